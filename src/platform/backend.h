@@ -1,0 +1,67 @@
+// The one narrow interface between the window system core and what shows it.
+//
+// The core owns windows, messages, painting and sound decoding; a backend only
+// tells the time, waits for input, shows finished frames, plays PCM and shows
+// the pointer. Two backends exist: SDL (a real window) and headless (tests, tools).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/surface.h"
+
+namespace platform {
+
+enum class InputKind { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, Close };
+
+// Coordinates are client-area pixels of the main window. `key` is a virtual-key code.
+struct InputEvent {
+    InputKind kind = InputKind::MouseMove;
+    int x = 0;
+    int y = 0;
+    int key = 0;
+};
+
+constexpr std::uint64_t kNoDeadline = UINT64_MAX;
+
+// Decoded sound, ready for the device: 44100 Hz, signed 16-bit, stereo interleaved.
+struct Pcm {
+    std::vector<std::int16_t> samples;
+    int frames() const { return static_cast<int>(samples.size() / 2); }
+};
+constexpr int kAudioRate = 44100;
+constexpr int kAudioChannels = 2;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // The main window appears. Returns false when there is nothing to show it on.
+    virtual bool OpenWindow(const std::string& caption, int x, int y, int clientWidth, int clientHeight) = 0;
+    virtual void SetCaption(const std::string& caption) = 0;
+
+    // Milliseconds on the backend's own monotonic clock.
+    virtual std::uint64_t NowMs() = 0;
+
+    // Blocks until input is available or the clock reaches `deadlineMs`
+    // (kNoDeadline: no deadline) and appends any input to `events`.
+    // Returns false when the run is being ended from outside (the loop then quits).
+    virtual bool Wait(std::uint64_t deadlineMs, std::vector<InputEvent>& events) = 0;
+
+    // The frame changed: show it.
+    virtual void Present(const Surface& frame) = 0;
+
+    virtual void ShowPointer(bool visible) = 0;
+
+    // Stops whatever is playing and starts `pcm` (which may be empty: silence).
+    virtual void PlayPcm(const Pcm& pcm) = 0;
+
+    virtual void ShowMessageBox(const std::string& text, const std::string& caption) = 0;
+};
+
+// The backend the core talks to. Set before a program starts.
+Backend& CurrentBackend();
+void SetBackend(Backend* backend);
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+// What the window system's modules share among themselves (not for programs).
+//
+// Program-wide state is one plain struct per module, reset when a program starts,
+// so that every run (and every test) begins from nothing.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/surface.h"
+#include "platform/winapi.h"
+
+namespace platform {
+
+// The main window's client area on this platform: what a 750 x 520 outer window
+// leaves inside the classic 4-pixel frame and 19-pixel caption.
+constexpr int kFrameWidth = 4;
+constexpr int kCaptionHeight = 19;
+constexpr int OuterToClientWidth(int outer) { return outer - 2 * kFrameWidth; }
+constexpr int OuterToClientHeight(int outer) { return outer - 2 * kFrameWidth - kCaptionHeight; }
+
+// ---- Windows (window.cpp, message.cpp, button.cpp, paint.cpp) -------------------
+struct Window {
+    HWND handle = nullptr;
+    std::string className;
+    WNDPROC proc = nullptr;
+    HBRUSH background = nullptr;  // the class brush
+    HWND parent = nullptr;
+    int id = 0;                   // control ID of a child
+    RECT rect{};                  // child: in the parent's client pixels; main window: its client area at 0,0
+    DWORD style = 0;
+    std::string text;
+    bool visible = false;
+    bool enabled = true;
+    int check = 0;                // button check state
+    HFONT font = nullptr;         // WM_SETFONT
+    bool pressed = false;         // button: drawn pushed in (pointer down and inside)
+    bool tracking = false;        // button: has the pointer captured
+    bool destroyed = false;
+    std::vector<HWND> children;   // creation order
+    // Update region, kept as a bounding rectangle in the window's client pixels.
+    bool dirty = false;
+    RECT update{};
+    bool erase = false;
+};
+
+// The window's client rectangle in frame (main window client) pixels.
+RECT ClientRectInFrame(const Window& w);
+
+Window* FindWindow(HWND hwnd);  // nullptr for an unknown or destroyed handle
+HWND MainWindow();              // the first top-level window created, or nullptr
+Surface& Frame();               // the main window's client pixels
+
+// ---- GDI (gdi.cpp, font.cpp) ---------------------------------------------------
+// One TextOutA as the pupil sees it.
+struct TextRun {
+    HWND window = nullptr;
+    std::string text;
+    int x = 0, y = 0;             // the DC's logical coordinates, as passed
+    COLORREF textColor = 0;
+    COLORREF bkColor = 0;
+    bool opaque = true;
+    std::string face;             // the LOGFONT face name
+    int height = 0;               // the LOGFONT height
+};
+
+// A device context drawing into Frame(): `origin` is where the window's client
+// (0, 0) lies in the frame, `clip` (frame pixels) bounds every pixel drawn.
+// `forPaint` starts a fresh record of the window's text runs.
+HDC OpenDC(HWND window, POINT origin, RECT clip, bool forPaint);
+void CloseDC(HDC hdc);
+
+// Drawing primitives for the built-in button painter (logical coordinates of the DC).
+void FillColor(HDC hdc, const RECT& rect, COLORREF color);
+void FillDisc(HDC hdc, const RECT& bounds, COLORREF color);
+
+// The text runs of the last paint of `window` (in drawing order).
+const std::vector<TextRun>& LastPaintRuns(HWND window);
+// Fonts and brushes made by CreateFontIndirectA / CreateSolidBrush and not yet deleted.
+int LiveGdiObjects();
+// The LOGFONT a font was made from; false for a handle that is not a live font.
+bool DescribeFont(HFONT font, LOGFONTA* lf);
+// The font a button uses when it was given none.
+HFONT DefaultButtonFont();
+void SetLogicalDpi(int x, int y);
+
+// ---- Sound (sound.cpp) -----------------------------------------------------------
+struct CueRecord {
+    std::string name;    // as passed to PlaySoundA
+    std::string path;    // the file that was looked for
+    bool found = false;  // false: the built-in default sound played instead
+};
+const std::vector<CueRecord>& CueLog();
+
+// ---- Cursor (message.cpp) --------------------------------------------------------
+int CursorCounter();
+
+// ---- Run control -----------------------------------------------------------------
+// Every module's state back to what a program starts from. Call before each run.
+void ResetPlatform();
+void ResetWindows();
+void ResetGdi();
+void ResetSound();
+
+}  // namespace platform

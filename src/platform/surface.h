@@ -1,0 +1,27 @@
+// A 32-bit pixel surface: what the software renderer draws into and a backend shows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Pixels are 0x00RRGGBB, row after row, top row first.
+struct Surface {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    void Resize(int w, int h, std::uint32_t fill = 0x00FFFFFF) {
+        width = w;
+        height = h;
+        pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill);
+    }
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// Writes the surface as an 8-bit RGB PNG. Returns false (and says why on stderr) on failure.
+bool WritePng(const Surface& surface, const std::string& path);
+
+}  // namespace platform

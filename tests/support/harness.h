@@ -1,0 +1,96 @@
+// Starts a program in the headless backend and drives it the way a pupil would.
+//
+// The program runs its own WinMain and message loop on a second thread, but the two
+// threads never run at once: every call below hands the program the input, lets it
+// run until it waits for more (its queue empty, nothing to paint), and only then
+// returns. So a test reads the program's state between two steps, deterministically.
+// Every Program starts from a freshly reset platform: nothing leaks between tests.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core.h"
+#include "platform/winapi.h"
+
+namespace harness {
+
+using WinMainFunction = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
+
+struct Options {
+    int dpi = 96;                          // LOGPIXELSX / LOGPIXELSY
+    std::function<void()> beforeStart;     // runs after the platform reset, before WinMain
+};
+
+// A child window as the pupil sees it.
+struct ChildInfo {
+    HWND hwnd = nullptr;
+    int id = 0;
+    std::string className;
+    std::string text;
+    RECT rect{};         // in the main window's client pixels
+    DWORD style = 0;
+    bool visible = false;
+    bool enabled = false;
+    int check = 0;
+    std::string fontFace;  // empty: the default button font
+    int fontHeight = 0;    // the LOGFONT height (0: default font)
+};
+
+class Program {
+public:
+    explicit Program(WinMainFunction winMain, Options options = {});
+    ~Program();  // ends the program if it still runs
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // ---- Input: each call runs the program until it is idle again ----
+    // Press and release on the centre of a visible child, found by control ID / caption.
+    // A missing or hidden child fails the current test and does nothing.
+    void Click(int id);
+    void ClickCaption(const std::string& caption);
+    // Press and release at a client point (whatever is there gets it).
+    void ClickAt(int x, int y);
+    void MouseDown(int x, int y);
+    void MouseUp(int x, int y);
+    void PressKey(int virtualKey = VK_SPACE);  // down then up
+    void KeyDown(int virtualKey);
+    void KeyUp(int virtualKey);
+    void CloseWindow();                         // the title-bar close
+    // Moves the clock on by `ms`, stopping at every timer deadline on the way so
+    // that each due WM_TIMER is delivered and handled in order.
+    void Advance(int ms);
+    void PumpUntilIdle();
+
+    // ---- What the program shows ----
+    HWND MainWindow() const;
+    std::vector<ChildInfo> Children() const;             // live children, creation order
+    std::optional<ChildInfo> Child(int id) const;        // a live child by control ID
+    std::optional<ChildInfo> ChildByCaption(const std::string& caption) const;
+    std::vector<platform::TextRun> TextRuns() const;     // the main window's last paint
+    bool ShowsText(const std::string& text) const;       // a run of the last paint with this text
+    const platform::Surface& Frame() const;              // the client area's pixels
+    bool SavePng(const std::string& path) const;
+
+    // ---- What was heard ----
+    std::size_t CueMark() const;                         // a mark to pass to CuesSince
+    std::vector<std::string> CuesSince(std::size_t mark) const;  // names, in order
+    std::vector<platform::CueRecord> CueRecordsSince(std::size_t mark) const;
+
+    // ---- Bookkeeping ----
+    int LiveGdiObjects() const;
+    int CursorCounter() const;
+    bool Ended() const;
+    int ExitCode() const;         // valid once Ended()
+    std::uint64_t NowMs() const;  // the virtual clock
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace harness
