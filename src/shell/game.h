@@ -1,0 +1,142 @@
+// The one table by which a game plugs into the shell's frame.
+//
+// A program fills one `Game` with its constants and hook functions and hands it to
+// ShellWinMain. The frame calls the hooks at fixed points:
+//
+//   hook                       called from
+//   setDefaults                WM_CREATE, step 2
+//   createOptions              WM_CREATE, step 7, before the StartButton
+//   createOptionsAfterStart    WM_CREATE, step 7, after the StartButton (Dazedizu's continents)
+//   paintInstructions          Setup paint, after the `instructions` lines, line font selected
+//   optionCommand              command chain, step 1 (every command; the game tests its own IDs)
+//   acceptStart                command chain, step 4 (false: refused, the game played its cue)
+//   fillBoard                  StartBoard, step 5: the MatchBoard's texts, keys, slotOrder, live flags
+//   slotPlace                  StartBoard, step 5: where each board button stands
+//   beforeFinished             AllFound, step 1 (the pairs games' score)
+//   paintFinishedValues        Finished paint, between the two main lines, 240 font selected
+//
+// A hook left nullptr does nothing (acceptStart nullptr: the start is always accepted).
+// No virtual classes: data and plain function pointers only. The common per-program
+// constants (control places, text places, header labels, Finished texts) are in
+// shell/layouts.h.
+#pragma once
+
+#include "platform/winapi.h"
+
+namespace shell {
+
+// A control's or a slot's place in client pixels.
+struct Place {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// A painted line: its text and its top-left corner in client pixels.
+struct TextSpot {
+    const char* text = "";
+    int x = 0;
+    int y = 0;
+};
+
+// The two columns of the matching board (and of its scanner).
+enum class Column { Prompts = 0, Answers = 1 };
+
+// Control styles used by the common controls.
+constexpr DWORD kGroupPushButtonStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | BS_PUSHBUTTON;     // 0x50020000
+constexpr DWORD kGroupAutoCheckBoxStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTOCHECKBOX; // 0x50020003
+constexpr DWORD kPlainRadioStyle = WS_CHILD | WS_VISIBLE | BS_RADIOBUTTON;                    // 0x50000004
+constexpr DWORD kAutoRadioStyle = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON;                 // 0x50000009
+constexpr DWORD kGroupAutoRadioStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON; // 0x50020009
+constexpr DWORD kBoardButtonStyle = WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON;                    // 0x50000000
+
+// The common Setup controls (StartButton, ScanningBox, four BlinkRadio buttons) and
+// the ReturnButton of the Finished screen.
+struct CommonControls {
+    int startId = 0;
+    const char* startCaption = "OK";
+    Place start;
+    int scanningId = 0;       // the ScanningBox "Scanning On??"
+    Place scanning;
+    int firstBlinkId = 0;     // BlinkRadio "2"; "3", "4", "5" have the next three IDs
+    int blinkX[4] = {0, 0, 0, 0};
+    int blinkY = 0;
+    int blinkWidth = 30;
+    int blinkHeight = 30;
+    DWORD firstBlinkStyle = kPlainRadioStyle;  // the "2" button
+    DWORD blinkStyle = kPlainRadioStyle;       // "3", "4", "5"
+    int defaultBlinkCount = 4;                 // the button checked at start and `blinkCount`
+    int returnId = 0;
+    Place returnPlace{200, 300, 210, 90};
+};
+
+// True when the four BlinkRadio buttons are plain radio buttons, whose check the
+// program moves itself (BM_SETCHECK 0 to all four, then 1 to the chosen one).
+constexpr bool PlainBlinkRadios(const CommonControls& c) {
+    return (c.blinkStyle & BS_TYPEMASK) == BS_RADIOBUTTON;
+}
+
+// Sizes (tenths of a point, Times New Roman) and places of the common Setup texts.
+// `lineSize` is the black font of the game's instructions and the three common lines.
+struct SetupTexts {
+    int headingSize = 460;
+    int headingX = -30;
+    int headingY = 0;
+    int greetingSize = 280;
+    int greetingX = 48;
+    int greetingY = 70;
+    int lineSize = 180;
+    TextSpot startLine;
+    TextSpot switchLine;      // "Switch access - click here to set scanning - "
+    TextSpot blinksLine;      // "Number of blinks?"
+};
+
+// The Board header's labels and their x positions (all at y 0).
+struct HeaderLabels {
+    const char* promptLabel = "";
+    int promptTextX = 0;
+    const char* answerLabel = "";
+    int answerLabelX = 0;
+    int answerTextX = 0;
+};
+
+// The two main lines of the Finished screen (240 tenths, at 50,100 and 50,200).
+struct FinishedTexts {
+    const char* firstLine = "";
+    const char* secondLine = "";
+};
+
+struct Game {
+    const char* programName = "";  // window class name and caption
+
+    // ---- Setup screen ----
+    const char* heading = "";      // drawn in magenta at the heading place
+    SetupTexts setupTexts;
+    const TextSpot* instructions = nullptr;  // the game's black lines, drawn in this order
+    int instructionCount = 0;
+    CommonControls controls;
+
+    // ---- Board ----
+    HeaderLabels header;
+    int promptDivisor = 96;        // ButtonFont divisor of the PromptButtons
+    int answerDivisor = 96;        // ... and of the AnswerButtons
+
+    // ---- Finished screen ----
+    FinishedTexts finished;
+
+    // ---- Hooks (see the table at the top) ----
+    void (*setDefaults)() = nullptr;
+    void (*createOptions)(HWND mainWindow) = nullptr;
+    void (*createOptionsAfterStart)(HWND mainWindow) = nullptr;
+    void (*paintInstructions)(HDC hdc) = nullptr;
+    void (*optionCommand)(HWND mainWindow, int id) = nullptr;
+    bool (*acceptStart)() = nullptr;
+    void (*fillBoard)() = nullptr;
+    Place (*slotPlace)(Column column, int slot) = nullptr;
+    void (*beforeFinished)() = nullptr;
+    void (*paintFinishedValues)(HDC hdc) = nullptr;
+};
+
+}  // namespace shell
+

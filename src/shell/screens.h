@@ -1,0 +1,29 @@
+// The common parts of the Setup and Finished screens.
+#pragma once
+
+#include "platform/winapi.h"
+#include "shell/game.h"
+
+namespace shell {
+
+// ---- Setup controls ----------------------------------------------------------------
+HWND CreateStartButton(HWND mainWindow, const CommonControls& c);
+HWND CreateScanningBox(HWND mainWindow, const CommonControls& c);
+// The four BlinkRadio buttons, each disabled right after it is made, then
+// BM_SETCHECK 1 on the default one.
+void CreateBlinkRadios(HWND mainWindow, const CommonControls& c);
+HWND CreateReturnButton(HWND mainWindow, const CommonControls& c);
+
+// ---- Setup texts -------------------------------------------------------------------
+// Heading (magenta), greeting (blue), the instruction lines and hook (black line
+// font), then the start, switch-access and "Number of blinks?" lines. Every font it
+// makes is deleted before it returns and the DC's font is put back.
+void PaintSetupTexts(HDC hdc, const char* heading, const SetupTexts& t, const TextSpot* instructions,
+                     int instructionCount, void (*paintInstructions)(HDC));
+
+// ---- Finished texts ----------------------------------------------------------------
+// The two main lines (240, black) with the values hook between them, then the
+// feedback and notice lines (120). Fonts made here are deleted before it returns.
+void PaintFinishedTexts(HDC hdc, const FinishedTexts& texts, void (*paintValues)(HDC));
+
+}  // namespace shell
