@@ -1,0 +1,65 @@
+#include "platform/backend/headless.h"
+
+#include <cstdio>
+
+namespace platform {
+
+bool HeadlessBackend::OpenWindow(const std::string& caption, int, int, int, int) {
+    caption_ = caption;
+    windowOpen_ = true;
+    return true;
+}
+
+void HeadlessBackend::Present(const Surface&) { ++framesPresented_; }
+
+void HeadlessBackend::ShowMessageBox(const std::string& text, const std::string& caption) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    messageBoxes_.push_back(text);
+}
+
+bool HeadlessBackend::Wait(std::uint64_t deadlineMs, std::vector<InputEvent>& events) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        if (!pending_.empty()) {
+            events.insert(events.end(), pending_.begin(), pending_.end());
+            pending_.clear();
+            return true;
+        }
+        if (endRequested_) return false;
+        if (deadlineMs <= now_) return true;
+        if (!driven_) {
+            if (deadlineMs == kNoDeadline) return false;  // nothing will ever come
+            now_ = deadlineMs;
+            return true;
+        }
+        // Hand the turn to the driver and sleep until it gives it back.
+        waitDeadline_ = deadlineMs;
+        programTurn_ = false;
+        turn_.notify_all();
+        turn_.wait(lock, [this] { return programTurn_; });
+    }
+}
+
+void HeadlessBackend::BeginDriven() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    driven_ = true;
+    programTurn_ = true;  // the program starts out running
+}
+
+void HeadlessBackend::Resume(const bool& finished) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!finished) {
+        programTurn_ = true;
+        turn_.notify_all();
+    }
+    turn_.wait(lock, [&] { return !programTurn_ || finished; });
+}
+
+void HeadlessBackend::MarkFinished(bool& finished) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished = true;
+    programTurn_ = false;
+    turn_.notify_all();
+}
+
+}  // namespace platform

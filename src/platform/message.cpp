@@ -1,0 +1,274 @@
+// The message queue, the loop's priorities, timers, and input routing.
+//
+// GetMessageA hands out, in this order: posted messages and input (in arrival
+// order), the quit message, WM_PAINT for a window that needs painting (parents
+// before children), then, once everything is painted and the frame is shown,
+// a due WM_TIMER. Only when none of these is ready does it wait, on the backend,
+// for the next input or the next timer deadline: nothing polls.
+#include <algorithm>
+
+#include "platform/backend.h"
+#include "platform/window_state.h"
+
+namespace platform {
+namespace {
+
+MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG msg{};
+    msg.hwnd = hwnd;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = static_cast<DWORD>(CurrentBackend().NowMs());
+    return msg;
+}
+
+bool Contains(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+// The visible, enabled child of the main window under a client point, topmost
+// (last created) first; nullptr when the point is on the main window itself.
+HWND ChildAt(const Window& main, int x, int y) {
+    for (auto it = main.children.rbegin(); it != main.children.rend(); ++it) {
+        const Window* c = FindWindow(*it);
+        if (c != nullptr && c->visible && c->enabled && Contains(c->rect, x, y)) return *it;
+    }
+    return nullptr;
+}
+
+void PostMouse(HWND target, UINT message, int x, int y) {
+    const Window* w = FindWindow(target);
+    if (w == nullptr) return;
+    const RECT r = ClientRectInFrame(*w);
+    Windows().queue.push_back(MakeMessage(target, message, 0, MAKELPARAM(x - r.left, y - r.top)));
+}
+
+// Turns one backend event into the message(s) a Win32 program would receive.
+void Route(const InputEvent& event) {
+    auto& state = Windows();
+    Window* main = FindWindow(state.main);
+    if (main == nullptr) return;
+    const RECT client = main->rect;
+    switch (event.kind) {
+    case InputKind::MouseDown: {
+        if (!Contains(client, event.x, event.y)) return;  // outside the client area: nobody's press
+        const HWND child = ChildAt(*main, event.x, event.y);
+        PostMouse(child != nullptr ? child : state.main, WM_LBUTTONDOWN, event.x, event.y);
+        break;
+    }
+    case InputKind::MouseUp:
+        if (state.capture != nullptr) {
+            PostMouse(state.capture, WM_LBUTTONUP, event.x, event.y);
+        } else if (Contains(client, event.x, event.y)) {
+            const HWND child = ChildAt(*main, event.x, event.y);
+            PostMouse(child != nullptr ? child : state.main, WM_LBUTTONUP, event.x, event.y);
+        }
+        break;
+    case InputKind::MouseMove:
+        if (state.capture != nullptr) PostMouse(state.capture, WM_MOUSEMOVE, event.x, event.y);
+        break;
+    case InputKind::KeyDown:
+        // Any key is the pupil's switch, and goes to the main window; a key held
+        // down is one press, not a stream of repeats.
+        if (!state.keysDown.insert(event.key).second) return;
+        state.queue.push_back(MakeMessage(state.main, WM_KEYDOWN, static_cast<WPARAM>(event.key), 1));
+        break;
+    case InputKind::KeyUp:
+        if (state.keysDown.erase(event.key) == 0) return;
+        state.queue.push_back(MakeMessage(state.main, WM_KEYUP, static_cast<WPARAM>(event.key), 1));
+        break;
+    case InputKind::Close:
+        state.queue.push_back(MakeMessage(state.main, WM_CLOSE, 0, 0));
+        break;
+    }
+}
+
+std::uint64_t NextTimerDeadline() {
+    std::uint64_t next = kNoDeadline;
+    for (const Timer& t : Windows().timers) next = std::min(next, t.dueMs);
+    return next;
+}
+
+// A due timer's message; the timer moves on to its next due time after now, so
+// that however late the loop is, at most one tick per timer is pending.
+bool TakeDueTimer(MSG* msg) {
+    auto& timers = Windows().timers;
+    const std::uint64_t now = CurrentBackend().NowMs();
+    auto due = timers.end();
+    for (auto it = timers.begin(); it != timers.end(); ++it) {
+        if (it->dueMs <= now && (due == timers.end() || it->dueMs < due->dueMs)) due = it;
+    }
+    if (due == timers.end()) return false;
+    while (due->dueMs <= now) due->dueMs += due->intervalMs;
+    *msg = MakeMessage(due->hwnd, WM_TIMER, due->id, 0);
+    return true;
+}
+
+void PresentIfChanged() {
+    auto& state = Windows();
+    if (!state.frameChanged) return;
+    state.frameChanged = false;
+    CurrentBackend().Present(state.frame);
+}
+
+// The next message by the loop's priorities, without waiting. Returns false when
+// nothing is ready.
+bool NextReadyMessage(MSG* msg, bool remove) {
+    auto& state = Windows();
+    if (!state.queue.empty()) {
+        *msg = state.queue.front();
+        if (remove) state.queue.pop_front();
+        return true;
+    }
+    if (state.quitPosted || state.endedFromOutside) {
+        *msg = MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(state.quitCode), 0);
+        return true;
+    }
+    if (HWND hwnd = NextWindowToPaint()) {
+        *msg = MakeMessage(hwnd, WM_PAINT, 0, 0);
+        return true;
+    }
+    PresentIfChanged();
+    if (remove) return TakeDueTimer(msg);
+    const std::uint64_t now = CurrentBackend().NowMs();
+    for (const Timer& t : state.timers) {
+        if (t.dueMs <= now) {
+            *msg = MakeMessage(t.hwnd, WM_TIMER, t.id, 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Asks the backend for input; false when the run is ended from outside.
+bool WaitForInput(bool block) {
+    std::vector<InputEvent> events;
+    const std::uint64_t deadline = block ? NextTimerDeadline() : CurrentBackend().NowMs();
+    const bool goOn = CurrentBackend().Wait(deadline, events);
+    for (const InputEvent& e : events) Route(e);
+    if (!goOn) Windows().endedFromOutside = true;
+    return goOn;
+}
+
+}  // namespace
+}  // namespace platform
+
+using platform::FindWindow;
+using platform::Window;
+using platform::Windows;
+
+LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Window* w = FindWindow(hwnd);
+    if (w == nullptr || w->proc == nullptr) return 0;
+    return w->proc(hwnd, msg, wParam, lParam);
+}
+
+BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (hwnd != nullptr && FindWindow(hwnd) == nullptr) return FALSE;
+    Windows().queue.push_back(platform::MakeMessage(hwnd, msg, wParam, lParam));
+    return TRUE;
+}
+
+void PostQuitMessage(int exitCode) {
+    Windows().quitPosted = true;
+    Windows().quitCode = exitCode;
+}
+
+BOOL GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+    (void)hwnd;
+    (void)filterMin;
+    (void)filterMax;
+    if (msg == nullptr) return FALSE;
+    for (;;) {
+        if (platform::NextReadyMessage(msg, true)) {
+            if (msg->message == WM_QUIT) {
+                auto& state = Windows();
+                state.quitPosted = false;
+                return FALSE;
+            }
+            return TRUE;
+        }
+        platform::WaitForInput(true);
+    }
+}
+
+BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+    (void)hwnd;
+    (void)filterMin;
+    (void)filterMax;
+    if (msg == nullptr) return FALSE;
+    const bool remove = (removeFlags & PM_REMOVE) != 0;
+    if (platform::NextReadyMessage(msg, remove)) {
+        if (msg->message == WM_QUIT && remove) Windows().quitPosted = false;
+        return TRUE;
+    }
+    platform::WaitForInput(false);
+    return platform::NextReadyMessage(msg, remove) ? TRUE : FALSE;
+}
+
+BOOL TranslateMessage(const MSG* msg) { return msg != nullptr && msg->message == WM_KEYDOWN ? TRUE : FALSE; }
+
+LRESULT DispatchMessageA(const MSG* msg) {
+    if (msg == nullptr || msg->hwnd == nullptr) return 0;
+    Window* w = FindWindow(msg->hwnd);
+    if (w == nullptr || w->proc == nullptr) return 0;
+    const LRESULT result = w->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    if (msg->message == WM_PAINT) {
+        // A window procedure that ignores WM_PAINT must not be asked again and again.
+        if (Window* again = FindWindow(msg->hwnd); again != nullptr && again->dirty) ValidateRect(msg->hwnd, nullptr);
+    }
+    return result;
+}
+
+LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Window* w = FindWindow(hwnd);
+    if (w == nullptr) return 0;
+    switch (msg) {
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_ERASEBKGND: {
+        if (w->background == nullptr) return 0;
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, w->background);
+        return 1;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT ps{};
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_SETTEXT:
+        w->text = lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "";
+        return TRUE;
+    case WM_GETTEXT:
+        return GetWindowTextA(hwnd, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
+    default:
+        return 0;
+    }
+}
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
+    (void)proc;  // programs here take WM_TIMER messages
+    if (hwnd == nullptr || FindWindow(hwnd) == nullptr) return 0;
+    auto& timers = Windows().timers;
+    const UINT interval = std::max<UINT>(elapseMs, 10);  // Win32's floor
+    const std::uint64_t due = platform::CurrentBackend().NowMs() + interval;
+    for (platform::Timer& t : timers) {
+        if (t.hwnd == hwnd && t.id == id) {
+            t.intervalMs = interval;
+            t.dueMs = due;
+            return id;
+        }
+    }
+    timers.push_back(platform::Timer{hwnd, id, interval, due});
+    return id;
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id) {
+    auto& timers = Windows().timers;
+    const auto before = timers.size();
+    std::erase_if(timers, [&](const platform::Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    return timers.size() != before ? TRUE : FALSE;
+}

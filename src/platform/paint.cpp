@@ -1,0 +1,163 @@
+// Update regions and painting: what is invalid gets WM_PAINT once nothing else
+// is queued; BeginPaint erases (when asked) and validates; children paint after,
+// on top of, their parent.
+//
+// An update region is kept as one bounding rectangle: the programs invalidate
+// whole windows or single buttons, so nothing finer is needed.
+#include <algorithm>
+
+#include "platform/backend.h"
+#include "platform/window_state.h"
+
+namespace platform {
+namespace {
+
+bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+RECT Intersect(const RECT& a, const RECT& b) {
+    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+}
+
+RECT Union(const RECT& a, const RECT& b) {
+    if (IsEmpty(a)) return b;
+    if (IsEmpty(b)) return a;
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+RECT ClientOf(const Window& w) { return RECT{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top}; }
+
+// Whether the window and every parent are shown: only such windows are painted.
+bool OnScreen(const Window& w) {
+    for (const Window* p = &w; p != nullptr; p = FindWindow(p->parent)) {
+        if (!p->visible) return false;
+    }
+    return true;
+}
+
+void AddToUpdate(Window& w, const RECT& area, bool erase) {
+    const RECT clipped = Intersect(area, ClientOf(w));
+    if (IsEmpty(clipped)) return;
+    w.update = w.dirty ? Union(w.update, clipped) : clipped;
+    w.dirty = true;
+    w.erase = w.erase || erase;
+}
+
+HWND FirstDirty(HWND hwnd) {
+    Window* w = FindWindow(hwnd);
+    if (w == nullptr || !w->visible) return nullptr;
+    if (w->dirty) return hwnd;
+    for (HWND child : w->children) {
+        if (HWND found = FirstDirty(child)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void InvalidateWindow(Window& w, const RECT* rect, bool erase) {
+    const RECT area = rect != nullptr ? *rect : ClientOf(w);
+    AddToUpdate(w, area, erase);
+    // Windows here do not clip their children: what the parent repaints under a
+    // child is covered again by the child's own paint.
+    for (HWND child : w.children) {
+        Window* c = FindWindow(child);
+        if (c == nullptr) continue;
+        const RECT inChild{area.left - c->rect.left, area.top - c->rect.top, area.right - c->rect.left,
+                           area.bottom - c->rect.top};
+        if (!IsEmpty(Intersect(inChild, ClientOf(*c)))) InvalidateWindow(*c, &inChild, erase);
+    }
+}
+
+void MarkParentArea(const Window& child) {
+    if (Window* parent = FindWindow(child.parent)) InvalidateWindow(*parent, &child.rect, true);
+}
+
+bool AnyWindowNeedsPaint() { return NextWindowToPaint() != nullptr; }
+
+HWND NextWindowToPaint() { return FirstDirty(Windows().main); }
+
+}  // namespace platform
+
+using platform::FindWindow;
+using platform::Window;
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+    Window* w = FindWindow(hwnd != nullptr ? hwnd : platform::MainWindow());
+    if (w == nullptr) return FALSE;
+    platform::InvalidateWindow(*w, rect, erase != FALSE);
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND hwnd, const RECT* rect) {
+    Window* w = FindWindow(hwnd);
+    if (w == nullptr) return FALSE;
+    // The region is one bounding rectangle, so validating any part of it
+    // validates it all; the programs only ever validate whole windows.
+    if (rect == nullptr || !platform::IsEmpty(platform::Intersect(w->update, *rect))) {
+        w->dirty = false;
+        w->erase = false;
+        w->update = RECT{};
+    }
+    return TRUE;
+}
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
+    Window* w = FindWindow(hwnd);
+    if (w == nullptr || ps == nullptr) return nullptr;
+    *ps = PAINTSTRUCT{};
+    const RECT update = w->dirty ? w->update : RECT{};
+    const bool erase = w->dirty && w->erase;
+    w->dirty = false;
+    w->erase = false;
+    w->update = RECT{};
+
+    const RECT inFrame = platform::ClientRectInFrame(*w);
+    RECT clip = RECT{inFrame.left + update.left, inFrame.top + update.top, inFrame.left + update.right,
+                     inFrame.top + update.bottom};
+    clip = platform::Intersect(clip, inFrame);
+    if (!platform::OnScreen(*w)) clip = RECT{};
+    const HDC hdc = platform::OpenDC(hwnd, POINT{inFrame.left, inFrame.top}, clip, true);
+    ps->hdc = hdc;
+    ps->rcPaint = update;
+    ps->fErase = TRUE;
+    if (erase) {
+        ps->fErase = SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) == 0 ? TRUE : FALSE;
+    }
+    return hdc;
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
+    (void)hwnd;
+    if (ps == nullptr || ps->hdc == nullptr) return FALSE;
+    platform::CloseDC(ps->hdc);
+    platform::Windows().frameChanged = true;
+    return TRUE;
+}
+
+BOOL UpdateWindow(HWND hwnd) {
+    Window* w = FindWindow(hwnd);
+    if (w == nullptr) return FALSE;
+    if (w->dirty && platform::OnScreen(*w)) {
+        SendMessageA(hwnd, WM_PAINT, 0, 0);
+        if (Window* again = FindWindow(hwnd); again != nullptr && again->dirty) ValidateRect(hwnd, nullptr);
+    }
+    return TRUE;
+}
+
+HDC GetDC(HWND hwnd) {
+    if (hwnd == nullptr) return platform::OpenDC(nullptr, POINT{0, 0}, RECT{}, false);
+    Window* w = FindWindow(hwnd);
+    if (w == nullptr) return nullptr;
+    const RECT inFrame = platform::ClientRectInFrame(*w);
+    const RECT clip = platform::OnScreen(*w) ? inFrame : RECT{};
+    return platform::OpenDC(hwnd, POINT{inFrame.left, inFrame.top}, clip, false);
+}
+
+int ReleaseDC(HWND hwnd, HDC hdc) {
+    if (hdc == nullptr) return 0;
+    platform::CloseDC(hdc);
+    if (hwnd != nullptr) platform::Windows().frameChanged = true;
+    return 1;
+}

@@ -1,0 +1,328 @@
+// Window classes, the window table, and the attributes of a window.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/window_state.h"
+
+namespace platform {
+
+namespace {
+WindowState g_windows;
+
+void RegisterButtonClass() {
+    WindowClass button;
+    button.name = "button";
+    button.proc = ButtonWindowProc;
+    g_windows.classes["button"] = button;
+}
+}  // namespace
+
+WindowState& Windows() { return g_windows; }
+
+std::string LowerCase(const std::string& text) {
+    std::string out = text;
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+HWND HandleFromValue(std::uintptr_t value) { return reinterpret_cast<HWND>(value); }
+std::uintptr_t ValueOf(HWND hwnd) { return reinterpret_cast<std::uintptr_t>(hwnd); }
+
+Window* FindWindow(HWND hwnd) {
+    auto it = g_windows.windows.find(ValueOf(hwnd));
+    if (it == g_windows.windows.end() || it->second.destroyed) return nullptr;
+    return &it->second;
+}
+
+HWND MainWindow() { return g_windows.main; }
+Surface& Frame() { return g_windows.frame; }
+int CursorCounter() { return g_windows.cursorCounter; }
+
+RECT ClientRectInFrame(const Window& w) {
+    RECT r{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top};
+    for (const Window* p = &w; p != nullptr && p->parent != nullptr; p = FindWindow(p->parent)) {
+        r.left += p->rect.left;
+        r.right += p->rect.left;
+        r.top += p->rect.top;
+        r.bottom += p->rect.top;
+    }
+    return r;
+}
+
+void ResetWindows() {
+    g_windows = WindowState{};
+    RegisterButtonClass();
+}
+
+void ResetPlatform() {
+    ResetWindows();
+    ResetGdi();
+    ResetSound();
+}
+
+}  // namespace platform
+
+using platform::FindWindow;
+using platform::Window;
+using platform::Windows;
+
+WORD RegisterClassA(const WNDCLASSA* wc) {
+    if (wc == nullptr || wc->lpszClassName == nullptr || wc->lpfnWndProc == nullptr) return 0;
+    const std::string key = platform::LowerCase(wc->lpszClassName);
+    auto& classes = Windows().classes;
+    if (key.empty() || classes.count(key) != 0) return 0;  // already registered: refused, as on Win32
+    platform::WindowClass cls;
+    cls.name = wc->lpszClassName;
+    cls.style = wc->style;
+    cls.proc = wc->lpfnWndProc;
+    cls.background = wc->hbrBackground;
+    classes[key] = cls;
+    return static_cast<WORD>(0xC000 + classes.size());
+}
+
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+    (void)exStyle;
+    auto& state = Windows();
+    if (className == nullptr) return nullptr;
+    auto cls = state.classes.find(platform::LowerCase(className));
+    if (cls == state.classes.end()) {
+        std::fprintf(stderr, "CreateWindowExA: no window class \"%s\" is registered\n", className);
+        return nullptr;
+    }
+    const bool child = (style & WS_CHILD) != 0;
+    if (child && FindWindow(parent) == nullptr) {
+        std::fprintf(stderr, "CreateWindowExA: child window \"%s\" has no valid parent\n", windowName ? windowName : "");
+        return nullptr;
+    }
+    if (!child && state.main != nullptr) {
+        std::fprintf(stderr, "CreateWindowExA: this platform has one main window per program\n");
+        return nullptr;
+    }
+
+    const HWND hwnd = platform::HandleFromValue(state.nextHandle++);
+    Window& w = state.windows[platform::ValueOf(hwnd)];
+    w.handle = hwnd;
+    w.className = cls->second.name;
+    w.proc = cls->second.proc;
+    w.background = cls->second.background;
+    w.style = style;
+    w.text = windowName ? windowName : "";
+    w.enabled = (style & WS_DISABLED) == 0;
+    if (child) {
+        w.parent = parent;
+        w.id = static_cast<int>(reinterpret_cast<std::uintptr_t>(menu));
+        w.rect = RECT{x, y, x + width, y + height};
+        w.visible = (style & WS_VISIBLE) != 0;
+        FindWindow(parent)->children.push_back(hwnd);
+    } else {
+        const int clientWidth = platform::OuterToClientWidth(width);
+        const int clientHeight = platform::OuterToClientHeight(height);
+        w.rect = RECT{0, 0, clientWidth, clientHeight};
+        w.visible = false;  // until ShowWindow
+        state.main = hwnd;
+        state.mainOrigin = POINT{x == CW_USEDEFAULT ? 25 : x, y == CW_USEDEFAULT ? 30 : y};
+        state.frame.Resize(clientWidth, clientHeight);
+        if (!platform::CurrentBackend().OpenWindow(w.text, state.mainOrigin.x, state.mainOrigin.y, clientWidth,
+                                                   clientHeight)) {
+            std::fprintf(stderr, "%s: cannot open the main window: no display\n", w.text.c_str());
+            std::exit(1);
+        }
+    }
+
+    CREATESTRUCTA cs{};
+    cs.lpCreateParams = param;
+    cs.hInstance = instance;
+    cs.hMenu = menu;
+    cs.hwndParent = parent;
+    cs.x = x;
+    cs.y = y;
+    cs.cx = width;
+    cs.cy = height;
+    cs.style = static_cast<LONG>(style);
+    cs.lpszName = windowName;
+    cs.lpszClass = className;
+    cs.dwExStyle = exStyle;
+    if (SendMessageA(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+        DestroyWindow(hwnd);
+        return nullptr;
+    }
+    if (Window* created = FindWindow(hwnd); created != nullptr && created->visible) {
+        platform::InvalidateWindow(*created, nullptr, true);
+    }
+    return FindWindow(hwnd) ? hwnd : nullptr;
+}
+
+BOOL DestroyWindow(HWND hwnd) {
+    Window* w = FindWindow(hwnd);
+    if (w == nullptr) return FALSE;
+    auto& state = Windows();
+    if (w->visible && w->parent != nullptr) platform::MarkParentArea(*w);
+    SendMessageA(hwnd, WM_DESTROY, 0, 0);
+    // Children go too, last created first.
+    if ((w = FindWindow(hwnd)) == nullptr) return TRUE;
+    const std::vector<HWND> children = w->children;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) DestroyWindow(*it);
+    if ((w = FindWindow(hwnd)) == nullptr) return TRUE;
+    SendMessageA(hwnd, WM_NCDESTROY, 0, 0);
+    if ((w = FindWindow(hwnd)) == nullptr) return TRUE;
+    w->destroyed = true;
+    if (Window* parent = FindWindow(w->parent)) {
+        auto& siblings = parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
+    }
+    std::erase_if(state.timers, [hwnd](const platform::Timer& t) { return t.hwnd == hwnd; });
+    if (state.capture == hwnd) state.capture = nullptr;
+    state.windows.erase(platform::ValueOf(hwnd));
+    return TRUE;
+}
+
+BOOL IsWindow(HWND hwnd) { return FindWindow(hwnd) != nullptr; }
+
+BOOL IsWindowVisible(HWND hwnd) {
+    for (Window* w = FindWindow(hwnd); w != nullptr; w = FindWindow(w->parent)) {
+        if (!w->visible) return FALSE;
+        if (w->parent == nullptr) return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL IsWindowEnabled(HWND hwnd) {
+    Window* w = FindWindow(hwnd);
+    return w != nullptr && w->enabled;
+}
+
+HWND GetDlgItem(HWND parent, int id) {
+    Window* p = FindWindow(parent);
+    if (p == nullptr) return nullptr;
+    for (HWND child : p->children) {
+        if (Window* c = FindWindow(child); c != nullptr && c->id == id) return child;
+    }
+    return nullptr;
+}
+
+int GetDlgCtrlID(HWND hwnd) {
+    Window* w = FindWindow(hwnd);
+    return w != nullptr ? w->id : 0;
+}
+
+HWND GetParent(HWND hwnd) {
+    Window* w = FindWindow(hwnd);
+    return w != nullptr ? w->parent : nullptr;
+}
+
+BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
+    Window* p = FindWindow(parent);
+    if (p == nullptr || proc == nullptr) return FALSE;
+    // A snapshot, in creation order: the callback may destroy what it is given.
+    const std::vector<HWND> children = p->children;
+    for (HWND child : children) {
+        if (FindWindow(child) == nullptr) continue;
+        if (!proc(child, lParam)) break;
+    }
+    return TRUE;
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+    Window* w = FindWindow(hwnd);
+    if (w == nullptr) return FALSE;
+    const BOOL wasDisabled = w->enabled ? FALSE : TRUE;
+    const bool now = enable != FALSE;
+    if (w->enabled != now) {
+        w->enabled = now;
+        if (!now && Windows().capture == hwnd) {
+            Windows().capture = nullptr;
+            w->tracking = false;
+            w->pressed = false;
+        }
+        SendMessageA(hwnd, WM_ENABLE, now ? TRUE : FALSE, 0);
+        if (Window* again = FindWindow(hwnd)) platform::InvalidateWindow(*again, nullptr, true);
+    }
+    return wasDisabled;
+}
+
+BOOL ShowWindow(HWND hwnd, int cmd) {
+    Window* w = FindWindow(hwnd);
+    if (w == nullptr) return FALSE;
+    const BOOL wasVisible = w->visible ? TRUE : FALSE;
+    const bool show = cmd != SW_HIDE;
+    if (w->visible == show) return wasVisible;
+    w->visible = show;
+    if (show) {
+        platform::InvalidateWindow(*w, nullptr, true);
+    } else {
+        if (Windows().capture == hwnd) {
+            Windows().capture = nullptr;
+            w->tracking = false;
+            w->pressed = false;
+        }
+        if (w->parent != nullptr) platform::MarkParentArea(*w);
+    }
+    return wasVisible;
+}
+
+BOOL SetWindowTextA(HWND hwnd, LPCSTR text) {
+    Window* w = FindWindow(hwnd);
+    if (w == nullptr) return FALSE;
+    w->text = text ? text : "";
+    if (w->parent == nullptr) platform::CurrentBackend().SetCaption(w->text);
+    platform::InvalidateWindow(*w, nullptr, true);
+    return TRUE;
+}
+
+int GetWindowTextA(HWND hwnd, LPSTR buffer, int size) {
+    Window* w = FindWindow(hwnd);
+    if (w == nullptr || buffer == nullptr || size <= 0) return 0;
+    const int n = std::min(static_cast<int>(w->text.size()), size - 1);
+    std::memcpy(buffer, w->text.data(), static_cast<std::size_t>(n));
+    buffer[n] = '\0';
+    return n;
+}
+
+BOOL GetClientRect(HWND hwnd, RECT* rect) {
+    Window* w = FindWindow(hwnd);
+    if (w == nullptr || rect == nullptr) return FALSE;
+    *rect = RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+    return TRUE;
+}
+
+BOOL GetWindowRect(HWND hwnd, RECT* rect) {
+    Window* w = FindWindow(hwnd);
+    if (w == nullptr || rect == nullptr) return FALSE;
+    const POINT origin = Windows().mainOrigin;
+    if (w->parent == nullptr) {
+        *rect = RECT{origin.x, origin.y, origin.x + w->rect.right + 2 * platform::kFrameWidth,
+                     origin.y + w->rect.bottom + 2 * platform::kFrameWidth + platform::kCaptionHeight};
+        return TRUE;
+    }
+    const RECT inFrame = platform::ClientRectInFrame(*w);
+    const int dx = origin.x + platform::kFrameWidth;
+    const int dy = origin.y + platform::kFrameWidth + platform::kCaptionHeight;
+    *rect = RECT{inFrame.left + dx, inFrame.top + dy, inFrame.right + dx, inFrame.bottom + dy};
+    return TRUE;
+}
+
+int ShowCursor(BOOL show) {
+    auto& state = Windows();
+    const bool wasVisible = state.cursorCounter >= 0;
+    state.cursorCounter += show ? 1 : -1;
+    const bool visible = state.cursorCounter >= 0;
+    if (visible != wasVisible) platform::CurrentBackend().ShowPointer(visible);
+    return state.cursorCounter;
+}
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    (void)owner;
+    (void)type;
+    platform::CurrentBackend().ShowMessageBox(text ? text : "", caption ? caption : "");
+    return IDOK;
+}
+
+LONG GetDialogBaseUnits() { return (16 << 16) | 8; }
+
+HICON LoadIconA(HINSTANCE, LPCSTR) { return reinterpret_cast<HICON>(static_cast<std::uintptr_t>(1)); }
+HCURSOR LoadCursorA(HINSTANCE, LPCSTR) { return reinterpret_cast<HCURSOR>(static_cast<std::uintptr_t>(1)); }

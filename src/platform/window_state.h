@@ -1,0 +1,63 @@
+// The window manager's program-wide state, shared by window.cpp, message.cpp,
+// paint.cpp and button.cpp only.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core.h"
+
+namespace platform {
+
+struct WindowClass {
+    std::string name;  // as registered
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    HBRUSH background = nullptr;
+};
+
+struct Timer {
+    HWND hwnd = nullptr;
+    UINT_PTR id = 0;
+    UINT intervalMs = 0;
+    std::uint64_t dueMs = 0;
+};
+
+struct WindowState {
+    std::map<std::string, WindowClass> classes;  // by lower-case name
+    std::map<std::uintptr_t, Window> windows;    // by handle value; never reused
+    std::uintptr_t nextHandle = 0x100;
+    HWND main = nullptr;
+    POINT mainOrigin{};                          // outer top-left, screen pixels
+    std::deque<MSG> queue;                       // posted messages and input, in arrival order
+    std::vector<Timer> timers;
+    bool quitPosted = false;
+    int quitCode = 0;
+    bool endedFromOutside = false;               // the backend ended the run
+    int cursorCounter = 0;
+    HWND capture = nullptr;                      // the button holding the pointer
+    std::set<int> keysDown;                      // to drop a held key's repeats
+    Surface frame;
+    bool frameChanged = false;
+};
+
+WindowState& Windows();
+
+std::string LowerCase(const std::string& text);
+HWND HandleFromValue(std::uintptr_t value);
+std::uintptr_t ValueOf(HWND hwnd);
+
+// Paint scheduling (paint.cpp).
+bool AnyWindowNeedsPaint();
+HWND NextWindowToPaint();
+void InvalidateWindow(Window& w, const RECT* rect, bool erase);  // the window and its children under rect
+void MarkParentArea(const Window& child);                        // the area a child leaves, to be redrawn
+
+// The built-in "button" class (button.cpp).
+LRESULT ButtonWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+}  // namespace platform
