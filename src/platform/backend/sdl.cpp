@@ -1,0 +1,302 @@
+// The SDL backend: one software-rendered window, its mouse and keys, one audio device.
+#include "platform/backend/sdl.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+#include "platform/core.h"
+
+namespace platform {
+namespace {
+
+struct KeyEntry {
+    SDL_Keycode sdl;
+    int virtualKey;
+};
+
+// SDL keys that are neither letters, digits nor function keys.
+constexpr KeyEntry kKeyTable[] = {
+    {SDLK_BACKSPACE, 0x08},   {SDLK_TAB, 0x09},         {SDLK_CLEAR, 0x0C},       {SDLK_RETURN, 0x0D},
+    {SDLK_KP_ENTER, 0x0D},    {SDLK_RETURN2, 0x0D},     {SDLK_LSHIFT, 0x10},      {SDLK_RSHIFT, 0x10},
+    {SDLK_LCTRL, 0x11},       {SDLK_RCTRL, 0x11},       {SDLK_LALT, 0x12},        {SDLK_RALT, 0x12},
+    {SDLK_PAUSE, 0x13},       {SDLK_CAPSLOCK, 0x14},    {SDLK_ESCAPE, 0x1B},      {SDLK_SPACE, 0x20},
+    {SDLK_PAGEUP, 0x21},      {SDLK_PAGEDOWN, 0x22},    {SDLK_END, 0x23},         {SDLK_HOME, 0x24},
+    {SDLK_LEFT, 0x25},        {SDLK_UP, 0x26},          {SDLK_RIGHT, 0x27},       {SDLK_DOWN, 0x28},
+    {SDLK_SELECT, 0x29},      {SDLK_PRINTSCREEN, 0x2C}, {SDLK_INSERT, 0x2D},      {SDLK_DELETE, 0x2E},
+    {SDLK_HELP, 0x2F},        {SDLK_LGUI, 0x5B},        {SDLK_RGUI, 0x5C},        {SDLK_APPLICATION, 0x5D},
+    {SDLK_KP_0, 0x60},        {SDLK_KP_1, 0x61},        {SDLK_KP_2, 0x62},        {SDLK_KP_3, 0x63},
+    {SDLK_KP_4, 0x64},        {SDLK_KP_5, 0x65},        {SDLK_KP_6, 0x66},        {SDLK_KP_7, 0x67},
+    {SDLK_KP_8, 0x68},        {SDLK_KP_9, 0x69},        {SDLK_KP_MULTIPLY, 0x6A}, {SDLK_KP_PLUS, 0x6B},
+    {SDLK_KP_MINUS, 0x6D},    {SDLK_KP_PERIOD, 0x6E},   {SDLK_KP_DIVIDE, 0x6F},   {SDLK_NUMLOCKCLEAR, 0x90},
+    {SDLK_SCROLLLOCK, 0x91},  {SDLK_SEMICOLON, 0xBA},   {SDLK_EQUALS, 0xBB},      {SDLK_COMMA, 0xBC},
+    {SDLK_MINUS, 0xBD},       {SDLK_PERIOD, 0xBE},      {SDLK_SLASH, 0xBF},       {SDLK_BACKQUOTE, 0xC0},
+    {SDLK_LEFTBRACKET, 0xDB}, {SDLK_BACKSLASH, 0xDC},   {SDLK_RIGHTBRACKET, 0xDD}, {SDLK_QUOTE, 0xDE},
+};
+
+constexpr int kVirtualKeyF1 = 0x70;
+
+}  // namespace
+
+int VirtualKeyFromSdl(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) {
+        return 'A' + (key - SDLK_a);
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return '0' + (key - SDLK_0);
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        return kVirtualKeyF1 + (key - SDLK_F1);
+    }
+    const auto* entry = std::find_if(std::begin(kKeyTable), std::end(kKeyTable),
+                                     [key](const KeyEntry& e) { return e.sdl == key; });
+    return entry != std::end(kKeyTable) ? entry->virtualKey : kVirtualKeyOther;
+}
+
+SdlBackend::SdlBackend() { SDL_StopTextInput(); }
+
+SdlBackend::~SdlBackend() {
+    if (audioThread_.joinable()) {
+        audioThread_.join();
+    }
+    if (audioDevice_ != 0) {
+        SDL_CloseAudioDevice(audioDevice_);
+    }
+    if (audioSubsystem_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+}
+
+// ---- Window ------------------------------------------------------------------------
+
+bool SdlBackend::OpenWindow(const std::string& caption, int x, int y, int clientWidth, int clientHeight) {
+    if (window_ != nullptr) {
+        return true;
+    }
+    // A software window: with acceleration SDL loads and drops OpenGL first (~100 ms).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Where a Win32 client area of an outer window at (x, y) would be.
+    int left = x == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : x + kFrameWidth;
+    int top = x == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : y + kFrameWidth + kCaptionHeight;
+    window_ = SDL_CreateWindow(caption.c_str(), left, top, clientWidth, clientHeight, SDL_WINDOW_SHOWN);
+    if (window_ == nullptr) {
+        std::fprintf(stderr, "%s: cannot create the window: %s\n", caption.c_str(), SDL_GetError());
+        return false;
+    }
+    SDL_StopTextInput();
+    return true;
+}
+
+void SdlBackend::SetCaption(const std::string& caption) {
+    if (window_ != nullptr) {
+        SDL_SetWindowTitle(window_, caption.c_str());
+    }
+}
+
+void SdlBackend::Present(const Surface& frame) {
+    lastFrame_ = frame;
+    ShowLastFrame();
+}
+
+void SdlBackend::ShowLastFrame() {
+    if (window_ == nullptr || lastFrame_.pixels.empty()) {
+        return;
+    }
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (target == nullptr) {
+        return;
+    }
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        lastFrame_.pixels.data(), lastFrame_.width, lastFrame_.height, 32,
+        lastFrame_.width * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_RGB888);
+    if (source == nullptr) {
+        return;
+    }
+    SDL_BlitSurface(source, nullptr, target, nullptr);
+    SDL_FreeSurface(source);
+    SDL_UpdateWindowSurface(window_);
+}
+
+void SdlBackend::ShowPointer(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+void SdlBackend::ShowMessageBox(const std::string& text, const std::string& caption) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), window_);
+}
+
+// ---- Time and input ----------------------------------------------------------------
+
+std::uint64_t SdlBackend::NowMs() { return SDL_GetTicks64(); }
+
+bool SdlBackend::Wait(std::uint64_t deadlineMs, std::vector<InputEvent>& events) {
+    const std::size_t before = events.size();
+    while (!endFromOutside_) {
+        SDL_Event event;
+        int got = 0;
+        if (deadlineMs == kNoDeadline) {
+            got = SDL_WaitEvent(&event);
+        } else {
+            std::uint64_t now = NowMs();
+            if (now >= deadlineMs) {
+                got = SDL_PollEvent(&event);
+            } else {
+                std::uint64_t wait = std::min<std::uint64_t>(deadlineMs - now, INT32_MAX);
+                got = SDL_WaitEventTimeout(&event, static_cast<int>(wait));
+            }
+        }
+        if (got == 0) {
+            // The deadline came, or SDL could not wait (then do not spin: the
+            // caller's timers decide the next deadline).
+            if (deadlineMs == kNoDeadline) {
+                SDL_Delay(10);
+            } else {
+                break;
+            }
+            continue;
+        }
+        Translate(event, events);
+        while (SDL_PollEvent(&event) != 0) {
+            Translate(event, events);
+        }
+        if (events.size() > before) {
+            break;
+        }
+    }
+    return !endFromOutside_;
+}
+
+void SdlBackend::Translate(const SDL_Event& event, std::vector<InputEvent>& events) {
+    const Uint32 ours = window_ != nullptr ? SDL_GetWindowID(window_) : 0;
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.windowID == ours) {
+            InputKind kind = event.type == SDL_MOUSEBUTTONDOWN ? InputKind::MouseDown : InputKind::MouseUp;
+            events.push_back({kind, event.button.x, event.button.y, 0});
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.windowID == ours) {
+            if (!events.empty() && events.back().kind == InputKind::MouseMove) {
+                events.pop_back();  // only the latest position of a run of moves matters
+            }
+            events.push_back({InputKind::MouseMove, event.motion.x, event.motion.y, 0});
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (event.key.repeat == 0) {  // a held switch is one press
+            events.push_back({InputKind::KeyDown, 0, 0, VirtualKeyFromSdl(event.key.keysym.sym)});
+        }
+        break;
+    case SDL_KEYUP:
+        events.push_back({InputKind::KeyUp, 0, 0, VirtualKeyFromSdl(event.key.keysym.sym)});
+        break;
+    case SDL_QUIT:
+        // The first asks the program to close; a second one (the program did not
+        // end) ends the run from outside.
+        if (quitSeen_) {
+            endFromOutside_ = true;
+        } else {
+            quitSeen_ = true;
+            events.push_back({InputKind::Close, 0, 0, 0});
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.windowID != ours) {
+            break;
+        }
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            events.push_back({InputKind::Close, 0, 0, 0});
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            ShowLastFrame();
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Audio -------------------------------------------------------------------------
+
+void SdlBackend::StartAudio() {
+    std::lock_guard<std::mutex> lock(audioMutex_);
+    if (audioState_ != AudioState::NotStarted) {
+        return;
+    }
+    audioState_ = AudioState::Opening;
+    audioThread_ = std::thread([this] { OpenAudioDevice(); });
+}
+
+bool SdlBackend::WaitForAudio() {
+    if (audioThread_.joinable()) {
+        audioThread_.join();
+    }
+    std::lock_guard<std::mutex> lock(audioMutex_);
+    return audioState_ == AudioState::Open;
+}
+
+void SdlBackend::OpenAudioDevice() {
+    SDL_AudioDeviceID device = 0;
+    const bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (initialised) {
+        SDL_AudioSpec want{};
+        want.freq = kAudioRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = kAudioChannels;
+        want.samples = 512;  // about 12 ms: a cue starts at once
+        SDL_AudioSpec have{};
+        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    }
+    std::lock_guard<std::mutex> lock(audioMutex_);
+    audioSubsystem_ = initialised;
+    audioDevice_ = device;
+    audioState_ = device != 0 ? AudioState::Open : AudioState::Unavailable;
+    if (device != 0) {
+        SDL_PauseAudioDevice(device, 0);
+        if (pending_) {
+            QueuePcmLocked(pendingPcm_);
+        }
+    }
+    pending_ = false;
+    pendingPcm_.samples.clear();
+}
+
+void SdlBackend::PlayPcm(const Pcm& pcm) {
+    std::lock_guard<std::mutex> lock(audioMutex_);
+    if (audioState_ == AudioState::NotStarted) {
+        audioState_ = AudioState::Opening;
+        audioThread_ = std::thread([this] { OpenAudioDevice(); });
+    }
+    switch (audioState_) {
+    case AudioState::NotStarted:
+    case AudioState::Opening:
+        pendingPcm_ = pcm;
+        pending_ = true;
+        break;
+    case AudioState::Open:
+        QueuePcmLocked(pcm);
+        break;
+    case AudioState::Unavailable:
+        break;  // no sound device: the program goes on in silence
+    }
+}
+
+void SdlBackend::QueuePcmLocked(const Pcm& pcm) {
+    SDL_ClearQueuedAudio(audioDevice_);
+    if (!pcm.samples.empty()) {
+        SDL_QueueAudio(audioDevice_, pcm.samples.data(),
+                       static_cast<Uint32>(pcm.samples.size() * sizeof(std::int16_t)));
+    }
+}
+
+}  // namespace platform

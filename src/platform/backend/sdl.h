@@ -1,0 +1,70 @@
+// The real window, mouse, keys and audio through SDL2: a thin translator.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+// The Win32 virtual-key code of an SDL key: letters 'A'..'Z', digits '0'..'9',
+// VK_RETURN, VK_SPACE, arrows, F1..F12 and the rest of the usual keyboard.
+// Keys without a code of their own get kVirtualKeyOther: every key is a key.
+constexpr int kVirtualKeyOther = 0xFF;
+int VirtualKeyFromSdl(SDL_Keycode key);
+
+// Expects SDL_Init(SDL_INIT_VIDEO) to have succeeded.
+class SdlBackend : public Backend {
+public:
+    SdlBackend();
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Opens the audio device on a thread of its own, so the first frame never
+    // waits for the sound system. Cues asked for meanwhile start when it is open.
+    void StartAudio();
+
+    bool OpenWindow(const std::string& caption, int x, int y, int clientWidth, int clientHeight) override;
+    void SetCaption(const std::string& caption) override;
+    std::uint64_t NowMs() override;
+    bool Wait(std::uint64_t deadlineMs, std::vector<InputEvent>& events) override;
+    void Present(const Surface& frame) override;
+    void ShowPointer(bool visible) override;
+    void PlayPcm(const Pcm& pcm) override;
+    void ShowMessageBox(const std::string& text, const std::string& caption) override;
+
+    // Waits until the audio device has opened or failed to; true when it is open.
+    bool WaitForAudio();
+
+    SDL_Window* Window() const { return window_; }  // nullptr until OpenWindow
+
+private:
+    enum class AudioState { NotStarted, Opening, Open, Unavailable };
+
+    void OpenAudioDevice();  // the audio thread
+    void QueuePcmLocked(const Pcm& pcm);
+    void Translate(const SDL_Event& event, std::vector<InputEvent>& events);
+    void ShowLastFrame();
+
+    SDL_Window* window_ = nullptr;
+    Surface lastFrame_;
+    bool quitSeen_ = false;    // an SDL_QUIT was handed on as Close
+    bool endFromOutside_ = false;
+
+    std::mutex audioMutex_;
+    AudioState audioState_ = AudioState::NotStarted;
+    bool audioSubsystem_ = false;
+    SDL_AudioDeviceID audioDevice_ = 0;
+    Pcm pendingPcm_;           // asked for while the device was opening
+    bool pending_ = false;
+    std::thread audioThread_;
+};
+
+}  // namespace platform
