@@ -1,0 +1,24 @@
+// The pairs games' board: its content from the drawn sums, its layout, its score.
+#pragma once
+
+#include "pairs/program.h"
+#include "platform/winapi.h"
+#include "shell/game.h"
+
+namespace pairs {
+
+// StartBoard step 5: draws the sums and fills the MatchBoard: question i and answer i
+// from sum i, both keyed by the answer value (so matching is by value), every prompt
+// and answer live, slotOrder the identity, then ShuffleSlots.
+void FillPairsBoard(const PairsProgram& program);
+
+// Where question or answer slot `slot` stands for the current pair count.
+shell::Place PairsSlotPlace(shell::Column column, int slot);
+
+// AllFound step 1: the score and its text.
+void ComputeScore();
+
+// The Finished paint's values: the score text and "%", in the 240 font.
+void PaintScore(HDC hdc);
+
+}  // namespace pairs

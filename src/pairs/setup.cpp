@@ -1,0 +1,112 @@
+#include "pairs/setup.h"
+
+#include <cstdint>
+
+#include "pairs/layout.h"
+#include "shell/shell.h"
+
+namespace pairs {
+
+const shell::TextSpot kNumberLimitInstructions[3] = {
+    {"Please choose the biggest first number allowed in each sum", 30, 100},
+    {"Please choose the biggest second number allowed in each sum", 30, 200},
+    {"Now select how many sums you want to do - 9, 20 or 32", 30, 300},
+};
+const shell::TextSpot kTableInstructions[2] = {
+    {"Please choose which tables you want to be used in this game", 30, 100},
+    {"Now select how many sums you want to do - 9, 20 or 32", 30, 300},
+};
+
+namespace {
+
+constexpr DWORD kAutoRadioStyle = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON;             // 0x50000009
+constexpr DWORD kTableBoxStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTOCHECKBOX;       // 0x50020003
+constexpr DWORD kGroupSeparatorStyle = WS_CHILD | WS_GROUP;                                // 0x40020000
+
+HWND CreateButton(HWND parent, const char* label, DWORD style, int x, int y, int width, int height, int id) {
+    return CreateWindowExA(0, "button", label, style, x, y, width, height, parent,
+                           reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr, nullptr);
+}
+
+void Check(HWND button) { SendMessageA(button, BM_SETCHECK, 1, 0); }
+
+// A never-shown button whose WS_GROUP closes the radio group before it.
+void CreateGroupSeparator(HWND parent) {
+    CreateButton(parent, "", kGroupSeparatorStyle, 0, 0, 0, 0, kGroupSeparatorId);
+}
+
+void CreateNumberLimitRow(HWND parent, int firstId, int y, int checked) {
+    HWND buttons[kLimitCount];
+    for (int i = 0; i < kLimitCount; ++i) {
+        const NumberLimit& limit = kNumberLimits[i];
+        buttons[i] = CreateButton(parent, limit.label, kAutoRadioStyle, limit.x, y, kNumberLimitWidth,
+                                  kNumberLimitHeight, firstId + i);
+    }
+    Check(buttons[checked]);
+}
+
+void CreateTableBoxes(HWND parent) {
+    for (const TableBoxPlace& box : kTableBoxes) {
+        CreateButton(parent, box.label, kTableBoxStyle, box.x, box.y, kTableBoxWidth, kTableBoxHeight, box.table);
+    }
+}
+
+void CreateCountRow(HWND parent, int firstCountId) {
+    HWND buttons[3];
+    for (int i = 0; i < 3; ++i) {
+        const CountButton& count = kCountButtons[i];
+        buttons[i] =
+            CreateButton(parent, count.label, kAutoRadioStyle, count.x, kCountY, kCountWidth, kCountHeight, firstCountId + i);
+    }
+    Check(buttons[kCountDefault]);
+}
+
+void SetPairCount(int pairCount) {
+    shell::matchBoard.pairCount = pairCount;
+    shell::matchBoard.buttonTextSize = LayoutFor(pairCount).buttonTextSize;
+}
+
+}  // namespace
+
+void CreatePairsOptions(const PairsProgram& program, HWND mainWindow) {
+    if (program.firstOptions == FirstOptions::NumberLimits) {
+        CreateNumberLimitRow(mainWindow, kFirstRowFirstId, kFirstRowY, kFirstRowDefault);
+        CreateGroupSeparator(mainWindow);
+        CreateNumberLimitRow(mainWindow, kSecondRowFirstId, kSecondRowY, kSecondRowDefault);
+        CreateGroupSeparator(mainWindow);
+    } else {
+        CreateTableBoxes(mainWindow);
+    }
+    CreateCountRow(mainWindow, program.firstCountId);
+}
+
+void PairsOptionCommand(const PairsProgram& program, int id) {
+    if (id < 0 || id >= program.controls->startId) {
+        return;  // not an option
+    }
+    if (program.firstOptions == FirstOptions::NumberLimits) {
+        if (id >= kFirstRowFirstId && id < kFirstRowFirstId + kLimitCount) {
+            pairsState.limits.biggestFirst = kNumberLimits[id - kFirstRowFirstId].value;
+        } else if (id >= kSecondRowFirstId && id < kSecondRowFirstId + kLimitCount) {
+            pairsState.limits.biggestSecond = kNumberLimits[id - kSecondRowFirstId].value;
+        }
+    } else if (id >= kFirstTable && id <= kLastTable) {
+        // The box ticks and unticks itself on every press; the flag follows it.
+        pairsState.limits.tableChosen[id] = !pairsState.limits.tableChosen[id];
+    }
+    if (id >= program.firstCountId && id < program.firstCountId + 3) {
+        SetPairCount(kCountButtons[id - program.firstCountId].pairCount);
+    }
+    shell::matchBoard.remaining = 2 * shell::matchBoard.pairCount;
+    shell::PlayCue(shell::kCueClick);
+}
+
+bool AcceptTableStart() {
+    if (!AnyTableChosen(pairsState.limits)) {
+        shell::PlayCue(shell::kCueTable);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace pairs
