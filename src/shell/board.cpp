@@ -1,0 +1,168 @@
+// The MatchBoard: the two-column board of the six matching games.
+#include "shell/board.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "shell/fonts.h"
+#include "shell/layouts.h"
+#include "shell/random.h"
+#include "shell/sound.h"
+
+namespace shell {
+
+namespace {
+constexpr COLORREF kBlue = 0x00FF0000;
+constexpr COLORREF kRed = 0x000000FF;
+constexpr COLORREF kYellow = 0x0000FFFF;
+
+void CopyText(char (&field)[kBoardTextCapacity], const char* text) {
+    std::snprintf(field, sizeof field, "%s", text);
+}
+
+void Repaint() { InvalidateRect(frame.mainWindow, nullptr, TRUE); }
+
+// The board's scanner goes on at the first slot of `column`; a press picks nothing
+// until a button of that column has blinked.
+void ScanFromStart(Column column) {
+    scanner.scanIndex = 0;
+    scanner.scanColumn = column;
+    scanner.candidate = kNoCandidate;
+}
+}  // namespace
+
+void SetPrompt(int p, const char* text, int key) {
+    CopyText(matchBoard.promptTexts[p], text);
+    matchBoard.promptKeys[p] = key;
+}
+
+void SetAnswer(int a, const char* text, int key) {
+    CopyText(matchBoard.answerTexts[a], text);
+    matchBoard.answerKeys[a] = key;
+}
+
+void ShuffleSlots() {
+    const int n = matchBoard.pairCount;
+    for (int i = 0; i < 100; ++i) {
+        const int a = NextRandom() % n;
+        const int b = NextRandom() % n;
+        const int kept = matchBoard.slotOrder[a];
+        matchBoard.slotOrder[a] = matchBoard.slotOrder[b];
+        matchBoard.slotOrder[b] = kept;
+    }
+}
+
+void SelectPrompt(int p) {
+    MatchBoard& b = matchBoard;
+    PlayCue(kCueClick);
+    ScanFromStart(Column::Answers);
+    b.selectedPrompt = p;
+    CopyText(b.promptHeaderText, b.promptTexts[p]);
+    b.clickCount += 1;
+    b.promptChosen = true;
+    Repaint();
+    b.promptKey = b.promptKeys[p];
+    if (b.answerChosen && b.answerKey != b.promptKey) PlayCue(kCueFail);
+    if (b.answerKey == b.promptKey) {
+        PairFound();
+        return;
+    }
+    // The button caught in the hidden half of its blink shows again.
+    const int slot = scanner.blinkingIndex;
+    if (slot >= 0 && slot < b.pairCount && b.promptLive[b.slotOrder[slot]])
+        ShowWindow(b.promptButtons[b.slotOrder[slot]], SW_SHOWNORMAL);
+}
+
+void SelectAnswer(int a) {
+    MatchBoard& b = matchBoard;
+    PlayCue(kCueClick);
+    ScanFromStart(Column::Prompts);
+    b.selectedAnswer = a;
+    CopyText(b.answerHeaderText, b.answerTexts[a]);
+    b.clickCount += 1;
+    b.answerChosen = true;
+    Repaint();
+    b.answerKey = b.answerKeys[a];
+    if (b.promptChosen && b.promptKey != b.answerKey) PlayCue(kCueFail);
+    if (b.promptKey == b.answerKey) {
+        PairFound();
+        return;
+    }
+    const int slot = scanner.blinkingIndex;
+    if (slot >= 0 && slot < b.pairCount && b.answerLive[slot]) ShowWindow(b.answerButtons[slot], SW_SHOWNORMAL);
+}
+
+void PairFound() {
+    MatchBoard& b = matchBoard;
+    DestroyWindow(b.answerButtons[b.selectedAnswer]);
+    b.answerLive[b.selectedAnswer] = false;
+    DestroyWindow(b.promptButtons[b.selectedPrompt]);
+    b.promptLive[b.selectedPrompt] = false;
+    PlayCue(kCueTing);
+    b.selectedPrompt = kNoPrompt;
+    b.selectedAnswer = kNoAnswer;
+    b.promptKey = kNoPrompt;
+    b.answerKey = kNoAnswer;
+    b.promptChosen = false;
+    b.answerChosen = false;
+    b.remaining -= 2;
+    ScanFromStart(Column::Prompts);
+    if (b.remaining <= 0) AllFound();
+}
+
+void AllFound() {
+    if (frame.game != nullptr && frame.game->beforeFinished != nullptr) frame.game->beforeFinished();
+    frame.screen = Screen::Finished;
+    Repaint();
+    PlayCue(matchBoard.clickCount == 2 * matchBoard.pairCount ? kCueYes : kCueSuccess1);
+}
+
+HWND CreateBoardButton(HWND parent, const char* caption, int id, Place place, int size, int divisor) {
+    HWND button = CreateWindowExA(0, "button", caption, kBoardButtonStyle, place.x, place.y, place.width,
+                                  place.height, parent, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)),
+                                  nullptr, nullptr);
+    HFONT font = ButtonFont(size, divisor);
+    SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), 1);
+    return button;
+}
+
+void CreateBoardButtons(const Game& game) {
+    MatchBoard& b = matchBoard;
+    for (int s = 0; s < b.pairCount; ++s) {
+        const int p = b.slotOrder[s];
+        b.promptButtons[p] = CreateBoardButton(frame.mainWindow, b.promptTexts[p], kFirstPromptId + p,
+                                               game.slotPlace(Column::Prompts, s), b.buttonTextSize,
+                                               game.promptDivisor);
+    }
+    for (int a = 0; a < b.pairCount; ++a) {
+        b.answerButtons[a] = CreateBoardButton(frame.mainWindow, b.answerTexts[a], kFirstAnswerId + a,
+                                               game.slotPlace(Column::Answers, a), b.buttonTextSize,
+                                               game.answerDivisor);
+    }
+}
+
+void PaintBoardHeader(HWND window, const HeaderLabels& header) {
+    const MatchBoard& b = matchBoard;
+    PAINTSTRUCT ps{};
+    HDC hdc = BeginPaint(window, &ps);
+    RECT client{};
+    GetClientRect(window, &client);
+    HBRUSH yellow = CreateSolidBrush(kYellow);
+    FillRect(hdc, &client, yellow);
+    HFONT font = TextFont(hdc, kHeaderSize);
+    HGDIOBJ previous = SelectObject(hdc, font);
+    SetTextColor(hdc, kBlue);
+    SetBkColor(hdc, kYellow);
+    SetBkMode(hdc, OPAQUE);
+    DrawTextAt(hdc, 10, 0, header.promptLabel);
+    if (b.promptChosen) DrawTextAt(hdc, header.promptTextX, 0, b.promptHeaderText);
+    SetTextColor(hdc, kRed);
+    DrawTextAt(hdc, header.answerLabelX, 0, header.answerLabel);
+    if (b.answerChosen) DrawTextAt(hdc, header.answerTextX, 0, b.answerHeaderText);
+    SelectObject(hdc, previous);
+    DeleteObject(yellow);
+    DeleteObject(font);
+    EndPaint(window, &ps);
+}
+
+}  // namespace shell

@@ -1,0 +1,36 @@
+// The pseudo-random generator.
+#include <gtest/gtest.h>
+
+#include "shell/random.h"
+#include "shell/state.h"
+
+namespace {
+
+TEST(RandomTest, SeededWithOneGivesTheClassicSequence) {
+    shell::ResetShell();
+    shell::SeedRandom(1);
+    const int expected[] = {16838, 5758, 10113, 17515, 31051};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(shell::NextRandom(), expected[i]) << "draw " << i + 1;
+    EXPECT_EQ(shell::randomState.draws, 5u);
+}
+
+TEST(RandomTest, DrawsStayInRangeAcrossTheStateWrap) {
+    shell::SeedRandom(0xFFFFFFFFu);
+    for (int i = 0; i < 10000; ++i) {
+        const int r = shell::NextRandom();
+        ASSERT_GE(r, 0);
+        ASSERT_LE(r, 32767);
+    }
+}
+
+TEST(RandomTest, ForcedSeedSurvivesTheResetAndIsUsedOnce) {
+    shell::ForceNextSeed(1);
+    shell::ResetShell();
+    shell::SeedFromLocalTime();
+    EXPECT_EQ(shell::NextRandom(), 16838);
+    // Used up: the next seeding reads the clock (a time of day in ms, below 86 400 000).
+    shell::SeedFromLocalTime();
+    EXPECT_LT(shell::randomState.state, 86400000u);
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// A small two-column game for the shell's tests: its content, slot order and start
+// rule are set by the test before the program starts, and its hooks record when
+// the frame called them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "shell/shell.h"
+#include "support/harness.h"
+
+namespace shelltest {
+
+struct TestGameConfig {
+    int pairCount = 3;
+    std::vector<int> promptKeys = {0, 1, 2};  // prompt p's key
+    std::vector<int> answerKeys = {0, 1, 2};  // answer a's key
+    std::vector<int> slotOrder = {0, 1, 2};   // prompt shown in slot s
+    bool acceptStart = true;
+};
+
+struct HookCall {
+    std::string hook;
+    int id = 0;              // the command ID (option command) or 0
+    shell::Screen screen{};  // the screen when the hook was called
+};
+
+// The test game's one option: an ID below its StartButton (17).
+constexpr int kOptionId = 14;
+
+inline TestGameConfig config;
+inline std::vector<HookCall> hookCalls;
+
+// Slot s of a column: one row of 80 x 30 buttons per column.
+inline shell::Place TestSlotPlace(shell::Column column, int slot) {
+    return shell::Place{10 + 90 * slot, column == shell::Column::Prompts ? 60 : 300, 80, 30};
+}
+
+namespace detail {
+inline void Record(const char* hook, int id = 0) { hookCalls.push_back({hook, id, shell::frame.screen}); }
+
+inline void SetDefaults() {
+    Record("setDefaults");
+    shell::matchBoard.pairCount = config.pairCount;
+    shell::matchBoard.buttonTextSize = 17;
+    shell::matchBoard.remaining = 2 * config.pairCount;
+}
+
+inline void OptionCommand(HWND, int id) {
+    Record("optionCommand", id);
+    if (id == kOptionId) shell::PlayCue(shell::kCueClick);
+}
+
+inline bool AcceptStart() {
+    Record("acceptStart");
+    if (!config.acceptStart) shell::PlayCue(shell::kCueTable);
+    return config.acceptStart;
+}
+
+inline void FillBoard() {
+    Record("fillBoard");
+    for (int p = 0; p < config.pairCount; ++p) {
+        char text[16];
+        std::snprintf(text, sizeof text, "P%d", p);
+        shell::SetPrompt(p, text, config.promptKeys[p]);
+        std::snprintf(text, sizeof text, "A%d", p);
+        shell::SetAnswer(p, text, config.answerKeys[p]);
+        shell::matchBoard.slotOrder[p] = config.slotOrder[p];
+        shell::matchBoard.promptLive[p] = true;
+        shell::matchBoard.answerLive[p] = true;
+    }
+}
+
+inline void BeforeFinished() { Record("beforeFinished"); }
+
+inline void PaintValues(HDC hdc) { shell::DrawTextAt(hdc, 250, 200, "VALUE"); }
+
+inline shell::Game MakeGame() {
+    shell::Game g;
+    g.programName = "Shelltest";
+    g.heading = "Test heading";
+    g.setupTexts = shell::kPairsSetupTexts;
+    g.controls = shell::kAddSubtractControls;
+    g.header = shell::kPairsHeader;
+    g.promptDivisor = 95;
+    g.answerDivisor = 72;
+    g.finished = shell::kPairsFinished;
+    g.setDefaults = SetDefaults;
+    g.optionCommand = OptionCommand;
+    g.acceptStart = AcceptStart;
+    g.fillBoard = FillBoard;
+    g.slotPlace = TestSlotPlace;
+    g.beforeFinished = BeforeFinished;
+    g.paintFinishedValues = PaintValues;
+    return g;
+}
+}  // namespace detail
+
+inline const shell::Game kTestGame = detail::MakeGame();
+
+// Starts the test game with the current config.
+inline int TestWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
+    hookCalls.clear();
+    return shell::ShellWinMain(kTestGame, instance, previous, commandLine, showCommand);
+}
+
+// A fixture that starts each test with the default config.
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override { config = TestGameConfig{}; }
+};
+
+}  // namespace shelltest
