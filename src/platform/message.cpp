@@ -110,6 +110,8 @@ void PresentIfChanged() {
     CurrentBackend().Present(state.frame);
 }
 
+bool WaitForInput(bool block);
+
 // The next message by the loop's priorities, without waiting. Returns false when
 // nothing is ready.
 bool NextReadyMessage(MSG* msg, bool remove) {
@@ -117,6 +119,12 @@ bool NextReadyMessage(MSG* msg, bool remove) {
     if (!state.queue.empty()) {
         *msg = state.queue.front();
         if (remove) state.queue.pop_front();
+        return true;
+    }
+    if (remove && WaitForInput(false) && !state.queue.empty()) {
+        // Input that arrived meanwhile goes before paint and timers.
+        *msg = state.queue.front();
+        state.queue.pop_front();
         return true;
     }
     if (state.quitPosted || state.endedFromOutside) {

@@ -19,25 +19,23 @@ void HeadlessBackend::ShowMessageBox(const std::string& text, const std::string&
 
 bool HeadlessBackend::Wait(std::uint64_t deadlineMs, std::vector<InputEvent>& events) {
     std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-        if (!pending_.empty()) {
-            events.insert(events.end(), pending_.begin(), pending_.end());
-            pending_.clear();
-            return true;
-        }
-        if (endRequested_) return false;
-        if (deadlineMs <= now_) return true;
+    if (pending_.empty() && !endRequested_ && deadlineMs > now_) {
         if (!driven_) {
             if (deadlineMs == kNoDeadline) return false;  // nothing will ever come
             now_ = deadlineMs;
             return true;
         }
-        // Hand the turn to the driver and sleep until it gives it back.
+        // Hand the turn to the driver and sleep until it gives it back. The driver
+        // may have changed windows directly meanwhile, so the loop looks again
+        // even when no input came.
         waitDeadline_ = deadlineMs;
         programTurn_ = false;
         turn_.notify_all();
         turn_.wait(lock, [this] { return programTurn_; });
     }
+    events.insert(events.end(), pending_.begin(), pending_.end());
+    pending_.clear();
+    return !endRequested_;
 }
 
 void HeadlessBackend::BeginDriven() {

@@ -1,0 +1,198 @@
+// Windows and messages: creation, destruction, children, the message loop.
+#include <gtest/gtest.h>
+
+#include "platform/backend/headless.h"
+#include "platform/core.h"
+#include "test_app.h"
+
+namespace {
+
+using testapp::AddButton;
+using testapp::Count;
+using testapp::g_log;
+using testapp::g_main;
+using testapp::Script;
+using testapp::Start;
+
+TEST(Windows, CreateSendsWmCreateDuringTheCallAndChildIdsComeFromTheMenuParameter) {
+    bool createdBeforeReturn = false;
+    Script s;
+    s.onCreate = [&](HWND hwnd) {
+        createdBeforeReturn = Count(WM_CREATE, hwnd) == 1;
+        AddButton(hwnd, "A", BS_PUSHBUTTON, 10, 10, 50, 20, 17);
+        AddButton(hwnd, "B", BS_PUSHBUTTON, 70, 10, 50, 20, 300);
+    };
+    auto p = Start(s);
+    EXPECT_TRUE(createdBeforeReturn);
+    ASSERT_NE(p->MainWindow(), nullptr);
+    const HWND a = GetDlgItem(p->MainWindow(), 17);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(GetDlgCtrlID(a), 17);
+    EXPECT_EQ(GetParent(a), p->MainWindow());
+    EXPECT_EQ(GetDlgItem(p->MainWindow(), 300), p->ChildByCaption("B")->hwnd);
+    EXPECT_EQ(GetDlgItem(p->MainWindow(), 5), nullptr);
+}
+
+TEST(Windows, MainWindowOf750By520HasA742By493ClientAreaAndItsCaption) {
+    auto p = Start(Script());
+    RECT client{};
+    ASSERT_TRUE(GetClientRect(p->MainWindow(), &client));
+    EXPECT_EQ(client.right - client.left, 742);
+    EXPECT_EQ(client.bottom - client.top, 493);
+    RECT outer{};
+    GetWindowRect(p->MainWindow(), &outer);
+    EXPECT_EQ(outer.left, 25);
+    EXPECT_EQ(outer.top, 30);
+    EXPECT_EQ(outer.right - outer.left, 750);
+    EXPECT_EQ(outer.bottom - outer.top, 520);
+    EXPECT_EQ(p->Frame().width, 742);
+    EXPECT_EQ(p->Frame().height, 493);
+    char caption[32];
+    GetWindowTextA(p->MainWindow(), caption, sizeof caption);
+    EXPECT_STREQ(caption, "TestApp");
+}
+
+TEST(Windows, DestroyingAWindowTakesItsChildrenAndSendsWmDestroy) {
+    auto p = Start(Script().Create([](HWND hwnd) {
+        AddButton(hwnd, "A", BS_PUSHBUTTON, 10, 10, 50, 20, 1);
+        AddButton(hwnd, "B", BS_PUSHBUTTON, 70, 10, 50, 20, 2);
+    }));
+    const HWND main = p->MainWindow();
+    const HWND a = GetDlgItem(main, 1);
+    EXPECT_TRUE(IsWindow(a));
+    EXPECT_TRUE(DestroyWindow(a));
+    EXPECT_FALSE(IsWindow(a));
+    EXPECT_FALSE(DestroyWindow(a)) << "a stale handle is refused, not a crash";
+    EXPECT_EQ(p->Children().size(), 1u);
+
+    const HWND b = GetDlgItem(main, 2);
+    p->CloseWindow();  // WM_CLOSE -> DefWindowProcA -> DestroyWindow -> WM_DESTROY -> quit
+    EXPECT_TRUE(p->Ended());
+    EXPECT_EQ(p->ExitCode(), 0);
+    EXPECT_EQ(Count(WM_CLOSE, main), 1);
+    EXPECT_EQ(Count(WM_DESTROY, main), 1);
+    EXPECT_FALSE(IsWindow(b));
+    EXPECT_FALSE(IsWindow(main));
+}
+
+BOOL CloseEachChild(HWND child, LPARAM) {
+    SendMessageA(child, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
+TEST(Windows, EnumChildWindowsGoesInCreationOrderEvenWhenTheCallbackClosesEachChild) {
+    auto p = Start(Script().Create([](HWND hwnd) {
+        for (int id = 1; id <= 5; ++id) AddButton(hwnd, "x", BS_PUSHBUTTON, 10 * id, 10, 8, 8, id);
+    }));
+    static std::vector<int> seen;
+    seen.clear();
+    EnumChildWindows(p->MainWindow(), [](HWND child, LPARAM) -> BOOL {
+        seen.push_back(GetDlgCtrlID(child));
+        return TRUE;
+    }, 0);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5}));
+
+    seen.clear();
+    EnumChildWindows(p->MainWindow(), [](HWND child, LPARAM) -> BOOL {
+        seen.push_back(GetDlgCtrlID(child));
+        return seen.size() < 2;  // stop after the second
+    }, 0);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+
+    EnumChildWindows(p->MainWindow(), CloseEachChild, 0);
+    EXPECT_TRUE(p->Children().empty()) << "the default WM_CLOSE destroys each child";
+}
+
+TEST(Windows, SendMessageIsSynchronousAndReturnsTheProceduresResult) {
+    auto p = Start(Script().Messages([](HWND, UINT msg, WPARAM wParam, LPARAM) {
+        return msg == WM_NULL + 0x400 && wParam == 42;
+    }));
+    const std::size_t before = g_log.size();
+    SendMessageA(p->MainWindow(), 0x400, 42, 0);
+    ASSERT_EQ(g_log.size(), before + 1) << "handled before SendMessageA returns";
+    EXPECT_EQ(g_log.back().message, 0x400u);
+    EXPECT_EQ(SendMessageA(nullptr, 0x400, 0, 0), 0);
+}
+
+TEST(Windows, QuitMessageEndsTheLoopWithItsExitCode) {
+    auto p = Start(Script().ExitCode(7));
+    PostMessageA(p->MainWindow(), WM_CLOSE, 0, 0);
+    p->PumpUntilIdle();
+    EXPECT_TRUE(p->Ended());
+    EXPECT_EQ(p->ExitCode(), 7);
+}
+
+TEST(Windows, RegisteringAClassTwiceIsRefused) {
+    platform::ResetPlatform();
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "Twice";
+    EXPECT_NE(RegisterClassA(&wc), 0);
+    EXPECT_EQ(RegisterClassA(&wc), 0);
+    wc.lpszClassName = "TWICE";
+    EXPECT_EQ(RegisterClassA(&wc), 0) << "class names ignore case";
+    EXPECT_EQ(RegisterClassA(nullptr), 0);
+}
+
+TEST(Windows, TextAndVisibilityAndEnablingAreKeptPerWindow) {
+    auto p = Start(Script().Create([](HWND hwnd) { AddButton(hwnd, "Old", BS_PUSHBUTTON, 10, 10, 50, 20, 3); }));
+    const HWND b = GetDlgItem(p->MainWindow(), 3);
+    EXPECT_TRUE(SetWindowTextA(b, "New caption"));
+    char text[8];
+    EXPECT_EQ(GetWindowTextA(b, text, sizeof text), 7) << "truncated to the buffer";
+    EXPECT_STREQ(text, "New cap");
+
+    EXPECT_EQ(ShowWindow(b, SW_HIDE), TRUE) << "returns whether it was visible";
+    EXPECT_FALSE(IsWindowVisible(b));
+    EXPECT_EQ(GetDlgItem(p->MainWindow(), 3), b) << "a hidden button keeps its ID";
+    EXPECT_EQ(p->Child(3)->rect.left, 10) << "and its place";
+    EXPECT_EQ(ShowWindow(b, SW_SHOWNORMAL), FALSE);
+    EXPECT_TRUE(IsWindowVisible(b));
+
+    EXPECT_EQ(EnableWindow(b, FALSE), FALSE) << "returns whether it was disabled";
+    EXPECT_FALSE(IsWindowEnabled(b));
+    EXPECT_NE(EnableWindow(b, TRUE), FALSE);
+}
+
+TEST(Windows, CursorCounterShowsThePointerWhileItIsZeroOrMore) {
+    platform::ResetPlatform();
+    platform::HeadlessBackend backend;
+    platform::SetBackend(&backend);
+    struct Step {
+        BOOL show;
+        int counter;
+        bool visible;
+    };
+    const Step steps[] = {{FALSE, -1, false}, {FALSE, -2, false}, {TRUE, -1, false},
+                          {TRUE, 0, true},    {TRUE, 1, true},    {FALSE, 0, true}};
+    for (const Step& step : steps) {
+        EXPECT_EQ(ShowCursor(step.show), step.counter);
+        EXPECT_EQ(backend.PointerVisible(), step.visible) << "after counter " << step.counter;
+    }
+    platform::SetBackend(nullptr);
+}
+
+TEST(Windows, MiscellaneousValues) {
+    EXPECT_EQ(LOWORD(static_cast<std::uintptr_t>(GetDialogBaseUnits())), 8);
+    EXPECT_EQ(HIWORD(static_cast<std::uintptr_t>(GetDialogBaseUnits())), 16);
+    EXPECT_EQ(WM_CREATE, 1u);
+    EXPECT_EQ(WM_COMMAND, 0x111u);
+    EXPECT_EQ(BM_SETCHECK, 0xF1u);
+    EXPECT_EQ(WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 0x50000009u);
+    EXPECT_EQ(WS_OVERLAPPEDWINDOW, 0x00CF0000u);
+    EXPECT_EQ(SND_FILENAME | SND_ASYNC, 0x00020001u);
+}
+
+TEST(Windows, MessageBoxIsShownByTheBackend) {
+    platform::ResetPlatform();
+    platform::HeadlessBackend backend;
+    platform::SetBackend(&backend);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBoxA(nullptr, "This program requires Windows NT!", "Caption", MB_ICONERROR), IDOK);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("This program requires Windows NT!"), std::string::npos);
+    ASSERT_EQ(backend.MessageBoxes().size(), 1u);
+    platform::SetBackend(nullptr);
+}
+
+}  // namespace
