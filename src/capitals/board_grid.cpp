@@ -1,0 +1,82 @@
+// The BoardGrid and the pair-count options of the capitals games.
+#include "capitals/board_grid.h"
+
+#include <cstdint>
+
+#include "shell/sound.h"
+#include "shell/state.h"
+
+namespace capitals {
+
+namespace {
+struct GridRow {
+    int pairCount;
+    int firstX;
+    int columnStep;
+    int width;
+    int height;
+    int textSize;
+};
+// pairs  x of column c      button    text size
+constexpr GridRow kGrid[3] = {
+    {12, 30, 240, 210, 40, 28},
+    {16, 20, 180, 160, 30, 22},
+    {20, 8, 150, 124, 30, 17},
+};
+constexpr int kRows = 4;
+constexpr int kTopY = 50;
+constexpr int kBottomY = 280;
+constexpr int kRowStep = 50;
+
+const GridRow& RowFor(int pairCount) {
+    for (const GridRow& row : kGrid)
+        if (row.pairCount == pairCount) return row;
+    return kGrid[2];
+}
+
+constexpr const char* kCountCaptions[3] = {"12 Dazedizu", "16 Dazedizu", "20 Dazedizu"};
+constexpr int kCountX[3] = {100, 300, 500};
+}  // namespace
+
+shell::Place BoardGridSlot(int pairCount, shell::Column column, int slot) {
+    const GridRow& g = RowFor(pairCount);
+    const int c = slot / kRows;
+    const int r = slot % kRows;
+    const int top = column == shell::Column::Prompts ? kTopY : kBottomY;
+    return shell::Place{g.firstX + g.columnStep * c, top + kRowStep * r, g.width, g.height};
+}
+
+shell::Place CapitalsSlotPlace(shell::Column column, int slot) {
+    return BoardGridSlot(shell::matchBoard.pairCount, column, slot);
+}
+
+int ButtonTextSizeFor(int pairCount) { return RowFor(pairCount).textSize; }
+
+void CreateCountOptions(HWND mainWindow, int y) {
+    for (int i = 0; i < 3; ++i) {
+        CreateWindowExA(0, "button", kCountCaptions[i], shell::kPlainRadioStyle, kCountX[i], y, 110, 20, mainWindow,
+                        reinterpret_cast<HMENU>(static_cast<std::intptr_t>(kFirstCountId + i)), nullptr, nullptr);
+    }
+    SendMessageA(GetDlgItem(mainWindow, kFirstCountId + 2), BM_SETCHECK, BST_CHECKED, 0);
+}
+
+void CountOptionCommand(HWND mainWindow, int id) {
+    if (id < kFirstCountId || id >= kCountIdsEnd) return;
+    shell::MatchBoard& board = shell::matchBoard;
+    board.pairCount = kPairCounts[id - kFirstCountId];
+    board.buttonTextSize = ButtonTextSizeFor(board.pairCount);
+    for (int i = 0; i < 3; ++i) {
+        const WPARAM mark = kFirstCountId + i == id ? BST_CHECKED : BST_UNCHECKED;
+        SendMessageA(GetDlgItem(mainWindow, kFirstCountId + i), BM_SETCHECK, mark, 0);
+    }
+    board.remaining = 2 * board.pairCount;
+    shell::PlayCue(shell::kCueClick);
+}
+
+void SetCapitalsDefaults() {
+    shell::matchBoard.pairCount = 20;
+    shell::matchBoard.buttonTextSize = 17;
+    shell::matchBoard.remaining = 40;
+}
+
+}  // namespace capitals

@@ -1,0 +1,33 @@
+// The BoardGrid of Dazedizu and Fiftystar, and the pair-count options both share.
+#pragma once
+
+#include "platform/winapi.h"
+#include "shell/game.h"
+
+namespace capitals {
+
+// Slot s stands in column s / 4 and row s % 4; prompts in the top block (y from 50),
+// answers in the bottom block (y from 280), both blocks with the same columns.
+shell::Place BoardGridSlot(int pairCount, shell::Column column, int slot);
+
+// The game's slotPlace hook: BoardGridSlot for matchBoard.pairCount.
+shell::Place CapitalsSlotPlace(shell::Column column, int slot);
+
+// ButtonFont size of the board buttons: 12 pairs 28, 16 pairs 22, 20 pairs 17.
+int ButtonTextSizeFor(int pairCount);
+
+// The CountOptions "12 Dazedizu", "16 Dazedizu", "20 Dazedizu" (IDs 14, 15, 16).
+constexpr int kFirstCountId = 14;
+constexpr int kCountIdsEnd = 17;
+constexpr int kPairCounts[3] = {12, 16, 20};
+
+// The three CountOptions at height y, then the mark on "20 Dazedizu".
+void CreateCountOptions(HWND mainWindow, int y);
+// A CountOption command (IDs 14 to 16; other IDs are left alone): pairCount and
+// buttonTextSize, the mark moved, remaining = 2 * pairCount, the click cue.
+void CountOptionCommand(HWND mainWindow, int id);
+
+// The default settings of both games: 20 pairs, size 17, remaining 40.
+void SetCapitalsDefaults();
+
+}  // namespace capitals

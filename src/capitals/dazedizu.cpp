@@ -1,0 +1,99 @@
+// Dazedizu's Setup options, start rule and hooks.
+#include "capitals/dazedizu.h"
+
+#include <cstdint>
+
+#include "capitals/board_grid.h"
+#include "capitals/capital_pairs.h"
+#include "shell/shell.h"
+
+namespace capitals {
+
+namespace {
+struct ContinentBox {
+    const char* caption;
+    int x;
+    int width;
+};
+// In creation order; the box of continent k has ID kFirstContinentId + k.
+constexpr ContinentBox kContinentBoxes[kContinentCount] = {
+    {"All but Easy", 20, 100},
+    {"Africa", 155, 100},
+    {"America", 290, 100},
+    {"Europe", 425, 100},
+    {"Asia and Australasia", 560, 155},
+};
+constexpr int kContinentY = 170;
+constexpr int kContinentHeight = 30;
+constexpr DWORD kContinentStyle = WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX;  // 0x50000003
+constexpr int kCountY = 270;
+
+constexpr shell::TextSpot kInstructions[] = {
+    {"Please choose in which continents you wish to find the capitals", 30, 130},
+    {"Select how many World Dazedizu you want to find - 12, 16 or 20", 30, 230},
+};
+
+void CreateCounts(HWND mainWindow) { CreateCountOptions(mainWindow, kCountY); }
+
+void CreateContinentBoxes(HWND mainWindow) {
+    for (int k = 0; k < kContinentCount; ++k) {
+        const ContinentBox& box = kContinentBoxes[k];
+        CreateWindowExA(0, "button", box.caption, kContinentStyle, box.x, kContinentY, box.width, kContinentHeight,
+                        mainWindow, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(kFirstContinentId + k)),
+                        nullptr, nullptr);
+    }
+}
+
+void OptionCommand(HWND mainWindow, int id) {
+    CountOptionCommand(mainWindow, id);
+    if (id >= kFirstContinentId && id < kFirstContinentId + kContinentCount) {
+        bool& chosen = capitalsState.continentChosen[id - kFirstContinentId];
+        chosen = !chosen;  // the auto check box toggles its own tick in step
+    }
+}
+
+// The start needs at least one continent.
+bool AcceptStart() {
+    for (bool chosen : capitalsState.continentChosen)
+        if (chosen) return true;
+    shell::PlayCue(shell::kCueContinent);
+    return false;
+}
+
+void FillBoard() {
+    DrawPairs();
+    shell::ShuffleSlots();
+    FillBoardFromPairs();
+}
+
+shell::Game MakeGame() {
+    shell::Game g;
+    g.programName = "Dazedizu";
+    g.heading = "                World Dazedizu";
+    g.setupTexts = shell::kDazedizuSetupTexts;
+    g.instructions = kInstructions;
+    g.instructionCount = 2;
+    g.controls = shell::kDazedizuControls;
+    g.header = shell::kCapitalsHeader;
+    g.promptDivisor = 96;
+    g.answerDivisor = 96;
+    g.finished = shell::kCapitalsFinished;
+    g.setDefaults = SetCapitalsDefaults;
+    g.createOptions = CreateCounts;
+    g.createOptionsAfterStart = CreateContinentBoxes;
+    g.optionCommand = OptionCommand;
+    g.acceptStart = AcceptStart;
+    g.fillBoard = FillBoard;
+    g.slotPlace = CapitalsSlotPlace;
+    return g;
+}
+}  // namespace
+
+const shell::Game kDazedizuGame = MakeGame();
+
+int DazedizuWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
+    ResetCapitals();
+    return shell::ShellWinMain(kDazedizuGame, instance, previous, commandLine, showCommand);
+}
+
+}  // namespace capitals

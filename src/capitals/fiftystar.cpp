@@ -1,0 +1,53 @@
+// Fiftystar's Setup options and hooks: Dazedizu on the fifty states, no continents.
+#include "capitals/fiftystar.h"
+
+#include "capitals/board_grid.h"
+#include "capitals/capital_pairs.h"
+#include "shell/shell.h"
+
+namespace capitals {
+
+namespace {
+constexpr int kCountY = 200;
+
+constexpr shell::TextSpot kInstructions[] = {
+    {"Select how many State Dazedizu you want to find - 12, 16 or 20", 30, 150},
+};
+
+void CreateCounts(HWND mainWindow) { CreateCountOptions(mainWindow, kCountY); }
+
+void FillBoard() {
+    DrawStatePairs();
+    shell::ShuffleSlots();
+    FillBoardFromPairs();
+}
+
+shell::Game MakeGame() {
+    shell::Game g;
+    g.programName = "Fiftystar";
+    g.heading = "                State Dazedizu";
+    g.setupTexts = shell::kFiftystarSetupTexts;
+    g.instructions = kInstructions;
+    g.instructionCount = 1;
+    g.controls = shell::kFiftystarControls;
+    g.header = shell::kCapitalsHeader;
+    g.promptDivisor = 96;
+    g.answerDivisor = 96;
+    g.finished = shell::kCapitalsFinished;
+    g.setDefaults = SetCapitalsDefaults;
+    g.createOptions = CreateCounts;
+    g.optionCommand = CountOptionCommand;
+    g.fillBoard = FillBoard;
+    g.slotPlace = CapitalsSlotPlace;
+    return g;
+}
+}  // namespace
+
+const shell::Game kFiftystarGame = MakeGame();
+
+int FiftystarWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
+    ResetCapitals();
+    return shell::ShellWinMain(kFiftystarGame, instance, previous, commandLine, showCommand);
+}
+
+}  // namespace capitals
