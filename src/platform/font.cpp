@@ -1,0 +1,288 @@
+// The text rasteriser: LOGFONTs opened through SDL_ttf, measured and drawn the GDI way.
+//
+// LOGFONT height -h is an em of h pixels, and SDL_ttf's point size at its 72 dpi is
+// the em in pixels, so the face opens at size h. A positive height is the cell
+// (ascent + descent): the largest size whose cell fits it. Glyphs are placed by
+// their advances (SDL_ttf's own string layout kerns and counts overhang, GDI does
+// neither) and blended one by one in the text colour.
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/font.h"
+
+namespace platform::fonts {
+namespace {
+
+constexpr int kDefaultCell = 16;   // LOGFONT height 0
+constexpr int kMaxPixels = 1000;   // beyond this a height is taken as this
+
+struct FontCache {
+    bool ttfTried = false;
+    bool ttfReady = false;
+    std::map<std::string, std::unique_ptr<SizedFont>> sized;  // by "path|size|style"
+    std::map<std::string, std::unique_ptr<RealFont>> real;    // by the LOGFONT's key
+};
+
+FontCache& Cache() {
+    static FontCache cache;
+    return cache;
+}
+
+// Messages already given in this run.
+struct FontMessages {
+    std::set<std::string> unknownFaces;  // lower case
+    bool noFontFile = false;
+};
+
+FontMessages& Messages() {
+    static FontMessages messages;
+    return messages;
+}
+
+bool TtfReady() {
+    FontCache& c = Cache();
+    if (!c.ttfTried) {
+        c.ttfTried = true;
+        c.ttfReady = TTF_WasInit() != 0 || TTF_Init() == 0;
+        if (!c.ttfReady) std::fprintf(stderr, "font: cannot start SDL_ttf: %s; text will not be drawn\n", TTF_GetError());
+    }
+    return c.ttfReady;
+}
+
+int Cell(TTF_Font* ttf) { return TTF_FontAscent(ttf) - TTF_FontDescent(ttf); }
+
+// A stand-in when no font file can be opened: sensible extents, no pixels.
+std::unique_ptr<SizedFont> Estimate(int em) {
+    auto font = std::make_unique<SizedFont>();
+    font->em = em;
+    font->ascent = (em * 9 + 5) / 10;
+    font->descent = (em * 2 + 5) / 10;
+    font->advance.fill(std::max(1, (em + 1) / 2));
+    font->maxAdvance = em;
+    return font;
+}
+
+// The size whose cell (ascent + descent) is the largest that fits `cell`.
+int SizeForCell(const std::string& path, int style, int cell) {
+    TTF_Font* probe = TTF_OpenFont(path.c_str(), cell);
+    if (probe == nullptr) return std::max(1, cell * 7 / 8);
+    TTF_SetFontStyle(probe, style);
+    int size = std::max(1, cell * cell / std::max(1, Cell(probe)));
+    TTF_SetFontSize(probe, size);
+    while (size > 1 && Cell(probe) > cell) TTF_SetFontSize(probe, --size);
+    while (size < kMaxPixels) {
+        TTF_SetFontSize(probe, size + 1);
+        if (Cell(probe) > cell) break;
+        ++size;
+    }
+    TTF_CloseFont(probe);
+    return size;
+}
+
+SizedFont* OpenSized(const FaceFile& face, int style, int size) {
+    const std::string key = face.path + "|" + std::to_string(size) + "|" + std::to_string(style);
+    auto& sized = Cache().sized;
+    auto it = sized.find(key);
+    if (it != sized.end()) return it->second.get();
+
+    TTF_Font* ttf = face.path.empty() || !TtfReady() ? nullptr : TTF_OpenFont(face.path.c_str(), size);
+    if (ttf == nullptr && !face.path.empty() && TtfReady()) {
+        std::fprintf(stderr, "font: cannot open font %s (%s): %s; its text will not be drawn\n", face.family.c_str(),
+                     face.path.c_str(), TTF_GetError());
+    }
+    std::unique_ptr<SizedFont> font;
+    if (ttf == nullptr) {
+        font = Estimate(size);
+    } else {
+        TTF_SetFontStyle(ttf, style);
+        font = std::make_unique<SizedFont>();
+        font->ttf = ttf;
+        font->em = size;
+        font->ascent = TTF_FontAscent(ttf);
+        font->descent = -TTF_FontDescent(ttf);
+        font->advance.fill(-1);
+    }
+    return sized.emplace(key, std::move(font)).first->second.get();
+}
+
+std::string FaceName(const LOGFONTA& lf) {
+    return std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+}
+
+void Say(const RealFont& font, const std::string& face) {
+    FontMessages& said = Messages();
+    if (font.face.path.empty()) {
+        if (!said.noFontFile) {
+            said.noFontFile = true;
+            std::fprintf(stderr,
+                         "font: no font file found for \"%s\" (fontconfig knows no Liberation, DejaVu or other sans "
+                         "face; are fonts-liberation2 and fonts-dejavu-core installed?); text will not be drawn\n",
+                         face.c_str());
+        }
+        return;
+    }
+    if (font.face.fellBack && said.unknownFaces.insert(LowerCase(face)).second) {
+        std::fprintf(stderr, "font: no installed face for \"%s\"; using %s (%s)\n", face.c_str(),
+                     font.face.family.c_str(), font.face.path.c_str());
+    }
+}
+
+void Blend(std::uint32_t& pixel, COLORREF color, int alpha) {
+    if (alpha <= 0) return;
+    const int src[3] = {GetRValue(color), GetGValue(color), GetBValue(color)};
+    if (alpha >= 255) {
+        pixel = (static_cast<std::uint32_t>(src[0]) << 16) | (static_cast<std::uint32_t>(src[1]) << 8) |
+                static_cast<std::uint32_t>(src[2]);
+        return;
+    }
+    const int dst[3] = {static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
+                        static_cast<int>(pixel & 0xFF)};
+    std::uint32_t out = 0;
+    for (int i = 0; i < 3; ++i) {
+        const int v = (src[i] * alpha + dst[i] * (255 - alpha) + 127) / 255;
+        out = (out << 8) | static_cast<std::uint32_t>(v);
+    }
+    pixel = out;
+}
+
+const GlyphImage& Rendered(SizedFont& font, unsigned char ch) {
+    GlyphImage& g = font.glyphs[ch];
+    if (g.rendered || font.ttf == nullptr) return g;
+    g.rendered = true;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font.ttf, ch, &minX, &maxX, &minY, &maxY, &advance) != 0) return g;
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(font.ttf, ch, white);
+    if (s == nullptr) return g;
+    // SDL_ttf puts the pen origin at the left edge unless the glyph reaches left of
+    // it, and the ascent line on the top row unless the glyph rises above it.
+    g.originX = std::max(0, -minX);
+    g.originY = std::max(font.ascent, maxY);
+    g.width = s->w;
+    g.height = s->h;
+    g.alpha.resize(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
+    if (SDL_LockSurface(s) == 0) {
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                                     static_cast<std::ptrdiff_t>(y) * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                g.alpha[static_cast<std::size_t>(y) * s->w + x] = static_cast<std::uint8_t>(row[x] >> 24);
+            }
+        }
+        SDL_UnlockSurface(s);
+    }
+    SDL_FreeSurface(s);
+    return g;
+}
+
+void FillRows(Surface& surface, const RECT& clip, int left, int right, int top, int rows, COLORREF color) {
+    for (int y = std::max(top, static_cast<int>(clip.top)); y < std::min(top + rows, static_cast<int>(clip.bottom));
+         ++y) {
+        for (int x = std::max(left, static_cast<int>(clip.left)); x < std::min(right, static_cast<int>(clip.right));
+             ++x) {
+            Blend(surface.pixels[static_cast<std::size_t>(y) * surface.width + x], color, 255);
+        }
+    }
+}
+
+}  // namespace
+
+const RealFont& Realize(const LOGFONTA& lf) {
+    const std::string face = FaceName(lf);
+    const bool bold = lf.lfWeight >= 600;
+    const bool italic = lf.lfItalic != 0;
+    const std::string key = LowerCase(face) + "|" + std::to_string(lf.lfHeight) + "|" + (bold ? "b" : "") +
+                            (italic ? "i" : "") + (lf.lfUnderline ? "u" : "") + (lf.lfStrikeOut ? "s" : "");
+    auto& real = Cache().real;
+    auto it = real.find(key);
+    if (it == real.end()) {
+        auto font = std::make_unique<RealFont>();
+        font->face = ResolveFace(face, bold, italic);
+        font->bold = bold;
+        font->italic = italic;
+        font->underline = lf.lfUnderline != 0;
+        font->strikeOut = lf.lfStrikeOut != 0;
+        const int style = (font->face.synthBold ? TTF_STYLE_BOLD : 0) | (font->face.synthItalic ? TTF_STYLE_ITALIC : 0);
+        const long height = lf.lfHeight;
+        int size = 0;
+        if (height < 0) {
+            size = static_cast<int>(std::min<long>(-height, kMaxPixels));
+        } else {
+            const int cell = height == 0 ? kDefaultCell : static_cast<int>(std::min<long>(height, kMaxPixels));
+            size = font->face.path.empty() || !TtfReady() ? std::max(1, cell * 7 / 8)
+                                                         : SizeForCell(font->face.path, style, cell);
+        }
+        font->sized = OpenSized(font->face, style, size);
+        it = real.emplace(key, std::move(font)).first;
+    }
+    Say(*it->second, face);
+    return *it->second;
+}
+
+int Advance(SizedFont& font, unsigned char ch) {
+    int& advance = font.advance[ch];
+    if (advance < 0) {
+        int minX = 0, maxX = 0, minY = 0, maxY = 0;
+        if (TTF_GlyphMetrics32(font.ttf, ch, &minX, &maxX, &minY, &maxY, &advance) != 0) advance = 0;
+    }
+    return advance;
+}
+
+int TextWidth(SizedFont& font, const char* text, int length) {
+    int width = 0;
+    for (int i = 0; i < length; ++i) width += Advance(font, static_cast<unsigned char>(text[i]));
+    return width;
+}
+
+int MaxAdvance(SizedFont& font) {
+    if (font.maxAdvance < 0) {
+        font.maxAdvance = 0;
+        for (int ch = 32; ch < 256; ++ch) {
+            if (ch >= 127 && ch < 160) continue;
+            font.maxAdvance = std::max(font.maxAdvance, Advance(font, static_cast<unsigned char>(ch)));
+        }
+    }
+    return font.maxAdvance;
+}
+
+void DrawText(Surface& surface, const RECT& clip, int x, int y, const RealFont& real, const char* text, int length,
+              COLORREF color) {
+    SizedFont& font = *real.sized;
+    if (font.ttf == nullptr || clip.left >= clip.right || clip.top >= clip.bottom) return;
+    const int baseline = y + font.ascent;
+    int pen = x;
+    for (int i = 0; i < length; ++i) {
+        const auto ch = static_cast<unsigned char>(text[i]);
+        const GlyphImage& g = Rendered(font, ch);
+        const int left = pen - g.originX;
+        const int top = baseline - g.originY;
+        const int y0 = std::max(top, static_cast<int>(clip.top));
+        const int y1 = std::min(top + g.height, static_cast<int>(clip.bottom));
+        const int x0 = std::max(left, static_cast<int>(clip.left));
+        const int x1 = std::min(left + g.width, static_cast<int>(clip.right));
+        for (int py = y0; py < y1; ++py) {
+            const std::uint8_t* coverage = &g.alpha[static_cast<std::size_t>(py - top) * g.width];
+            std::uint32_t* row = &surface.pixels[static_cast<std::size_t>(py) * surface.width];
+            for (int px = x0; px < x1; ++px) Blend(row[px], color, coverage[px - left]);
+        }
+        pen += Advance(font, ch);
+    }
+    if (real.underline || real.strikeOut) {
+        const int thickness = std::max(1, (font.em + 7) / 14);
+        if (real.underline) {
+            FillRows(surface, clip, x, pen, baseline + std::max(1, font.descent / 3), thickness, color);
+        }
+        if (real.strikeOut) FillRows(surface, clip, x, pen, baseline - font.em / 4 - thickness / 2, thickness, color);
+    }
+}
+
+void ResetFontMessages() { Messages() = FontMessages{}; }
+
+}  // namespace platform::fonts

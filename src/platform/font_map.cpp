@@ -1,0 +1,157 @@
+// The font mapper: Windows face names to installed families, fontconfig for the file.
+//
+// fontconfig alone sends Tahoma and the system font to whatever sans it likes, so
+// our own table names the installed family for each Windows face; fontconfig then
+// finds that family's file for the weight and slant. A family counts as found only
+// when fontconfig's best match really is that family.
+#include <fontconfig/fontconfig.h>
+
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/font.h"
+
+namespace platform::fonts {
+namespace {
+
+struct FaceMapping {
+    const char* windowsFace;  // lower case
+    std::vector<const char*> families;  // installed families, best first
+};
+
+// Liberation Sans stands in for the sans faces: it is metric-compatible with Arial,
+// and Tahoma is within a few per cent of Arial's widths, where DejaVu Sans (a
+// Verdana-like face) runs 12-15 % wider and would overflow the buttons' captions.
+const std::vector<const char*> kSans = {"Liberation Sans", "DejaVu Sans"};
+const std::vector<const char*> kSerif = {"Liberation Serif", "DejaVu Serif"};
+const std::vector<const char*> kMono = {"Liberation Mono", "DejaVu Sans Mono"};
+
+const FaceMapping kFaceTable[] = {
+    {"times new roman", kSerif},
+    {"times", kSerif},
+    {"tahoma", kSans},
+    {"system", kSans},
+    {"ms shell dlg", kSans},
+    {"ms shell dlg 2", kSans},
+    {"ms sans serif", kSans},
+    {"microsoft sans serif", kSans},
+    {"arial", kSans},
+    {"helvetica", kSans},
+    {"verdana", {"DejaVu Sans", "Liberation Sans"}},
+    {"courier new", kMono},
+    {"courier", kMono},
+};
+
+struct MapState {
+    bool initTried = false;
+    FcConfig* config = nullptr;
+    std::map<std::string, std::unique_ptr<FaceFile>> resolved;  // by "face|bold|italic"
+};
+
+MapState& Map() {
+    static MapState state;
+    return state;
+}
+
+FcConfig* Config() {
+    MapState& m = Map();
+    if (!m.initTried) {
+        m.initTried = true;
+        m.config = FcInitLoadConfigAndFonts();
+        if (m.config == nullptr) std::fprintf(stderr, "font: cannot load the fontconfig configuration\n");
+    }
+    return m.config;
+}
+
+// fontconfig's best file for `family`; with `exact`, only if it is that family.
+bool MatchFamily(const char* family, bool bold, bool italic, bool exact, FaceFile& out) {
+    FcConfig* config = Config();
+    if (config == nullptr) return false;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (match == nullptr) return false;
+
+    bool ok = false;
+    FcChar8* file = nullptr;
+    FcChar8* matchedFamily = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+        FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch) {
+        ok = !exact;
+        for (int i = 0; !ok; ++i) {
+            FcChar8* name = nullptr;
+            if (FcPatternGetString(match, FC_FAMILY, i, &name) != FcResultMatch) break;
+            ok = LowerCase(reinterpret_cast<const char*>(name)) == LowerCase(family);
+        }
+        if (ok) {
+            out.path = reinterpret_cast<const char*>(file);
+            out.family = reinterpret_cast<const char*>(matchedFamily);
+            int weight = FC_WEIGHT_REGULAR;
+            int slant = FC_SLANT_ROMAN;
+            FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+            FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+            out.synthBold = bold && weight < FC_WEIGHT_DEMIBOLD;
+            out.synthItalic = italic && slant == FC_SLANT_ROMAN;
+        }
+    }
+    FcPatternDestroy(match);
+    return ok;
+}
+
+bool MatchAny(const std::vector<const char*>& families, bool bold, bool italic, FaceFile& out) {
+    for (const char* family : families) {
+        if (MatchFamily(family, bold, italic, true, out)) return true;
+    }
+    return false;
+}
+
+FaceFile Lookup(const std::string& face, bool bold, bool italic) {
+    FaceFile out;
+    for (const FaceMapping& mapping : kFaceTable) {
+        if (face == mapping.windowsFace) {
+            if (MatchAny(mapping.families, bold, italic, out)) return out;
+            break;
+        }
+    }
+    // A face installed here under its own name (e.g. "DejaVu Serif").
+    if (!face.empty() && MatchFamily(face.c_str(), bold, italic, true, out)) return out;
+    // The default sans; an empty face name asks for it and is no fallback.
+    out.fellBack = !face.empty();
+    if (MatchAny(kSans, bold, italic, out)) return out;
+    if (MatchFamily("sans-serif", bold, italic, false, out)) return out;
+    out.path.clear();
+    out.family.clear();
+    return out;
+}
+
+}  // namespace
+
+std::string LowerCase(const std::string& text) {
+    std::string lower = text;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+const FaceFile& ResolveFace(const std::string& windowsFace, bool bold, bool italic) {
+    const std::string face = LowerCase(windowsFace);
+    const std::string key = face + (bold ? "|b" : "|r") + (italic ? "i" : "n");
+    auto& resolved = Map().resolved;
+    auto it = resolved.find(key);
+    if (it == resolved.end()) {
+        it = resolved.emplace(key, std::make_unique<FaceFile>(Lookup(face, bold, italic))).first;
+    }
+    return *it->second;
+}
+
+}  // namespace platform::fonts

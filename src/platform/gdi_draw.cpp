@@ -1,0 +1,169 @@
+// GDI drawing: area fills, discs and text, each clipped to its DC and the frame.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/gdi_state.h"
+
+namespace platform {
+namespace {
+
+std::uint32_t Pixel(COLORREF color) {
+    return (static_cast<std::uint32_t>(GetRValue(color)) << 16) | (static_cast<std::uint32_t>(GetGValue(color)) << 8) |
+           static_cast<std::uint32_t>(GetBValue(color));
+}
+
+// A rectangle of logical coordinates (right and bottom excluded) in frame pixels, clipped.
+RECT FrameArea(const DeviceContext& dc, const RECT& logical) {
+    const POINT a = ToFrame(dc, logical.left, logical.top);
+    const POINT b = ToFrame(dc, logical.right, logical.bottom);
+    const RECT clip = DrawableClip(dc);
+    RECT r{std::max(std::min(a.x, b.x), clip.left), std::max(std::min(a.y, b.y), clip.top),
+           std::min(std::max(a.x, b.x), clip.right), std::min(std::max(a.y, b.y), clip.bottom)};
+    if (r.left >= r.right || r.top >= r.bottom) r = RECT{0, 0, 0, 0};
+    return r;
+}
+
+void FillFrame(const RECT& r, COLORREF color) {
+    Surface& frame = Frame();
+    const std::uint32_t pixel = Pixel(color);
+    for (int y = r.top; y < r.bottom; ++y) {
+        std::uint32_t* row = &frame.pixels[static_cast<std::size_t>(y) * frame.width];
+        std::fill(row + r.left, row + r.right, pixel);
+    }
+}
+
+std::uint32_t Mix(std::uint32_t dst, std::uint32_t src, int coverage, int of) {
+    std::uint32_t out = 0;
+    for (int shift = 16; shift >= 0; shift -= 8) {
+        const int d = static_cast<int>((dst >> shift) & 0xFF);
+        const int s = static_cast<int>((src >> shift) & 0xFF);
+        out |= static_cast<std::uint32_t>((s * coverage + d * (of - coverage) + of / 2) / of) << shift;
+    }
+    return out;
+}
+
+}  // namespace
+
+void FillColor(HDC hdc, const RECT& rect, COLORREF color) {
+    const DeviceContext* dc = FindDc(hdc);
+    if (dc != nullptr) FillFrame(FrameArea(*dc, rect), color);
+}
+
+// An ellipse filling `bounds`, its edge antialiased by 4 x 4 samples per pixel.
+void FillDisc(HDC hdc, const RECT& bounds, COLORREF color) {
+    const DeviceContext* dc = FindDc(hdc);
+    if (dc == nullptr) return;
+    const POINT a = ToFrame(*dc, bounds.left, bounds.top);
+    const POINT b = ToFrame(*dc, bounds.right, bounds.bottom);
+    const RECT area = FrameArea(*dc, bounds);
+    const double cx = (a.x + b.x) / 2.0;
+    const double cy = (a.y + b.y) / 2.0;
+    const double rx = std::abs(b.x - a.x) / 2.0;
+    const double ry = std::abs(b.y - a.y) / 2.0;
+    if (rx <= 0 || ry <= 0) return;
+    constexpr int kSamples = 4;
+    Surface& frame = Frame();
+    const std::uint32_t pixel = Pixel(color);
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            int inside = 0;
+            for (int sy = 0; sy < kSamples; ++sy) {
+                const double dy = (y + (sy + 0.5) / kSamples - cy) / ry;
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    const double dx = (x + (sx + 0.5) / kSamples - cx) / rx;
+                    if (dx * dx + dy * dy <= 1.0) ++inside;
+                }
+            }
+            if (inside == 0) continue;
+            std::uint32_t& p = frame.pixels[static_cast<std::size_t>(y) * frame.width + x];
+            p = Mix(p, pixel, inside, kSamples * kSamples);
+        }
+    }
+}
+
+}  // namespace platform
+
+using platform::DeviceContext;
+using platform::FindDc;
+using platform::GdiKind;
+
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+    const DeviceContext* dc = FindDc(hdc);
+    const platform::GdiObject* object = platform::FindObject(brush);
+    if (dc == nullptr || rect == nullptr || object == nullptr || object->kind != GdiKind::Brush) return 0;
+    if (!object->nullBrush) platform::FillFrame(platform::FrameArea(*dc, *rect), object->color);
+    return 1;
+}
+
+BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* tm) {
+    const DeviceContext* dc = FindDc(hdc);
+    if (dc == nullptr || tm == nullptr) return FALSE;
+    const platform::fonts::RealFont& real = platform::RealFontOf(*dc);
+    platform::fonts::SizedFont& font = *real.sized;
+    *tm = TEXTMETRICA{};
+    tm->tmAscent = font.ascent;
+    tm->tmDescent = font.descent;
+    tm->tmHeight = font.ascent + font.descent;
+    tm->tmInternalLeading = std::max(0, tm->tmHeight - font.em);
+    tm->tmExternalLeading = 0;
+    tm->tmAveCharWidth = platform::fonts::Advance(font, 'x');
+    tm->tmMaxCharWidth = platform::fonts::MaxAdvance(font);
+    tm->tmWeight = real.bold ? FW_BOLD : FW_NORMAL;
+    tm->tmDigitizedAspectX = platform::Gdi().dpiX;
+    tm->tmDigitizedAspectY = platform::Gdi().dpiY;
+    tm->tmFirstChar = 32;
+    tm->tmLastChar = 255;
+    tm->tmDefaultChar = '?';
+    tm->tmBreakChar = ' ';
+    tm->tmItalic = real.italic ? 1 : 0;
+    tm->tmUnderlined = real.underline ? 1 : 0;
+    tm->tmStruckOut = real.strikeOut ? 1 : 0;
+    tm->tmPitchAndFamily = 0x07;  // variable pitch, outline, TrueType
+    tm->tmCharSet = 0;
+    return TRUE;
+}
+
+BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, SIZE* size) {
+    const DeviceContext* dc = FindDc(hdc);
+    if (dc == nullptr || size == nullptr || length < 0 || (text == nullptr && length > 0)) return FALSE;
+    platform::fonts::SizedFont& font = *platform::RealFontOf(*dc).sized;
+    size->cx = platform::fonts::TextWidth(font, text, length);
+    size->cy = font.ascent + font.descent;
+    return TRUE;
+}
+
+BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
+    const DeviceContext* dc = FindDc(hdc);
+    if (dc == nullptr || length < 0 || (text == nullptr && length > 0)) return FALSE;
+    const platform::fonts::RealFont& real = platform::RealFontOf(*dc);
+    const platform::DcState& st = dc->state;
+
+    if (dc->window != nullptr) {
+        platform::TextRun run;
+        run.window = dc->window;
+        run.text.assign(text == nullptr ? "" : text, static_cast<std::size_t>(length));
+        run.x = x;
+        run.y = y;
+        run.textColor = st.textColor;
+        run.bkColor = st.bkColor;
+        run.opaque = st.bkMode == OPAQUE;
+        LOGFONTA lf{};
+        platform::DescribeFont(st.font, &lf);
+        run.face.assign(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+        run.height = lf.lfHeight;
+        platform::Gdi().runs[dc->window].push_back(std::move(run));
+    }
+
+    const RECT clip = platform::DrawableClip(*dc);
+    if (clip.left >= clip.right || length == 0) return TRUE;
+    platform::fonts::SizedFont& font = *real.sized;
+    if (st.bkMode == OPAQUE) {
+        const RECT box{x, y, x + platform::fonts::TextWidth(font, text, length), y + font.ascent + font.descent};
+        platform::FillFrame(platform::FrameArea(*dc, box), st.bkColor);
+    }
+    const POINT at = platform::ToFrame(*dc, x, y);
+    platform::fonts::DrawText(platform::Frame(), clip, at.x, at.y, real, text, length, st.textColor);
+    return TRUE;
+}

@@ -1,0 +1,73 @@
+// GDI's program-wide state, shared by gdi.cpp and gdi_draw.cpp only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core.h"
+#include "platform/font.h"
+
+namespace platform {
+
+enum class GdiKind { Brush, Font };
+
+struct GdiObject {
+    GdiKind kind = GdiKind::Brush;
+    bool stock = false;
+    bool nullBrush = false;                     // draws nothing
+    COLORREF color = 0;                         // brush
+    LOGFONTA lf{};                              // font
+    const fonts::RealFont* real = nullptr;      // font, once mapped
+};
+
+// Everything SaveDC keeps.
+struct DcState {
+    HFONT font = nullptr;
+    HBRUSH brush = nullptr;
+    COLORREF textColor = 0x000000;
+    COLORREF bkColor = 0xFFFFFF;
+    int bkMode = OPAQUE;
+    int graphicsMode = GM_COMPATIBLE;
+    POINT viewportOrg{};
+    POINT windowOrg{};
+};
+
+struct DeviceContext {
+    HWND window = nullptr;
+    POINT origin{};  // the window's client (0, 0) in frame pixels
+    RECT clip{};     // frame pixels
+    DcState state;
+    std::vector<DcState> saved;  // SaveDC levels 1..n
+};
+
+// Stock objects live at fixed handles kStockBase + index and are never counted.
+constexpr std::uintptr_t kStockBase = 0x100;
+constexpr int kStockCount = 18;
+constexpr std::uintptr_t kFirstGdiHandle = 0x10000;
+
+struct GdiState {
+    std::uintptr_t nextHandle = kFirstGdiHandle;  // objects and DCs alike; never reused
+    std::unordered_map<std::uintptr_t, GdiObject> objects;
+    std::array<GdiObject, kStockCount> stock{};
+    std::array<bool, kStockCount> stockValid{};
+    std::unordered_map<std::uintptr_t, DeviceContext> dcs;
+    std::map<HWND, std::vector<TextRun>> runs;  // by window: since its last paint began
+    int dpiX = 96;
+    int dpiY = 96;
+};
+
+GdiState& Gdi();
+
+DeviceContext* FindDc(HDC hdc);                 // nullptr: not an open DC
+GdiObject* FindObject(HGDIOBJ obj);             // nullptr: not a live or stock object
+const fonts::RealFont& RealFontOf(const DeviceContext& dc);  // the selected font, mapped
+
+// Logical coordinates of `dc` to frame pixels.
+POINT ToFrame(const DeviceContext& dc, int x, int y);
+// The DC's clip within the frame; empty when nothing may be drawn.
+RECT DrawableClip(const DeviceContext& dc);
+
+}  // namespace platform
