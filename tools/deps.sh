@@ -1,0 +1,70 @@
+# Debian packages the build, the programs and the tests need; sourced by ./run and ./test.
+# shellcheck shell=bash disable=SC2034 # the lists are used by the scripts that source this
+
+# To build and run the programs.
+GAMES_RUNTIME_PACKAGES=(
+    cmake make g++ pkg-config
+    libsdl2-dev libsdl2-ttf-dev libfontconfig-dev zlib1g-dev
+    fontconfig fonts-liberation2 fonts-dejavu-core
+)
+# To build and run the tests, including those that drive a real window under Xvfb.
+GAMES_TEST_PACKAGES=(
+    libgtest-dev libbenchmark-dev
+    xvfb xauth xdotool x11-utils
+)
+
+# Prints the packages among "$@" that are not installed.
+games_missing_packages() {
+    local package status
+    for package in "$@"; do
+        status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+        if [[ "$status" != "install ok installed" ]]; then
+            printf '%s\n' "$package"
+        fi
+    done
+}
+
+# Installs whatever of "$@" is missing (as root), or says how to and fails.
+# $GAMES_SCRIPT names the calling script in messages.
+games_install_packages() {
+    local who="${GAMES_SCRIPT:-deps}"
+    if ! command -v dpkg-query >/dev/null 2>&1; then
+        echo "$who: cannot check the required packages: dpkg-query not found (this needs Debian or a derivative)" >&2
+        return 1
+    fi
+    local -a missing
+    mapfile -t missing < <(games_missing_packages "$@")
+    if ((${#missing[@]} == 0)); then
+        return 0
+    fi
+    if ((EUID != 0)); then
+        echo "$who: missing packages: ${missing[*]}" >&2
+        echo "$who: install them with:" >&2
+        echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+        return 1
+    fi
+    echo "$who: installing ${missing[*]}" >&2
+    export DEBIAN_FRONTEND=noninteractive
+    if ! apt-get install -y --no-install-recommends "${missing[@]}" >&2; then
+        echo "$who: install failed; updating the package lists and trying again" >&2
+        apt-get update >&2 || return 1
+        apt-get install -y --no-install-recommends "${missing[@]}" >&2 || {
+            echo "$who: cannot install ${missing[*]}" >&2
+            return 1
+        }
+    fi
+    local package
+    for package in "${missing[@]}"; do
+        if [[ "$package" == fonts-* || "$package" == fontconfig ]]; then
+            echo "$who: warming the font cache" >&2
+            fc-cache >&2 || true
+            break
+        fi
+    done
+}
+
+# The programs that can be built and run, one name a line in programs/list.
+games_program_names() {
+    local list="$1/programs/list"
+    grep -v -e '^[[:space:]]*#' -e '^[[:space:]]*$' "$list" | tr -d '[:blank:]'
+}
