@@ -148,6 +148,19 @@ TEST_F(SdlBackendTest, QuitAsksToCloseOnceThenEndsTheRun) {
     EXPECT_FALSE(backend_->Wait(backend_->NowMs(), events));
 }
 
+TEST_F(SdlBackendTest, WindowCloseButtonAsksToClose) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = WindowId();
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&e);
+
+    std::vector<InputEvent> events;
+    EXPECT_TRUE(backend_->Wait(backend_->NowMs(), events));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, InputKind::Close);
+}
+
 TEST_F(SdlBackendTest, WaitReturnsAtTheDeadlineWithoutInput) {
     std::vector<InputEvent> events;
     EXPECT_TRUE(backend_->Wait(backend_->NowMs() + 5, events));

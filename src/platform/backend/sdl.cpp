@@ -81,7 +81,8 @@ bool SdlBackend::OpenWindow(const std::string& caption, int x, int y, int client
     // Where a Win32 client area of an outer window at (x, y) would be.
     int left = x == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : x + kFrameWidth;
     int top = x == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : y + kFrameWidth + kCaptionHeight;
-    window_ = SDL_CreateWindow(caption.c_str(), left, top, clientWidth, clientHeight, SDL_WINDOW_SHOWN);
+    // Hidden until its first frame is ready, as a Win32 window appears at ShowWindow.
+    window_ = SDL_CreateWindow(caption.c_str(), left, top, clientWidth, clientHeight, SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) {
         std::fprintf(stderr, "%s: cannot create the window: %s\n", caption.c_str(), SDL_GetError());
         return false;
@@ -98,6 +99,10 @@ void SdlBackend::SetCaption(const std::string& caption) {
 
 void SdlBackend::Present(const Surface& frame) {
     lastFrame_ = frame;
+    if (window_ != nullptr && !shown_) {
+        shown_ = true;
+        SDL_ShowWindow(window_);
+    }
     ShowLastFrame();
 }
 

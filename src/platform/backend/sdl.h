@@ -55,6 +55,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     Surface lastFrame_;
+    bool shown_ = false;       // the window is mapped once its first frame comes
     bool quitSeen_ = false;    // an SDL_QUIT was handed on as Close
     bool endFromOutside_ = false;
 

@@ -32,6 +32,24 @@ bool IsInvisibleDriver(const char* driver) {
            std::strcmp(driver, "evdev") == 0;
 }
 
+// SDL_Init(SDL_INIT_VIDEO), with LC_ALL=C while it runs. SDL opens the X input
+// method in the environment's locale, and for a UTF-8 locale Xlib then parses
+// its whole Compose table: about 25 ms of start-up for text input, which the
+// programs never use (keys only).
+bool InitVideoWithoutInputMethodLocale() {
+    const char* previous = std::getenv("LC_ALL");
+    const std::string saved = previous != nullptr ? previous : "";
+    const bool hadValue = previous != nullptr;
+    setenv("LC_ALL", "C", 1);
+    const bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (hadValue) {
+        setenv("LC_ALL", saved.c_str(), 1);
+    } else {
+        unsetenv("LC_ALL");
+    }
+    return ok;
+}
+
 // Why no window can be opened, or empty when one can (SDL video is then up).
 std::string OpenDisplay() {
     if (!HasEnvironment("DISPLAY") && !HasEnvironment("WAYLAND_DISPLAY") && !HasEnvironment("SDL_VIDEODRIVER")) {
@@ -42,13 +60,17 @@ std::string OpenDisplay() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Closing the window is the program's decision (WM_CLOSE), not SDL's.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (!InitVideoWithoutInputMethodLocale()) {
         return std::string("no display: ") + SDL_GetError();
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (IsInvisibleDriver(driver)) {
-        std::string reason = std::string("no display: SDL found only the invisible '") +
-                             (driver != nullptr ? driver : "none") + "' video driver";
+        std::string reason = "no display";
+        if (HasEnvironment("DISPLAY")) {
+            reason += std::string(" (cannot reach DISPLAY ") + std::getenv("DISPLAY") + ")";
+        }
+        reason += std::string(": SDL found only the invisible '") + (driver != nullptr ? driver : "none") +
+                  "' video driver";
         SDL_Quit();
         return reason;
     }
