@@ -117,3 +117,95 @@ inline std::string TextAt(const harness::Program& game, int x, int y) {
 }
 
 }  // namespace pairs_test
+
+namespace pairs_test {
+
+// ---- Players ------------------------------------------------------------------------
+// Each plays a started board to its end and returns the selections it made.
+
+// With the mouse: the first standing question in slot order, then a button showing
+// its answer. `extraFirst` more presses on the first question before that; every
+// `wrongEvery`-th pair (0: never) first gets an answer that is not its own.
+inline int PlayWithMouse(harness::Program& game, int extraFirst = 0, int wrongEvery = 0) {
+    int selections = 0;
+    for (int pair = 0;; ++pair) {
+        std::vector<harness::ChildInfo> questions = QuestionsInSlotOrder(game);
+        if (questions.empty()) break;
+        const harness::ChildInfo& question = questions.front();
+        const int value = SolveQuestion(question.text);
+        for (int i = 0; i < (pair == 0 ? extraFirst : 0); ++i, ++selections) game.Click(question.id);
+        game.Click(question.id);
+        ++selections;
+        if (wrongEvery > 0 && pair % wrongEvery == 0) {
+            if (auto wrong = AnswerNotShowing(game, value)) {
+                game.Click(wrong->id);
+                ++selections;
+            }
+        }
+        auto answer = AnswerShowing(game, value);
+        if (!answer) {
+            ADD_FAILURE() << "no answer button shows " << value << " for \"" << question.text << "\"";
+            break;
+        }
+        game.Click(answer->id);
+        ++selections;
+    }
+    return selections;
+}
+
+// One switch press, by key or by a press on the window background.
+inline void Switch(harness::Program& game, bool byKey) {
+    if (byKey) {
+        game.PressKey(VK_SPACE);
+    } else {
+        game.ClickAt(5, 485);  // left of every column, below every row
+    }
+}
+
+// Waits, tick by tick, until the button `id` is caught in the hidden half of its
+// blink (so it is the one blinking), then presses the switch.
+inline bool PickWhenBlinking(harness::Program& game, int id, bool byKey) {
+    for (int tick = 0; tick < 2000; ++tick) {
+        game.Advance(300);
+        auto button = game.Child(id);
+        if (!button) return false;
+        if (!button->visible) {
+            Switch(game, byKey);
+            return true;
+        }
+    }
+    ADD_FAILURE() << "button " << id << " never blinked";
+    return false;
+}
+
+// With the switch (scanning on): the first standing question in slot order, then the
+// first answer button showing its answer; every `wrongEvery`-th pair first picks the
+// first answer that does not show it.
+inline int PlayWithSwitch(harness::Program& game, int wrongEvery = 0) {
+    int selections = 0;
+    for (int pair = 0;; ++pair) {
+        std::vector<harness::ChildInfo> questions = QuestionsInSlotOrder(game);
+        if (questions.empty()) break;
+        const harness::ChildInfo question = questions.front();
+        const int value = SolveQuestion(question.text);
+        const bool byKey = pair % 2 == 0;
+        if (!PickWhenBlinking(game, question.id, byKey)) break;
+        ++selections;
+        if (wrongEvery > 0 && pair % wrongEvery == 0) {
+            if (auto wrong = AnswerNotShowing(game, value)) {
+                if (!PickWhenBlinking(game, wrong->id, byKey)) break;
+                ++selections;
+            }
+        }
+        auto answer = AnswerShowing(game, value);
+        if (!answer) {
+            ADD_FAILURE() << "no answer button shows " << value << " for \"" << question.text << "\"";
+            break;
+        }
+        if (!PickWhenBlinking(game, answer->id, !byKey)) break;
+        ++selections;
+    }
+    return selections;
+}
+
+}  // namespace pairs_test
