@@ -1,0 +1,202 @@
+// The frame: start-up, the command chain's order, StartBoard, the Finished check,
+// the end of the program.
+#include <gtest/gtest.h>
+
+#include "shell/test_game.h"
+
+namespace shelltest {
+namespace {
+
+constexpr int kStart = 17;
+constexpr int kScanningBox = 18;
+constexpr int kReturn = 23;
+
+std::vector<std::string> HooksSeen() {
+    std::vector<std::string> names;
+    for (const HookCall& c : hookCalls) names.push_back(c.hook);
+    return names;
+}
+
+void FinishByMouse(harness::Program& program) {
+    for (int p = 0; p < config.pairCount; ++p) {
+        program.Click(200 + p);
+        program.Click(300 + p);
+    }
+}
+
+TEST_F(ShellTest, StartUpShowsSetupWithTheGreetingCueAndTicksShowNothing) {
+    harness::Program program(TestWinMain);
+    EXPECT_EQ(program.CuesSince(0), std::vector<std::string>{shell::kCueSuccess2});
+    EXPECT_EQ(shell::frame.screen, shell::Screen::Setup);
+    EXPECT_EQ(shell::frame.mainWindow, program.MainWindow());
+    EXPECT_EQ(HooksSeen(), std::vector<std::string>{"setDefaults"});
+    char caption[32] = {};
+    GetWindowTextA(program.MainWindow(), caption, sizeof caption);
+    EXPECT_STREQ(caption, "Shelltest");
+    program.Advance(3000);
+    EXPECT_EQ(program.CuesSince(0).size(), 1u);
+    EXPECT_TRUE(program.ShowsText("Test heading"));
+}
+
+// Every command runs all eight tests in order: the game's option hook sees the
+// StartButton on Setup before the start, and the command that finds the last pair
+// already creates the ReturnButton.
+TEST_F(ShellTest, TheCommandChainRunsEveryTestInOrder) {
+    harness::Program program(TestWinMain);
+    program.Click(kStart);
+    ASSERT_GE(hookCalls.size(), 4u);
+    EXPECT_EQ(hookCalls[1].hook, "optionCommand");
+    EXPECT_EQ(hookCalls[1].id, kStart);
+    EXPECT_EQ(hookCalls[1].screen, shell::Screen::Setup);
+    EXPECT_EQ(hookCalls[2].hook, "acceptStart");
+    EXPECT_EQ(hookCalls[3].hook, "fillBoard");
+    EXPECT_EQ(hookCalls[3].screen, shell::Screen::Board) << "StartBoard sets the screen before the board is filled";
+
+    program.Click(200);
+    program.Click(300);
+    program.Click(201);
+    program.Click(301);
+    program.Click(202);
+    EXPECT_FALSE(program.Child(kReturn).has_value());
+    hookCalls.clear();
+    program.Click(302);
+    EXPECT_EQ(HooksSeen(), (std::vector<std::string>{"optionCommand", "beforeFinished"}));
+    EXPECT_EQ(hookCalls[1].screen, shell::Screen::Board) << "the score comes before the Finished screen";
+    EXPECT_EQ(shell::frame.screen, shell::Screen::Finished);
+    const auto children = program.Children();
+    ASSERT_EQ(children.size(), 1u) << "exactly one RETURN TO CHOOSER button, in the same command";
+    EXPECT_EQ(children[0].id, kReturn);
+    EXPECT_EQ(children[0].text, "RETURN TO CHOOSER");
+    EXPECT_EQ(children[0].style, 0x50020000u);
+    EXPECT_EQ(children[0].rect.left, 200);
+    EXPECT_EQ(children[0].rect.top, 300);
+    EXPECT_EQ(children[0].rect.right - children[0].rect.left, 210);
+    EXPECT_EQ(children[0].rect.bottom - children[0].rect.top, 90);
+
+    program.PressKey();  // a switch press on Finished makes no second button
+    EXPECT_EQ(program.Children().size(), 1u);
+    program.Click(kReturn);
+    EXPECT_TRUE(program.Ended());
+    EXPECT_EQ(program.ExitCode(), 0);
+}
+
+TEST_F(ShellTest, ARefusedStartChangesNothingButTheCue) {
+    config.acceptStart = false;
+    harness::Program program(TestWinMain);
+    const auto before = program.Children();
+    const auto mark = program.CueMark();
+    program.Click(kStart);
+    EXPECT_EQ(program.CuesSince(mark), std::vector<std::string>{shell::kCueTable});
+    EXPECT_EQ(shell::frame.screen, shell::Screen::Setup);
+    EXPECT_EQ(program.Children().size(), before.size());
+    EXPECT_FALSE(shell::frame.boardActive);
+}
+
+TEST_F(ShellTest, StartBoardReplacesTheSetupControlsWithTheBoard) {
+    harness::Program program(TestWinMain);
+    const int cursor = program.CursorCounter();
+    const auto mark = program.CueMark();
+    program.Click(kStart);
+    EXPECT_EQ(program.CuesSince(mark), std::vector<std::string>{shell::kCueSuccess1});
+    EXPECT_TRUE(shell::frame.boardActive);
+    EXPECT_EQ(program.CursorCounter(), cursor + 1) << "scanning off: ShowCursor(true)";
+    const auto children = program.Children();
+    ASSERT_EQ(children.size(), 6u) << "only the board's buttons are left";
+    // Prompts first in slot order, then the answers.
+    const int ids[] = {200, 201, 202, 300, 301, 302};
+    const char* captions[] = {"P0", "P1", "P2", "A0", "A1", "A2"};
+    for (int i = 0; i < 6; ++i) {
+        const auto& c = children[i];
+        EXPECT_EQ(c.id, ids[i]);
+        EXPECT_EQ(c.text, captions[i]);
+        EXPECT_EQ(c.style, 0x50000000u);
+        const shell::Place place = TestSlotPlace(i < 3 ? shell::Column::Prompts : shell::Column::Answers, i % 3);
+        EXPECT_EQ(c.rect.left, place.x) << c.text;
+        EXPECT_EQ(c.rect.top, place.y) << c.text;
+        EXPECT_EQ(c.fontFace, "Tahoma");
+        EXPECT_EQ(c.fontHeight, i < 3 ? -17 : -23) << "size 17 over the divisors 95 and 72";
+    }
+}
+
+TEST_F(ShellTest, ThePromptColumnFollowsTheSlotOrder) {
+    config.slotOrder = {2, 0, 1};
+    harness::Program program(TestWinMain);
+    program.Click(kStart);
+    EXPECT_EQ(program.Child(202)->rect.left, TestSlotPlace(shell::Column::Prompts, 0).x);
+    EXPECT_EQ(program.Child(200)->rect.left, TestSlotPlace(shell::Column::Prompts, 1).x);
+    EXPECT_EQ(program.Child(201)->rect.left, TestSlotPlace(shell::Column::Prompts, 2).x);
+    EXPECT_EQ(program.Child(300)->rect.left, TestSlotPlace(shell::Column::Answers, 0).x);
+}
+
+TEST_F(ShellTest, ScanningBoxEnablesAndDisablesTheBlinkRadios) {
+    harness::Program program(TestWinMain);
+    for (int id = 19; id <= 22; ++id) EXPECT_FALSE(program.Child(id)->enabled) << id;
+    EXPECT_EQ(program.Child(21)->check, 1) << "\"4\" checked at start";
+    const auto mark = program.CueMark();
+    program.Click(kScanningBox);
+    EXPECT_TRUE(shell::scanner.scanningOn);
+    EXPECT_EQ(program.Child(kScanningBox)->check, 1);
+    for (int id = 19; id <= 22; ++id) EXPECT_TRUE(program.Child(id)->enabled) << id;
+    program.Click(19);  // auto radio buttons: the system moves the check
+    EXPECT_EQ(shell::scanner.blinkCount, 2);
+    EXPECT_EQ(program.Child(19)->check, 1);
+    EXPECT_EQ(program.Child(21)->check, 0);
+    program.Click(22);
+    EXPECT_EQ(shell::scanner.blinkCount, 5);
+    program.Click(kScanningBox);
+    EXPECT_FALSE(shell::scanner.scanningOn);
+    EXPECT_EQ(program.Child(kScanningBox)->check, 0);
+    for (int id = 19; id <= 22; ++id) EXPECT_FALSE(program.Child(id)->enabled) << id;
+    EXPECT_EQ(program.CuesSince(mark), std::vector<std::string>(4, shell::kCueClick));
+}
+
+TEST_F(ShellTest, TheFinishedScreenShowsItsLinesAndTheGamesValues) {
+    harness::Program program(TestWinMain);
+    program.Click(kStart);
+    FinishByMouse(program);
+    struct Line {
+        std::string text;
+        int x, y, height;
+    };
+    const Line lines[] = {
+        {"Well done! You answered all the sums", 50, 100, -32},
+        {"VALUE", 250, 200, -32},
+        {"and you scored", 50, 200, -32},
+        {shell::FeedbackLine(), 50, 445, -16},
+        {shell::NoticeLine(), 50, 465, -16},
+    };
+    const auto runs = program.TextRuns();
+    ASSERT_EQ(runs.size(), std::size(lines));
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].text, lines[i].text);
+        EXPECT_EQ(runs[i].x, lines[i].x) << lines[i].text;
+        EXPECT_EQ(runs[i].y, lines[i].y) << lines[i].text;
+        EXPECT_EQ(runs[i].height, lines[i].height) << lines[i].text;
+        EXPECT_EQ(runs[i].textColor, 0x00000000u) << lines[i].text;
+        EXPECT_EQ(runs[i].face, "Times New Roman");
+    }
+    EXPECT_EQ(program.Frame().At(700, 150), 0x00FFFFFFu) << "white background";
+}
+
+TEST_F(ShellTest, TheMakersWords) {
+    EXPECT_STREQ(shell::GreetingLine(), "Enjoy learning - the Classroom Games team");
+    EXPECT_STREQ(shell::FeedbackLine(),
+                 "Please email me at feedback@example.org with any bugs, complaints or suggestions");
+    EXPECT_NE(std::string(shell::NoticeLine()).find("2026"), std::string::npos);
+}
+
+enum class At { Setup, Board, Finished };
+
+TEST_F(ShellTest, TheTitleBarCloseEndsWithExitCodeZeroOnEveryScreen) {
+    for (At at : {At::Setup, At::Board, At::Finished}) {
+        harness::Program program(TestWinMain);
+        if (at != At::Setup) program.Click(kStart);
+        if (at == At::Finished) FinishByMouse(program);
+        program.CloseWindow();
+        EXPECT_TRUE(program.Ended()) << "screen " << static_cast<int>(at);
+        EXPECT_EQ(program.ExitCode(), 0) << "screen " << static_cast<int>(at);
+    }
+}
+
+}  // namespace
+}  // namespace shelltest

@@ -1,0 +1,247 @@
+// The Scanner, tick by tick: the timing table of shell/scanner.cpp replayed on a
+// board of three pairs whose prompt slots show P2, P0, P1.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "shell/test_game.h"
+
+namespace shelltest {
+namespace {
+
+constexpr int kTickMs = 300;
+constexpr int kScanningBox = 18;
+constexpr int kBlink2 = 19;
+constexpr int kStart = 17;
+constexpr int kNone = shell::kNoCandidate;
+constexpr shell::Column P = shell::Column::Prompts;
+constexpr shell::Column A = shell::Column::Answers;
+
+enum class Act { Tick, Press };
+
+struct Step {
+    Act act;
+    int hiddenId;       // the board button hidden after the step (0: none)
+    int candidate;      // what a press would pick after the step
+    shell::Column column;
+    const char* note;
+};
+
+class ScannerTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        config.slotOrder = {2, 0, 1};
+    }
+
+    // Scanning on, blink count chosen, board started.
+    void StartScanned(harness::Program& program, int blinkId) {
+        program.Click(kScanningBox);
+        if (blinkId != 0) program.Click(blinkId);
+        program.Click(kStart);
+        ASSERT_EQ(shell::frame.screen, shell::Screen::Board);
+    }
+
+    static int HiddenBoardButton(const harness::Program& program) {
+        int hidden = 0;
+        for (const auto& c : program.Children())
+            if (c.id >= 200 && !c.visible) {
+                EXPECT_EQ(hidden, 0) << "two board buttons hidden at once";
+                hidden = c.id;
+            }
+        return hidden;
+    }
+
+    void Replay(harness::Program& program, const Step* steps, int count) {
+        for (int i = 0; i < count; ++i) {
+            const Step& s = steps[i];
+            if (s.act == Act::Tick)
+                program.Advance(kTickMs);
+            else
+                program.PressKey();
+            std::ostringstream where;
+            where << "step " << i + 1 << " (" << (s.act == Act::Tick ? "tick" : "press") << ": " << s.note << ")";
+            EXPECT_EQ(HiddenBoardButton(program), s.hiddenId) << where.str();
+            EXPECT_EQ(shell::scanner.candidate, s.candidate) << where.str();
+            EXPECT_EQ(shell::scanner.scanColumn, s.column) << where.str();
+        }
+    }
+};
+
+// blinkCount 2, no choice: the table of shell/scanner.cpp.
+constexpr Step kOnePass[] = {
+    {Act::Tick, 0, 2, P, "slot 0 shows P2, already visible: 1st show"},
+    {Act::Tick, 202, 2, P, "hide P2"},
+    {Act::Tick, 0, 2, P, "show P2: 2nd"},
+    {Act::Tick, 0, 2, P, "quiet: on to slot 1"},
+    {Act::Tick, 200, 0, P, "hide P0"},
+    {Act::Tick, 0, 0, P, "show P0: 1st"},
+    {Act::Tick, 200, 0, P, "hide P0"},
+    {Act::Tick, 0, 0, P, "show P0: 2nd"},
+    {Act::Tick, 0, 0, P, "quiet: on to slot 2"},
+    {Act::Tick, 201, 1, P, "hide P1"},
+    {Act::Tick, 0, 1, P, "show P1: 1st"},
+    {Act::Tick, 201, 1, P, "hide P1"},
+    {Act::Tick, 0, 1, P, "show P1: 2nd"},
+    {Act::Tick, 0, kNone, A, "quiet: end of the pass"},
+    {Act::Tick, 300, 0, A, "answer slot 0: hide A0"},
+};
+
+TEST_F(ScannerTest, OnePassWithTwoBlinks) {
+    harness::Program program(TestWinMain);
+    StartScanned(program, kBlink2);
+    EXPECT_EQ(shell::scanner.candidate, kNone) << "before the first tick";
+    Replay(program, kOnePass, static_cast<int>(std::size(kOnePass)));
+}
+
+// blinkCount 4 (the default): a turn of 9 ticks once the phase is at hiding.
+constexpr Step kFourBlinks[] = {
+    {Act::Tick, 0, 2, P, "show P2: 1st"},   {Act::Tick, 202, 2, P, "hide"}, {Act::Tick, 0, 2, P, "show: 2nd"},
+    {Act::Tick, 202, 2, P, "hide"},         {Act::Tick, 0, 2, P, "show: 3rd"}, {Act::Tick, 202, 2, P, "hide"},
+    {Act::Tick, 0, 2, P, "show: 4th"},      {Act::Tick, 0, 2, P, "quiet"},
+    {Act::Tick, 200, 0, P, "hide P0"},      {Act::Tick, 0, 0, P, "show: 1st"}, {Act::Tick, 200, 0, P, "hide"},
+    {Act::Tick, 0, 0, P, "show: 2nd"},      {Act::Tick, 200, 0, P, "hide"},    {Act::Tick, 0, 0, P, "show: 3rd"},
+    {Act::Tick, 200, 0, P, "hide"},         {Act::Tick, 0, 0, P, "show: 4th"}, {Act::Tick, 0, 0, P, "quiet"},
+    {Act::Tick, 201, 1, P, "hide P1"},
+};
+
+TEST_F(ScannerTest, DefaultFourBlinks) {
+    harness::Program program(TestWinMain);
+    StartScanned(program, 0);
+    EXPECT_EQ(shell::scanner.blinkCount, 4);
+    Replay(program, kFourBlinks, static_cast<int>(std::size(kFourBlinks)));
+}
+
+// Choices by the switch, a dead slot skipped and the pause on the empty position.
+constexpr Step kChoices[] = {
+    {Act::Press, 0, kNone, P, "before the first tick: ignored"},
+    {Act::Tick, 0, 2, P, "show P2"},        {Act::Tick, 202, 2, P, "hide P2"},
+    {Act::Tick, 0, 2, P, "show P2"},        {Act::Tick, 0, 2, P, "quiet"},
+    {Act::Tick, 200, 0, P, "hide P0"},      {Act::Tick, 0, 0, P, "show P0"},
+    {Act::Tick, 200, 0, P, "hide P0"},      {Act::Tick, 0, 0, P, "show P0"},
+    {Act::Tick, 0, 0, P, "quiet"},
+    {Act::Tick, 201, 1, P, "hide P1"},
+    {Act::Press, 0, kNone, A, "picks P1 and shows it again; answers next"},
+    {Act::Press, 0, kNone, A, "nothing of the answers has blinked: ignored"},
+    {Act::Tick, 0, 0, A, "A0: show (the phase runs on)"},
+    {Act::Tick, 300, 0, A, "hide A0"},
+    {Act::Tick, 0, 0, A, "show A0: its 2nd"},
+    {Act::Tick, 0, 0, A, "quiet"},
+    {Act::Tick, 301, 1, A, "hide A1"},
+    {Act::Press, 0, kNone, P, "picks A1: the pair is found; prompts next"},
+    {Act::Tick, 0, 2, P, "show P2"},        {Act::Tick, 202, 2, P, "hide P2"},
+    {Act::Tick, 0, 2, P, "show P2"},        {Act::Tick, 0, 2, P, "quiet"},
+    {Act::Tick, 200, 0, P, "hide P0"},      {Act::Tick, 0, 0, P, "show P0"},
+    {Act::Tick, 200, 0, P, "hide P0"},      {Act::Tick, 0, 0, P, "show P0"},
+    {Act::Tick, 0, 0, P, "quiet"},
+    {Act::Tick, 0, kNone, P, "slot 2 is dead: the empty position"},
+    {Act::Press, 0, kNone, P, "on the empty position: ignored"},
+    {Act::Tick, 0, kNone, P, "empty: show"},
+    {Act::Tick, 0, kNone, P, "empty: hide"},
+    {Act::Tick, 0, kNone, P, "empty: show"},
+    {Act::Tick, 0, kNone, A, "quiet: end of the pass"},
+    {Act::Tick, 300, 0, A, "hide A0"},
+};
+
+TEST_F(ScannerTest, ChoicesDeadSlotsAndTheEmptyPosition) {
+    harness::Program program(TestWinMain);
+    StartScanned(program, kBlink2);
+    const auto mark = program.CueMark();
+    Replay(program, kChoices, static_cast<int>(std::size(kChoices)));
+    EXPECT_EQ(program.CuesSince(mark),
+              (std::vector<std::string>{shell::kCueClick, shell::kCueClick, shell::kCueTing}))
+        << "the ignored presses play nothing";
+    EXPECT_EQ(shell::matchBoard.clickCount, 2);
+    EXPECT_FALSE(program.Child(201).has_value());
+    EXPECT_FALSE(program.Child(301).has_value());
+    EXPECT_EQ(shell::matchBoard.remaining, 4);
+}
+
+TEST_F(ScannerTest, APressDuringTheHiddenPhaseChoosesThatButton) {
+    harness::Program program(TestWinMain);
+    StartScanned(program, kBlink2);
+    program.Advance(2 * kTickMs);  // P2 hidden
+    ASSERT_FALSE(program.Child(202)->visible);
+    program.ClickAt(700, 200);     // the window background is the switch too
+    EXPECT_TRUE(program.Child(202)->visible);
+    EXPECT_EQ(shell::matchBoard.selectedPrompt, 2);
+    EXPECT_TRUE(program.ShowsText("P2")) << "the header shows the chosen prompt";
+    EXPECT_EQ(shell::scanner.scanColumn, A);
+    EXPECT_EQ(shell::scanner.scanIndex, 0);
+}
+
+TEST_F(ScannerTest, MouseClicksOnBoardButtonsAreIgnoredWhileScanning) {
+    harness::Program program(TestWinMain);
+    StartScanned(program, kBlink2);
+    const auto mark = program.CueMark();
+    program.Click(200);
+    program.Click(300);
+    EXPECT_TRUE(program.CuesSince(mark).empty());
+    EXPECT_EQ(shell::matchBoard.clickCount, 0);
+    EXPECT_EQ(shell::matchBoard.remaining, 6);
+}
+
+TEST_F(ScannerTest, TicksAndPressesOnTheSetupScreenChangeNothing) {
+    harness::Program program(TestWinMain);
+    program.Click(kScanningBox);
+    const auto mark = program.CueMark();
+    const auto before = program.Children();
+    program.Advance(10 * kTickMs);
+    program.PressKey();
+    program.ClickAt(700, 250);
+    program.Advance(10 * kTickMs);
+    EXPECT_TRUE(program.CuesSince(mark).empty());
+    const auto after = program.Children();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].id, before[i].id);
+        EXPECT_EQ(after[i].visible, before[i].visible) << "control " << after[i].id;
+        EXPECT_EQ(after[i].check, before[i].check) << "control " << after[i].id;
+    }
+    EXPECT_EQ(shell::frame.screen, shell::Screen::Setup);
+}
+
+TEST_F(ScannerTest, TicksDoNothingWithScanningOff) {
+    harness::Program program(TestWinMain);
+    program.Click(kStart);
+    const auto mark = program.CueMark();
+    program.Advance(20 * kTickMs);
+    program.PressKey();
+    EXPECT_EQ(HiddenBoardButton(program), 0);
+    EXPECT_TRUE(program.CuesSince(mark).empty());
+    EXPECT_EQ(shell::matchBoard.clickCount, 0);
+}
+
+// Plays the board by the switch only: a key press whenever the wanted button is in
+// the hidden half of its blink. Returns false if the board does not finish.
+bool PlayBySwitch(harness::Program& program) {
+    for (int tick = 0; tick < 5000 && shell::frame.screen == shell::Screen::Board; ++tick) {
+        program.Advance(kTickMs);
+        for (const auto& c : program.Children()) {
+            if (c.visible || c.id < 200) continue;
+            // Any prompt will do; the answer must be the chosen prompt's own.
+            const bool wanted = shell::matchBoard.promptChosen ? c.id == 300 + shell::matchBoard.selectedPrompt
+                                                               : c.id < 300;
+            if (wanted) program.PressKey();
+            break;
+        }
+    }
+    return shell::frame.screen == shell::Screen::Finished;
+}
+
+TEST_F(ScannerTest, ThePointerIsHiddenOnAScannedBoardAndShownOnFinished) {
+    harness::Program program(TestWinMain);
+    const int start = program.CursorCounter();
+    StartScanned(program, kBlink2);
+    EXPECT_EQ(program.CursorCounter(), start - 1);
+    ASSERT_TRUE(PlayBySwitch(program));
+    EXPECT_EQ(program.CursorCounter(), start) << "the last press shows the pointer again";
+    EXPECT_TRUE(program.Child(23).has_value());
+    EXPECT_EQ(shell::matchBoard.clickCount, 6);
+    program.Click(23);
+    EXPECT_TRUE(program.Ended());
+    EXPECT_EQ(program.ExitCode(), 0);
+}
+
+}  // namespace
+}  // namespace shelltest
