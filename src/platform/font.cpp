@@ -30,8 +30,9 @@ struct FontCache {
     std::map<std::string, std::unique_ptr<RealFont>> real;    // by the LOGFONT's key
 };
 
+// Never destroyed: opened faces stay valid until the process ends, whatever runs at exit.
 FontCache& Cache() {
-    static FontCache cache;
+    static FontCache& cache = *new FontCache;
     return cache;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -52,9 +53,19 @@ struct MapState {
     std::map<std::string, std::unique_ptr<FaceFile>> resolved;  // by "face|bold|italic"
 };
 
+// Never destroyed: the fontconfig configuration lives until the process ends.
 MapState& Map() {
-    static MapState state;
+    static MapState& state = *new MapState;
     return state;
+}
+
+// fontconfig keeps offsets rather than pointers inside its configuration, which leak
+// checkers take for lost memory; releasing it at exit keeps their reports clean.
+void ReleaseConfig() {
+    MapState& m = Map();
+    if (m.config != nullptr) FcConfigDestroy(m.config);
+    m.config = nullptr;
+    FcFini();
 }
 
 FcConfig* Config() {
@@ -62,7 +73,11 @@ FcConfig* Config() {
     if (!m.initTried) {
         m.initTried = true;
         m.config = FcInitLoadConfigAndFonts();
-        if (m.config == nullptr) std::fprintf(stderr, "font: cannot load the fontconfig configuration\n");
+        if (m.config == nullptr) {
+            std::fprintf(stderr, "font: cannot load the fontconfig configuration; no font file can be found\n");
+        } else {
+            std::atexit(ReleaseConfig);
+        }
     }
     return m.config;
 }
