@@ -274,6 +274,7 @@ void SdlBackend::OpenAudioDevice() {
     }
     pending_ = false;
     pendingPcm_.samples.clear();
+    SDL_TLSCleanup();  // this thread is not SDL's own: free its error buffer here
 }
 
 void SdlBackend::PlayPcm(const Pcm& pcm) {
