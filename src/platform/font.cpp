@@ -40,6 +40,7 @@ FontCache& Cache() {
 struct FontMessages {
     std::set<std::string> unknownFaces;  // lower case
     bool noFontFile = false;
+    bool simulateNoFiles = false;
 };
 
 FontMessages& Messages() {
@@ -199,13 +200,15 @@ const RealFont& Realize(const LOGFONTA& lf) {
     const std::string face = FaceName(lf);
     const bool bold = lf.lfWeight >= 600;
     const bool italic = lf.lfItalic != 0;
-    const std::string key = LowerCase(face) + "|" + std::to_string(lf.lfHeight) + "|" + (bold ? "b" : "") +
-                            (italic ? "i" : "") + (lf.lfUnderline ? "u" : "") + (lf.lfStrikeOut ? "s" : "");
+    const bool noFiles = Messages().simulateNoFiles;
+    const std::string key = (noFiles ? "|none|" : "") + LowerCase(face) + "|" + std::to_string(lf.lfHeight) + "|" +
+                            (bold ? "b" : "") + (italic ? "i" : "") + (lf.lfUnderline ? "u" : "") +
+                            (lf.lfStrikeOut ? "s" : "");
     auto& real = Cache().real;
     auto it = real.find(key);
     if (it == real.end()) {
         auto font = std::make_unique<RealFont>();
-        font->face = ResolveFace(face, bold, italic);
+        font->face = noFiles ? FaceFile{} : ResolveFace(face, bold, italic);
         font->bold = bold;
         font->italic = italic;
         font->underline = lf.lfUnderline != 0;
@@ -285,5 +288,7 @@ void DrawText(Surface& surface, const RECT& clip, int x, int y, const RealFont& 
 }
 
 void ResetFontMessages() { Messages() = FontMessages{}; }
+
+void SimulateNoFontFiles() { Messages().simulateNoFiles = true; }
 
 }  // namespace platform::fonts

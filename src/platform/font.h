@@ -78,7 +78,11 @@ int MaxAdvance(SizedFont& font);
 void DrawText(Surface& surface, const RECT& clip, int x, int y, const RealFont& font, const char* text,
               int length, COLORREF color);
 
-// Forget which messages were already given (a new run gives them again).
+// Forget which messages were already given (a new run gives them again) and end
+// any simulation below.
 void ResetFontMessages();
+
+// For tests: act as if no font file were installed, until the next reset.
+void SimulateNoFontFiles();
 
 }  // namespace platform::fonts

@@ -307,6 +307,33 @@ TEST_F(FontTest, AnUnknownFaceFallsBackToTheSansWithOneMessagePerRun) {
     EXPECT_EQ(countSaid(err), 1) << err;
 }
 
+TEST_F(FontTest, WithoutFontFilesTextIsMeasuredButNotDrawn) {
+    platform::fonts::SimulateNoFontFiles();
+    testing::internal::CaptureStderr();
+    SetBkColor(hdc, RGB(255, 255, 0));
+    Use("Times New Roman", -32);
+    Draw(10, 10, "Rome");
+    Use("Tahoma", -16);
+    Draw(10, 60, "Rome");
+    const std::string err = testing::internal::GetCapturedStderr();
+    const TEXTMETRICA tm = Metrics();
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 16);
+    EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+    EXPECT_GT(Extent("Rome").cx, 4 * 4);
+    EXPECT_LT(Extent("Rome").cx, 4 * 16);
+    const std::string said = "font: no font file found for \"Times New Roman\"";
+    EXPECT_NE(err.find(said), std::string::npos) << err;
+    EXPECT_EQ(err.find("font:", err.find(said) + 1), std::string::npos) << "said once: " << err;
+    // The opaque boxes are still painted, the letters are not.
+    const Box ink = Ink();
+    EXPECT_EQ(ink.left, 10);
+    EXPECT_EQ(ink.top, 10);
+    int letters = 0;
+    for (std::uint32_t p : platform::Frame().pixels) letters += p != kWhite && p != 0xFFFF00u ? 1 : 0;
+    EXPECT_EQ(letters, 0);
+    EXPECT_EQ(platform::LastPaintRuns(kWindow).size(), 2u);
+}
+
 // The default button font stands in for the 8 x 16 dialog-unit system font: a bold sans
 // whose letters average about 8 pixels.
 TEST_F(FontTest, TheDefaultButtonFontIsABoldSansOfSystemWidth) {
