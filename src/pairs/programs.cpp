@@ -10,11 +10,16 @@
 namespace pairs {
 
 // clang-format off
-//                                name         operation            heading                               question divisor  first options               "9 Sums"  common controls
-const PairsProgram kTwinplus  = {"Twinplus",  Operation::Add,      "         Matching Pairs - Add",      95, FirstOptions::NumberLimits, 14, &shell::kAddSubtractControls};
-const PairsProgram kTwinminus = {"Twinminus", Operation::Subtract, "     Matching Pairs - Subtract",     75, FirstOptions::NumberLimits, 14, &shell::kAddSubtractControls};
-const PairsProgram kTwintimes = {"Twintimes", Operation::Multiply, "     Matching Pairs - Multiply",     72, FirstOptions::Tables,       11, &shell::kTimesShareControls};
-const PairsProgram kTwinshare = {"Twinshare", Operation::Divide,   "     Matching Pairs - Divide",       73, FirstOptions::Tables,       11, &shell::kTimesShareControls};
+// name, operation, heading (its leading spaces are part of it), question divisor,
+// first options, the "9 Sums" ID, the common controls
+const PairsProgram kTwinplus  = {"Twinplus",  Operation::Add,      "         Matching Pairs - Add",  95,
+                                 FirstOptions::NumberLimits, 14, &shell::kAddSubtractControls};
+const PairsProgram kTwinminus = {"Twinminus", Operation::Subtract, "     Matching Pairs - Subtract", 75,
+                                 FirstOptions::NumberLimits, 14, &shell::kAddSubtractControls};
+const PairsProgram kTwintimes = {"Twintimes", Operation::Multiply, "     Matching Pairs - Multiply", 72,
+                                 FirstOptions::Tables,       11, &shell::kTimesShareControls};
+const PairsProgram kTwinshare = {"Twinshare", Operation::Divide,   "     Matching Pairs - Divide",   73,
+                                 FirstOptions::Tables,       11, &shell::kTimesShareControls};
 // clang-format on
 
 PairsState pairsState;

@@ -55,8 +55,8 @@ void CreateCountRow(HWND parent, int firstCountId) {
     HWND buttons[3];
     for (int i = 0; i < 3; ++i) {
         const CountButton& count = kCountButtons[i];
-        buttons[i] =
-            CreateButton(parent, count.label, kAutoRadioStyle, count.x, kCountY, kCountWidth, kCountHeight, firstCountId + i);
+        buttons[i] = CreateButton(parent, count.label, kAutoRadioStyle, count.x, kCountY, kCountWidth, kCountHeight,
+                                  firstCountId + i);
     }
     Check(buttons[kCountDefault]);
 }

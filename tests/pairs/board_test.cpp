@@ -128,7 +128,8 @@ TEST(PairsBoard, EqualAnswersAreInterchangeable) {
     std::size_t mark = game->CueMark();
     game->Click(201);  // 4 + 6
     game->Click(302);  // the answer drawn for 2 + 8
-    EXPECT_EQ(game->CuesSince(mark), (std::vector<std::string>{"Sounds\\click.wav", "Sounds\\click.wav", "Sounds\\ting.wav"}));
+    EXPECT_EQ(game->CuesSince(mark),
+              (std::vector<std::string>{"Sounds\\click.wav", "Sounds\\click.wav", "Sounds\\ting.wav"}));
     EXPECT_FALSE(game->Child(201));
     EXPECT_FALSE(game->Child(302));
     mark = game->CueMark();

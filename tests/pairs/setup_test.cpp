@@ -63,8 +63,9 @@ TEST(PairsSetup, OptionControlsInCreationOrder) {
         for (std::size_t i = 0; i < expectedIds.size(); ++i) {
             EXPECT_EQ(children[i].id, expectedIds[i]) << "child " << i;
         }
-        const auto& cases = program.tables ? std::vector<ControlCase>(std::begin(kTableControls), std::end(kTableControls))
-                                           : std::vector<ControlCase>(std::begin(kNumberRowControls), std::end(kNumberRowControls));
+        const std::vector<ControlCase> cases =
+            program.tables ? std::vector<ControlCase>(std::begin(kTableControls), std::end(kTableControls))
+                           : std::vector<ControlCase>(std::begin(kNumberRowControls), std::end(kNumberRowControls));
         for (const ControlCase& c : cases) {
             auto child = game->Child(c.id);
             ASSERT_TRUE(child) << "no control " << c.id;
@@ -266,8 +267,9 @@ TEST(PairsSetup, HeadingAndInstructions) {
         EXPECT_EQ(runs[0].y, 0);
         EXPECT_EQ(runs[0].textColor, 0x00FF00FFu);
         EXPECT_EQ(runs[0].height, -61);
-        std::vector<LineCase> lines = program.tables ? std::vector<LineCase>(std::begin(kTableLines), std::end(kTableLines))
-                                                     : std::vector<LineCase>(std::begin(kNumberLines), std::end(kNumberLines));
+        const std::vector<LineCase> lines =
+            program.tables ? std::vector<LineCase>(std::begin(kTableLines), std::end(kTableLines))
+                           : std::vector<LineCase>(std::begin(kNumberLines), std::end(kNumberLines));
         for (const LineCase& line : lines) {
             bool found = false;
             for (const auto& run : runs) {
