@@ -1,0 +1,205 @@
+// The Setup screens of Dazedizu and Fiftystar: every control, every painted line,
+// the options and the start rule.
+#include <gtest/gtest.h>
+
+#include "capitals_play.h"
+
+namespace capitalstest {
+namespace {
+
+struct ControlRow {
+    int id;
+    const char* caption;
+    int x, y, width, height;
+    DWORD style;
+    int check;
+    bool enabled;
+};
+
+// In creation order.
+constexpr ControlRow kDazedizuControls[] = {
+    {14, "12 Dazedizu", 100, 270, 110, 20, 0x50000004, 0, true},
+    {15, "16 Dazedizu", 300, 270, 110, 20, 0x50000004, 0, true},
+    {16, "20 Dazedizu", 500, 270, 110, 20, 0x50000004, 1, true},
+    {17, "I'll go with my choices", 260, 330, 180, 30, 0x50020000, 0, true},
+    {24, "All but Easy", 20, 170, 100, 30, 0x50000003, 0, true},
+    {25, "Africa", 155, 170, 100, 30, 0x50000003, 0, true},
+    {26, "America", 290, 170, 100, 30, 0x50000003, 0, true},
+    {27, "Europe", 425, 170, 100, 30, 0x50000003, 0, true},
+    {28, "Asia and Australasia", 560, 170, 155, 30, 0x50000003, 0, true},
+    {18, "Scanning On??", 440, 400, 120, 30, 0x50020003, 0, true},
+    {19, "2", 300, 440, 30, 30, 0x50000004, 0, false},
+    {20, "3", 350, 440, 30, 30, 0x50000004, 0, false},
+    {21, "4", 400, 440, 30, 30, 0x50000004, 1, false},
+    {22, "5", 450, 440, 30, 30, 0x50000004, 0, false},
+};
+
+constexpr ControlRow kFiftystarControls[] = {
+    {14, "12 Dazedizu", 100, 200, 110, 20, 0x50000004, 0, true},
+    {15, "16 Dazedizu", 300, 200, 110, 20, 0x50000004, 0, true},
+    {16, "20 Dazedizu", 500, 200, 110, 20, 0x50000004, 1, true},
+    {17, "OK", 340, 280, 100, 30, 0x50020000, 0, true},
+    {18, "Scanning On??", 440, 350, 120, 30, 0x50020003, 0, true},
+    {19, "2", 300, 410, 30, 30, 0x50000004, 0, false},
+    {20, "3", 350, 410, 30, 30, 0x50000004, 0, false},
+    {21, "4", 400, 410, 30, 30, 0x50000004, 1, false},
+    {22, "5", 450, 410, 30, 30, 0x50000004, 0, false},
+};
+
+struct TextRow {
+    std::string text;
+    int x, y;
+    COLORREF color;
+    int height;  // at 96 dpi
+};
+
+const TextRow kDazedizuTexts[] = {
+    {"                World Dazedizu", -30, 0, 0x00FF00FF, -61},
+    {shell::GreetingLine(), 48, 70, 0x00FF0000, -37},
+    {"Please choose in which continents you wish to find the capitals", 30, 130, 0, -24},
+    {"Select how many World Dazedizu you want to find - 12, 16 or 20", 30, 230, 0, -24},
+    {"Confident? - Click here - ", 10, 330, 0, -24},
+    {"Switch access - click here to set scanning - ", 10, 400, 0, -24},
+    {"Number of blinks?", 100, 440, 0, -24},
+};
+
+const TextRow kFiftystarTexts[] = {
+    {"                State Dazedizu", -30, 0, 0x00FF00FF, -61},
+    {shell::GreetingLine(), 48, 80, 0x00FF0000, -37},
+    {"Select how many State Dazedizu you want to find - 12, 16 or 20", 30, 150, 0, -24},
+    {"Press OK when you are ready - ", 10, 280, 0, -24},
+    {"Switch access - click here to set scanning - ", 10, 350, 0, -24},
+    {"Number of blinks?", 100, 410, 0, -24},
+};
+
+struct ProgramCase {
+    const char* name;
+    harness::WinMainFunction winMain;
+    const ControlRow* controls;
+    std::size_t controlCount;
+    const TextRow* texts;
+    std::size_t textCount;
+};
+
+const ProgramCase kPrograms[] = {
+    {"Dazedizu", capitals::DazedizuWinMain, kDazedizuControls, std::size(kDazedizuControls), kDazedizuTexts,
+     std::size(kDazedizuTexts)},
+    {"Fiftystar", capitals::FiftystarWinMain, kFiftystarControls, std::size(kFiftystarControls), kFiftystarTexts,
+     std::size(kFiftystarTexts)},
+};
+
+TEST(CapitalsSetupTest, EveryControlAsCreated) {
+    for (const ProgramCase& pc : kPrograms) {
+        harness::Program program(pc.winMain);
+        const auto children = program.Children();
+        ASSERT_EQ(children.size(), pc.controlCount) << pc.name;
+        for (std::size_t i = 0; i < pc.controlCount; ++i) {
+            const ControlRow& want = pc.controls[i];
+            const auto& c = children[i];
+            const std::string where = std::string(pc.name) + " control " + std::to_string(want.id);
+            EXPECT_EQ(c.id, want.id) << where << " (creation order)";
+            EXPECT_EQ(c.className, "button") << where;
+            EXPECT_EQ(c.text, want.caption) << where;
+            EXPECT_EQ(c.rect.left, want.x) << where;
+            EXPECT_EQ(c.rect.top, want.y) << where;
+            EXPECT_EQ(c.rect.right - c.rect.left, want.width) << where;
+            EXPECT_EQ(c.rect.bottom - c.rect.top, want.height) << where;
+            EXPECT_EQ(c.style, want.style) << where;
+            EXPECT_EQ(c.check, want.check) << where;
+            EXPECT_EQ(c.enabled, want.enabled) << where;
+            EXPECT_TRUE(c.fontFace.empty()) << where << ": the default button font";
+        }
+        EXPECT_EQ(shell::matchBoard.pairCount, 20);
+        EXPECT_EQ(shell::matchBoard.buttonTextSize, 17);
+        EXPECT_EQ(shell::matchBoard.remaining, 40);
+        EXPECT_EQ(shell::scanner.blinkCount, 4);
+    }
+}
+
+TEST(CapitalsSetupTest, EveryPaintedLine) {
+    for (const ProgramCase& pc : kPrograms) {
+        harness::Program program(pc.winMain);
+        const auto runs = program.TextRuns();
+        ASSERT_EQ(runs.size(), pc.textCount) << pc.name;
+        for (std::size_t i = 0; i < pc.textCount; ++i) {
+            const TextRow& want = pc.texts[i];
+            EXPECT_EQ(runs[i].text, want.text) << pc.name << " line " << i;
+            EXPECT_EQ(runs[i].x, want.x) << pc.name << ": " << want.text;
+            EXPECT_EQ(runs[i].y, want.y) << pc.name << ": " << want.text;
+            EXPECT_EQ(runs[i].textColor, want.color) << pc.name << ": " << want.text;
+            EXPECT_EQ(runs[i].height, want.height) << pc.name << ": " << want.text;
+            EXPECT_EQ(runs[i].face, "Times New Roman") << pc.name << ": " << want.text;
+        }
+    }
+}
+
+TEST(CapitalsSetupTest, CountOptionsMarkExactlyOneAndSetTheBoardSize) {
+    struct Step {
+        int id;
+        int pairCount, textSize;
+    };
+    const Step steps[] = {{kCount12, 12, 28}, {kCount16, 16, 22}, {kCount20, 20, 17}, {kCount12, 12, 28}};
+    for (const ProgramCase& pc : kPrograms) {
+        harness::Program program(pc.winMain);
+        for (const Step& s : steps) {
+            const auto mark = program.CueMark();
+            program.Click(s.id);
+            for (int id = kCount12; id <= kCount20; ++id)
+                EXPECT_EQ(program.Child(id)->check, id == s.id ? 1 : 0) << pc.name << " after " << s.id << ": " << id;
+            EXPECT_EQ(shell::matchBoard.pairCount, s.pairCount) << pc.name;
+            EXPECT_EQ(shell::matchBoard.buttonTextSize, s.textSize) << pc.name;
+            EXPECT_EQ(shell::matchBoard.remaining, 2 * s.pairCount) << pc.name;
+            EXPECT_EQ(program.CuesSince(mark), std::vector<std::string>{shell::kCueClick}) << pc.name;
+        }
+    }
+}
+
+// Plain radio buttons: the program moves the blink check itself.
+TEST(CapitalsSetupTest, BlinkTwoMovesTheCheck) {
+    for (const ProgramCase& pc : kPrograms) {
+        harness::Program program(pc.winMain);
+        program.Click(kScanningBox);
+        for (int id = 19; id <= 22; ++id) EXPECT_TRUE(program.Child(id)->enabled) << pc.name << " " << id;
+        program.Click(kBlink2);
+        EXPECT_EQ(shell::scanner.blinkCount, 2) << pc.name;
+        for (int id = 19; id <= 22; ++id) EXPECT_EQ(program.Child(id)->check, id == kBlink2 ? 1 : 0) << pc.name << " " << id;
+        program.Click(kScanningBox);
+        for (int id = 19; id <= 22; ++id) EXPECT_FALSE(program.Child(id)->enabled) << pc.name << " " << id;
+    }
+}
+
+TEST(CapitalsSetupTest, DazedizuRefusesToStartWithoutAContinent) {
+    harness::Program program(capitals::DazedizuWinMain);
+    program.Click(kAfricaBox);
+    program.Click(kAfricaBox);  // ticked twice: unticked again
+    EXPECT_EQ(program.Child(kAfricaBox)->check, 0);
+    EXPECT_FALSE(capitals::capitalsState.continentChosen[capitals::kAfrica]);
+    const auto before = program.Children();
+    const auto mark = program.CueMark();
+    program.Click(kStart);
+    EXPECT_EQ(program.CuesSince(mark), std::vector<std::string>{shell::kCueContinent});
+    EXPECT_EQ(shell::frame.screen, shell::Screen::Setup);
+    EXPECT_EQ(program.Children().size(), before.size());
+    // A ticked box plays no cue and lets the start through.
+    const auto tick = program.CueMark();
+    program.Click(kAsiaBox);
+    EXPECT_TRUE(program.CuesSince(tick).empty());
+    EXPECT_TRUE(capitals::capitalsState.continentChosen[capitals::kAsia]);
+    EXPECT_EQ(program.Child(kAsiaBox)->check, 1);
+    program.Click(kStart);
+    EXPECT_EQ(shell::frame.screen, shell::Screen::Board);
+    EXPECT_EQ(program.CuesSince(tick), std::vector<std::string>{shell::kCueSuccess1});
+}
+
+TEST(CapitalsSetupTest, FiftystarStartsAtOnce) {
+    harness::Program program(capitals::FiftystarWinMain);
+    EXPECT_FALSE(program.ChildByCaption("Europe").has_value());
+    const auto mark = program.CueMark();
+    program.Click(kStart);
+    EXPECT_EQ(program.CuesSince(mark), std::vector<std::string>{shell::kCueSuccess1});
+    EXPECT_EQ(shell::frame.screen, shell::Screen::Board);
+    EXPECT_EQ(program.Children().size(), 40u);
+}
+
+}  // namespace
+}  // namespace capitalstest
