@@ -15,32 +15,43 @@ class StorySplitter {
 public:
     explicit StorySplitter(int target) : target_(target) {}
 
-    // True when the numbers `counts` can all be taken, the current story (whose
-    // total is already `runningTotal`) first, so that every story reaches the
-    // target exactly and nothing is left.
+    // True when a split was found: the numbers `counts` can all be taken, the
+    // current story (whose total is already `runningTotal`) first, so that every
+    // story reaches the target exactly and nothing is left. A split is looked for
+    // largest numbers first, which finds one at once when there is one; proving
+    // that there is none can take long, so a search that runs past its budget
+    // answers false too (a player using it only waits longer).
     bool CanFinish(ValueCounts counts, int runningTotal) {
-        return Search(counts, target_ - runningTotal, 9);
+        budget_ = kBudget;
+        return Search(counts, target_ - runningTotal, 9) == Found::Yes;
     }
 
 private:
+    enum class Found { Yes, No, GaveUp };
+    static constexpr long kBudget = 3000;
+
     // `need`: what the current story still lacks; `largest`: the largest value this
     // story may take next (a story's numbers are tried largest first, so each split
     // is visited once).
-    bool Search(ValueCounts& counts, int need, int largest) {
+    Found Search(ValueCounts& counts, int need, int largest) {
         bool empty = true;
         for (int v = 1; v <= 9; ++v) empty = empty && counts[v] == 0;
-        if (empty) return need == target_;
+        if (empty) return need == target_ ? Found::Yes : Found::No;
+        if (--budget_ < 0) return Found::GaveUp;
         const auto key = std::make_tuple(Pack(counts), need, largest);
-        if (failed_.count(key) != 0) return false;
+        if (failed_.count(key) != 0) return Found::No;
+        bool gaveUp = false;
         for (int v = need < largest ? need : largest; v >= 1; --v) {
             if (counts[v] == 0) continue;
             counts[v] -= 1;
-            const bool done = need == v ? Search(counts, target_, 9) : Search(counts, need - v, v);
+            const Found found = need == v ? Search(counts, target_, 9) : Search(counts, need - v, v);
             counts[v] += 1;
-            if (done) return true;
+            if (found == Found::Yes) return Found::Yes;
+            gaveUp = gaveUp || found == Found::GaveUp;
         }
+        if (gaveUp) return Found::GaveUp;
         failed_.insert(key);
-        return false;
+        return Found::No;
     }
 
     static std::uint64_t Pack(const ValueCounts& counts) {
@@ -50,6 +61,7 @@ private:
     }
 
     int target_;
+    long budget_ = 0;
     std::set<std::tuple<std::uint64_t, int, int>> failed_;
 };
 

@@ -1,0 +1,50 @@
+// Sumtales, the number-bond game: its window procedure, its program-wide state
+// and its entry point. The frame's shared state (screen, main window, the
+// scanning settings) lives in the shell; what only Sumtales has lives here.
+#pragma once
+
+#include "bonds/bond_board.h"
+#include "bonds/scanner.h"
+#include "platform/winapi.h"
+
+namespace bonds {
+
+inline constexpr const char* kProgramName = "Sumtales";
+
+// Control IDs of Sumtales.
+constexpr int kFirstTargetId = 0;    // TargetButton k: target k + 5
+constexpr int kLastTargetId = 15;
+constexpr int kScanningId = 16;      // "Scanning On??"
+constexpr int kFirstBlinkId = 17;    // BlinkRadio "2" .. "5": 17 .. 20
+constexpr int kLastBlinkId = 20;
+constexpr int kStartId = 21;         // "OK"
+constexpr int kReturnId = 22;        // "RETURN TO CHOOSER"
+constexpr int kFirstNumberId = 200;  // NumberButton i: 200 + i
+constexpr int kLastNumberId = 308;
+
+constexpr int kDefaultTarget = 9;
+constexpr int kDefaultBlinkCount = 5;
+constexpr int kTimerId = 1;
+constexpr int kTickMs = 300;
+
+// What Sumtales alone keeps (the scanning settings `scanningOn` and `blinkCount`,
+// the `screen` and the main window are the shell's frame and scanner state).
+struct SumtalesState {
+    int baseX = 0;                 // dialog base units, read at window creation
+    int baseY = 0;
+    int target = kDefaultTarget;
+    HFONT buttonFont = nullptr;    // Tahoma 24 pt: target buttons, OK and the numbers
+    char targetText[3] = "  ";
+    char totalText[3] = "  ";
+    BondBoard board;
+    BondScanner scan;
+};
+extern SumtalesState sumtales;
+
+// The main window's procedure.
+LRESULT SumtalesWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The program: resets every module's state, then runs the main window.
+int SumtalesWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
+
+}  // namespace bonds

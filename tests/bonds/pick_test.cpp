@@ -1,0 +1,237 @@
+// Taking numbers into the running total: below the target, exactly the target,
+// past it, and the last story of a board.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bonds/sumtales.h"
+#include "bonds/sumtales_session.h"
+#include "shell/shell.h"
+
+namespace {
+
+using bonds_test::Board;
+using bonds_test::PaintedTotal;
+using bonds_test::Session;
+using Cues = std::vector<std::string>;
+
+const std::string kClick = "Sounds\\click.wav";
+const std::string kFail = "Sounds\\fail.wav";
+const std::string kTing = "Sounds\\ting.wav";
+const std::string kYes = "Sounds\\yes.wav";
+const std::string kSuccess1 = "Sounds\\success1.wav";
+
+// The first live position holding `value`.
+int FindValue(int value) {
+    for (int i = 0; i < Board().numberCount; ++i) {
+        if (Board().live[i] && Board().values[i] == value) return i;
+    }
+    ADD_FAILURE() << "no live " << value << " on the board";
+    return 0;
+}
+
+TEST(SumtalesPickTest, BelowExactlyAndPastTheTarget) {
+    Session session(42);
+    session.Start(9);
+    auto& p = session.program;
+
+    // Below the target: taken, click, the button gone, the total shown.
+    const int four = FindValue(4);
+    std::size_t mark = p.CueMark();
+    p.Click(200 + four);
+    EXPECT_EQ(p.CuesSince(mark), Cues{kClick});
+    EXPECT_FALSE(Board().live[four]);
+    EXPECT_FALSE(p.Child(200 + four).has_value()) << "a taken number vanishes at once";
+    EXPECT_EQ(Board().remaining, 72);
+    EXPECT_EQ(Board().runningTotal, 4);
+    EXPECT_EQ(PaintedTotal(p), " 4");
+
+    // Exactly the target: ting alone (no click), the total back to " 0".
+    const int five = FindValue(5);
+    mark = p.CueMark();
+    p.Click(200 + five);
+    EXPECT_EQ(p.CuesSince(mark), Cues{kTing});
+    EXPECT_FALSE(p.Child(200 + five).has_value());
+    EXPECT_EQ(Board().remaining, 71);
+    EXPECT_EQ(Board().runningTotal, 0);
+    EXPECT_EQ(PaintedTotal(p), " 0");
+
+    // Past the target: refused with fail, nothing changes, and again on a second click.
+    const int six = FindValue(6);
+    p.Click(200 + six);
+    const int eight = FindValue(8);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        mark = p.CueMark();
+        p.Click(200 + eight);
+        EXPECT_EQ(p.CuesSince(mark), Cues{kFail});
+        EXPECT_TRUE(Board().live[eight]);
+        ASSERT_TRUE(p.Child(200 + eight).has_value());
+        EXPECT_TRUE(p.Child(200 + eight)->visible);
+        EXPECT_EQ(Board().remaining, 70);
+        EXPECT_EQ(Board().runningTotal, 6);
+        EXPECT_EQ(PaintedTotal(p), " 6");
+    }
+    EXPECT_EQ(shell::frame.screen, shell::Screen::Board);
+}
+
+TEST(SumtalesPickTest, HeaderTotalsOfTwoDigits) {
+    Session session(5);
+    session.Start(20);
+    auto& p = session.program;
+    const int picks[] = {9, 8, 2};
+    const char* totals[] = {" 9", "17", "19"};
+    for (int k = 0; k < 3; ++k) {
+        p.Click(200 + FindValue(picks[k]));
+        EXPECT_EQ(PaintedTotal(p), totals[k]);
+    }
+    std::string target = "(no target painted)";
+    for (const auto& run : p.TextRuns()) {
+        if (run.x == 160 && run.y == 0) target = run.text;
+    }
+    EXPECT_EQ(target, "20");
+}
+
+// Plays a target-9 board up to its last number, then takes it.
+void ExpectLastStoryFinishes(Session& session, bool bySwitch) {
+    auto& p = session.program;
+    if (bySwitch) {
+        session.PlayBySwitch(1);
+    } else {
+        session.PlayByMouse(1);
+    }
+    ASSERT_EQ(Board().remaining, 1);
+    int last = 0;
+    while (!Board().live[last]) ++last;
+    ASSERT_EQ(Board().runningTotal + Board().values[last], 9);
+
+    const std::size_t mark = p.CueMark();
+    if (bySwitch) {
+        while (bonds::sumtales.scan.blinkingIndex != last) p.Advance(300);
+        p.PressKey();
+    } else {
+        p.Click(200 + last);
+    }
+    const Cues cues = p.CuesSince(mark);
+    ASSERT_EQ(cues.size(), 2u);
+    EXPECT_EQ(cues[0], kTing);
+    EXPECT_TRUE(cues[1] == kYes || cues[1] == kSuccess1) << cues[1];
+    EXPECT_EQ(shell::frame.screen, shell::Screen::Finished);
+    EXPECT_GE(p.CursorCounter(), 0) << "the pointer is shown";
+
+    const auto children = p.Children();
+    ASSERT_EQ(children.size(), 1u) << "only the ReturnButton is left";
+    const harness::ChildInfo& ret = children[0];
+    EXPECT_EQ(ret.id, bonds::kReturnId);
+    EXPECT_EQ(ret.text, "RETURN TO CHOOSER");
+    EXPECT_EQ(ret.style, 0x50020000u);
+    EXPECT_EQ(ret.rect.left, 208);
+    EXPECT_EQ(ret.rect.top, 330);
+    EXPECT_EQ(ret.rect.right - ret.rect.left, 210);
+    EXPECT_EQ(ret.rect.bottom - ret.rect.top, 78);
+    EXPECT_EQ(ret.fontFace, "") << "the system font";
+
+    struct Line {
+        std::string text;
+        int x, y, height;
+    };
+    const Line lines[] = {
+        {"Well done! You have found all the stories for  ", 50, 100, -32},
+        {" 9", 625, 100, -32},
+        {"Why not try again with another target?", 50, 200, -32},
+        {shell::FeedbackLine(), 50, 445, -16},
+        {shell::NoticeLine(), 50, 465, -16},
+    };
+    const auto runs = p.TextRuns();
+    ASSERT_EQ(runs.size(), std::size(lines)) << "the board header is gone";
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        EXPECT_EQ(runs[k].text, lines[k].text);
+        EXPECT_EQ(runs[k].x, lines[k].x);
+        EXPECT_EQ(runs[k].y, lines[k].y);
+        EXPECT_EQ(runs[k].height, lines[k].height);
+        EXPECT_EQ(runs[k].textColor, 0u);
+    }
+
+    // The switch and the ticks leave the Finished screen alone.
+    const std::size_t after = p.CueMark();
+    p.Advance(3000);
+    p.PressKey();
+    p.ClickAt(bonds_test::kBackgroundX, bonds_test::kBackgroundY);
+    EXPECT_TRUE(p.CuesSince(after).empty());
+    EXPECT_EQ(p.Children().size(), 1u);
+
+    p.Click(bonds::kReturnId);
+    EXPECT_TRUE(p.Ended());
+    EXPECT_EQ(p.ExitCode(), 0);
+}
+
+TEST(SumtalesPickTest, LastStoryByMouse) {
+    Session session(7);
+    session.Start(9);
+    ExpectLastStoryFinishes(session, false);
+}
+
+TEST(SumtalesPickTest, LastStoryBySwitch) {
+    Session session(8);
+    session.Start(9, true, 2);
+    ExpectLastStoryFinishes(session, true);
+}
+
+TEST(SumtalesPickTest, MouseClicksOnNumbersAreIgnoredWhileScanning) {
+    Session session(3);
+    session.Start(9, true, 2);
+    auto& p = session.program;
+    p.Advance(900);
+    const std::size_t mark = p.CueMark();
+    for (int i = 10; i < 20; ++i) {
+        if (p.Child(200 + i)->visible) p.Click(200 + i);
+    }
+    EXPECT_TRUE(p.CuesSince(mark).empty());
+    EXPECT_EQ(Board().remaining, 73);
+    EXPECT_EQ(bonds::sumtales.scan.lastPicked, bonds::kNone);
+}
+
+// By the switch: a refused number is not picked by a second press while it still
+// blinks; once another number has been picked it can be picked again.
+TEST(SumtalesPickTest, SwitchIgnoresTheNumberPickedLast) {
+    Session session(11);
+    session.Start(9, true, 5);
+    auto& p = session.program;
+    auto advanceTo = [&](auto wanted) {
+        for (int tick = 0; tick < 2000; ++tick) {
+            p.Advance(300);
+            const int b = bonds::sumtales.scan.blinkingIndex;
+            if (b != bonds::kNone && Board().live[b] && wanted(b)) return b;
+        }
+        ADD_FAILURE() << "the scanner never offered the number wanted";
+        return 0;
+    };
+
+    // The first blinking number is the first on the board.
+    const int first = advanceTo([](int) { return true; });
+    EXPECT_EQ(first, 0);
+    p.PressKey();
+    EXPECT_FALSE(Board().live[first]);
+    const int total = Board().runningTotal;
+
+    const int tooBig = advanceTo([&](int b) { return total + Board().values[b] > 9; });
+    std::size_t mark = p.CueMark();
+    p.PressKey();
+    EXPECT_EQ(p.CuesSince(mark), Cues{kFail});
+    mark = p.CueMark();
+    p.PressKey();
+    p.ClickAt(bonds_test::kBackgroundX, bonds_test::kBackgroundY);
+    EXPECT_TRUE(p.CuesSince(mark).empty()) << "a press on the number picked last is ignored";
+    EXPECT_EQ(bonds::sumtales.scan.blinkingIndex, tooBig);
+
+    const int fits = advanceTo([&](int b) { return total + Board().values[b] <= 9; });
+    p.PressKey();
+    EXPECT_FALSE(Board().live[fits]);
+    advanceTo([&](int b) { return b == tooBig; });
+    mark = p.CueMark();
+    p.PressKey();
+    EXPECT_FALSE(p.CuesSince(mark).empty()) << "picked again once another number was picked";
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// Test helper: one Sumtales run in the headless window system, with the moves a
+// pupil makes on its Setup screen and a player that never strands a running total.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bonds/story_split.h"
+#include "bonds/sumtales.h"
+#include "shell/shell.h"
+#include "support/harness.h"
+
+namespace bonds_test {
+
+inline harness::Options SeededOptions(unsigned seed) {
+    harness::Options options;
+    options.beforeStart = [seed] { shell::ForceNextSeed(seed); };
+    return options;
+}
+
+// A point of the window's background, left of every board button and Setup text.
+constexpr int kBackgroundX = 4;
+constexpr int kBackgroundY = 300;
+
+inline const bonds::BondBoard& Board() { return bonds::sumtales.board; }
+
+inline ValueCounts LiveCounts(const bonds::BondBoard& board) {
+    ValueCounts counts{};
+    for (int p = 0; p < board.numberCount; ++p) {
+        if (board.live[p]) counts[board.values[p]] += 1;
+    }
+    return counts;
+}
+
+// Taking number i keeps the board finishable.
+inline bool SafeToTake(StorySplitter& splitter, int i) {
+    const bonds::BondBoard& board = Board();
+    const int target = bonds::sumtales.target;
+    if (!board.live[i]) return false;
+    const int sum = board.runningTotal + board.values[i];
+    if (sum > target) return false;
+    ValueCounts counts = LiveCounts(board);
+    counts[board.values[i]] -= 1;
+    return splitter.CanFinish(counts, sum == target ? 0 : sum);
+}
+
+// The header's running total as painted last.
+inline std::string PaintedTotal(const harness::Program& program) {
+    for (const auto& run : program.TextRuns()) {
+        if (run.x == 580 && run.y == 0) return run.text;
+    }
+    return "(no total painted)";
+}
+
+class Session {
+public:
+    explicit Session(unsigned seed = 1) : program(bonds::SumtalesWinMain, SeededOptions(seed)) {}
+
+    // Chooses the options on the Setup screen, then presses OK.
+    void Start(int target, bool scanning = false, int blinks = 5) {
+        program.Click(target - 5);
+        if (scanning) {
+            program.Click(bonds::kScanningId);
+            program.Click(bonds::kFirstBlinkId + blinks - 2);
+        }
+        program.Click(bonds::kStartId);
+        ASSERT_EQ(shell::frame.screen, shell::Screen::Board);
+    }
+
+    // Takes numbers with the mouse, first the safe one nearest the board's start,
+    // until `stopWhenRemaining` numbers are left or the board is finished.
+    void PlayByMouse(int stopWhenRemaining = 0) {
+        StorySplitter splitter(bonds::sumtales.target);
+        while (Board().remaining > stopWhenRemaining && shell::frame.screen == shell::Screen::Board) {
+            int pick = bonds::kNone;
+            for (int i = 0; i < Board().numberCount && pick == bonds::kNone; ++i) {
+                if (SafeToTake(splitter, i)) pick = i;
+            }
+            ASSERT_NE(pick, bonds::kNone) << "no safe number left with " << Board().remaining << " remaining";
+            program.Click(bonds::kFirstNumberId + pick);
+        }
+    }
+
+    // Lets the scanner run and presses the switch (keys and background clicks in
+    // turn) whenever the blinking number is safe to take.
+    void PlayBySwitch(int stopWhenRemaining = 0) {
+        StorySplitter splitter(bonds::sumtales.target);
+        bool useKey = true;
+        int idleTicks = 0;
+        int askedIndex = bonds::kNone;  // a number blinks for several ticks: ask once
+        int askedRemaining = 0;
+        bool askedSafe = false;
+        while (Board().remaining > stopWhenRemaining && shell::frame.screen == shell::Screen::Board) {
+            program.Advance(300);
+            const int blinking = bonds::sumtales.scan.blinkingIndex;
+            if (blinking != bonds::kNone && (blinking != askedIndex || Board().remaining != askedRemaining)) {
+                askedIndex = blinking;
+                askedRemaining = Board().remaining;
+                askedSafe = SafeToTake(splitter, blinking);
+            }
+            if (blinking == bonds::kNone || blinking == bonds::sumtales.scan.lastPicked || !askedSafe) {
+                ASSERT_LT(++idleTicks, 2000) << "the scanner never offered a safe number";
+                continue;
+            }
+            idleTicks = 0;
+            const int before = Board().remaining;
+            if (useKey) {
+                program.PressKey();
+            } else {
+                program.ClickAt(kBackgroundX, kBackgroundY);
+            }
+            useKey = !useKey;
+            ASSERT_EQ(Board().remaining, before - 1) << "the press did not take number " << blinking;
+        }
+    }
+
+    harness::Program program;
+};
+
+}  // namespace bonds_test
