@@ -23,6 +23,11 @@
 #ifndef GAMES_INSTALLED_DATA_DIR
 #define GAMES_INSTALLED_DATA_DIR "/usr/local/share/classroom-games"
 #endif
+// The same folder seen from the installed program's own folder, so that an
+// installation moved as a whole (a staging DESTDIR, another prefix) still finds it.
+#ifndef GAMES_INSTALLED_DATA_FROM_PROGRAM
+#define GAMES_INSTALLED_DATA_FROM_PROGRAM "../share/classroom-games"
+#endif
 
 namespace platform {
 namespace {
@@ -60,6 +65,7 @@ std::vector<fs::path> Candidates(const std::string& name) {
     fs::path exeFolder = ExecutableFolder();
     if (!exeFolder.empty()) {
         candidates.push_back(exeFolder / relative);
+        candidates.push_back((exeFolder / GAMES_INSTALLED_DATA_FROM_PROGRAM / relative).lexically_normal());
     }
     candidates.push_back(fs::path(GAMES_INSTALLED_DATA_DIR) / relative);
     return candidates;
