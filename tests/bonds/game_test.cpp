@@ -30,9 +30,11 @@ TEST(SumtalesGameTest, EveryTargetByMouse) {
         SCOPED_TRACE("target " + std::to_string(target));
         Session session(100u + static_cast<unsigned>(target));
         session.Start(target);
+        const int gdiObjects = session.program.LiveGdiObjects();
         session.PlayByMouse();
         ASSERT_FALSE(testing::Test::HasFatalFailure());
         ExpectFinishedWithOneReturnButton(session.program);
+        EXPECT_EQ(session.program.LiveGdiObjects(), gdiObjects) << "every paint releases the fonts it made";
         session.program.Click(bonds::kReturnId);
         EXPECT_TRUE(session.program.Ended());
         EXPECT_EQ(session.program.ExitCode(), 0);
