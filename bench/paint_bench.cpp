@@ -1,0 +1,55 @@
+// How long the headless window system takes to repaint whole screens and to answer
+// a click on the board, per program.
+#include <benchmark/benchmark.h>
+
+#include "capitals/dazedizu.h"
+#include "pairs/pairs.h"
+#include "shell/random.h"
+#include "support/harness.h"
+
+namespace {
+
+harness::Options Seeded() {
+    harness::Options options;
+    options.beforeStart = [] { shell::ForceNextSeed(1); };
+    return options;
+}
+
+void RepaintSetup(benchmark::State& state, harness::WinMainFunction winMain) {
+    harness::Program program(winMain, Seeded());
+    for (auto _ : state) {
+        InvalidateRect(program.MainWindow(), nullptr, TRUE);
+        program.PumpUntilIdle();
+    }
+}
+
+// A prompt and a wrong answer, chosen again and again: click, fail, header repaint.
+void ClickOnBoard(benchmark::State& state, harness::WinMainFunction winMain, std::vector<int> setup, int start) {
+    harness::Program program(winMain, Seeded());
+    for (int id : setup) program.Click(id);
+    program.Click(start);
+    const auto prompt = program.Child(200);
+    if (!prompt) {
+        state.SkipWithError("no board");
+        return;
+    }
+    for (auto _ : state) program.Click(200);
+}
+
+void StartProgram(benchmark::State& state, harness::WinMainFunction winMain) {
+    for (auto _ : state) {
+        harness::Program program(winMain, Seeded());
+        benchmark::DoNotOptimize(program.MainWindow());
+    }
+}
+
+BENCHMARK_CAPTURE(RepaintSetup, Dazedizu, capitals::DazedizuWinMain)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(RepaintSetup, Twinplus, TwinplusWinMain)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(ClickOnBoard, Dazedizu20, capitals::DazedizuWinMain, std::vector<int>{27}, 17)
+    ->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(ClickOnBoard, Twinplus32, TwinplusWinMain, std::vector<int>{}, 17)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(StartProgram, Twinplus, TwinplusWinMain)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
