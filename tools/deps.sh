@@ -7,10 +7,12 @@ GAMES_RUNTIME_PACKAGES=(
     libsdl2-dev libsdl2-ttf-dev libfontconfig-dev zlib1g-dev
     fontconfig fonts-liberation2 fonts-dejavu-core
 )
-# To build and run the tests, including those that drive a real window under Xvfb.
+# To build and run the tests, including those that drive a real window under Xvfb,
+# and the installation checks (desktop entries, AppStream metainfo, icons, the .deb).
 GAMES_TEST_PACKAGES=(
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils
+    desktop-file-utils appstream libxml2-utils dpkg-dev
 )
 
 # Prints the packages among "$@" that are not installed.

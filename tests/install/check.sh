@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# tests/install/check.sh WORK-DIR: checks the installation end to end. Builds a
+# Release tree in WORK-DIR, installs it into a staging folder (DESTDIR, prefix /usr)
+# and checks that exactly the expected files are there, that every desktop entry,
+# the AppStream metainfo and every icon are valid, and that an installed program
+# started from another folder plays its own cues. Then builds the .deb and checks
+# its contents; as root, on a machine without the suite installed, it installs the
+# package with dpkg, starts a program the way its menu entry does and removes the
+# package again. Prints one summary line; exits non-zero on the first failure.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+work="${1:?usage: tests/install/check.sh WORK-DIR}"
+mkdir -p "$work"
+work="$(cd "$work" && pwd)"
+
+package=classroom-games
+app_id=org.example.ClassroomGames
+programs=(Dazedizu Fiftystar Twinplus Twinminus Twintimes Twinshare Sumtales)
+cues=(success2 click success1 fail ting yes continent table)
+
+say() { echo "== install check: $*"; }
+fail() {
+    echo "install check: FAIL $*" >&2
+    exit 1
+}
+need() {
+    command -v "$1" >/dev/null 2>&1 || fail "$1 not found (package $2)"
+}
+need desktop-file-validate desktop-file-utils
+need appstreamcli appstream
+need xmllint libxml2-utils
+need dpkg-deb dpkg
+need dpkg-shlibdeps dpkg-dev
+need xvfb-run xvfb
+need od coreutils
+
+# Every file the installation must hold, relative to the prefix, and no other.
+expected_files() {
+    local program cue
+    for program in "${programs[@]}"; do
+        echo "bin/$program"
+        echo "share/applications/$app_id.$program.desktop"
+        echo "share/icons/hicolor/scalable/apps/$app_id.$program.svg"
+    done
+    for cue in "${cues[@]}"; do
+        echo "share/$package/Sounds/$cue.wav"
+    done
+    echo "share/metainfo/$app_id.metainfo.xml"
+}
+
+# The milliseconds of sound a program plays in its first seconds: it is started
+# under Xvfb from FOLDER, with SDL's disk audio driver recording what it plays.
+# Its start-up cue lasts about 0.7 s; the default beep that stands in for a missing
+# cue lasts 0.15 s.
+sound_at_start() {
+    local folder="$1" raw="$work/start-audio.raw"
+    shift
+    rm -f "$raw"
+    (
+        cd "$folder"
+        HOME="$folder" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" \
+            timeout -s TERM 4 xvfb-run -a -s "-screen 0 1024x768x24" "$@" >"$work/start.log" 2>&1 || true
+    )
+    [[ -s "$raw" ]] || fail "$* wrote no audio (see $work/start.log)"
+    # Interleaved 16-bit stereo at 44100 Hz: the span between the first and the
+    # last sample louder than silence.
+    od -An -v -td2 -w2 "$raw" | awk '
+        { if ($1 > 200 || $1 < -200) { if (first == "") first = NR; last = NR } }
+        END { if (first == "") print 0; else printf "%d\n", (last - first) / 2 / 44.1 }'
+}
+
+# ---- Build and stage ----
+build="$work/build"
+stage="$work/stage"
+say "building a Release tree in $build"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DGAMES_TESTS=OFF \
+    -DGAMES_INSTALLED_DATA_DIR= >/dev/null || fail "configure failed"
+cmake --build "$build" -j"$(nproc)" >/dev/null || fail "build failed"
+rm -rf "$stage"
+DESTDIR="$stage" cmake --install "$build" >/dev/null || fail "cmake --install failed"
+
+say "checking the staged files"
+diff <(expected_files | sort) <(cd "$stage/usr" && find . -type f | sed 's|^\./||' | sort) ||
+    fail "the staged installation in $stage/usr differs from the expected files (< missing, > unexpected)"
+for program in "${programs[@]}"; do
+    [[ -x "$stage/usr/bin/$program" ]] || fail "$program is not executable"
+done
+for cue in "${cues[@]}"; do
+    header="$(od -An -c -N 16 "$stage/usr/share/$package/Sounds/$cue.wav" | tr -d ' \n')"
+    [[ "$header" == RIFF*WAVEfmt ]] || fail "$cue.wav is not a RIFF/WAVE file (starts: $header)"
+done
+
+say "validating the desktop entries"
+value() { sed -n "s/^$1=//p" "$entry"; }  # a key of the entry being checked
+for program in "${programs[@]}"; do
+    entry="$stage/usr/share/applications/$app_id.$program.desktop"
+    # Hints are allowed: Education and Game are both main categories on purpose.
+    if ! report="$(desktop-file-validate "$entry" 2>&1)" || grep -qE '(error|warning):' <<<"$report"; then
+        fail "desktop-file-validate $entry: $report"
+    fi
+    [[ "$(value Name)" == "$program" ]] || fail "$entry: Name is '$(value Name)', not $program"
+    [[ "$(value Exec)" == "$program" ]] || fail "$entry: Exec is '$(value Exec)', not $program"
+    [[ "$(value Terminal)" == false ]] || fail "$entry: Terminal is not false"
+    [[ ";$(value Categories)" == *";Education;"* && ";$(value Categories)" == *";Game;"* ]] ||
+        fail "$entry: Categories '$(value Categories)' lacks Education or Game"
+    [[ -n "$(value Comment)" ]] || fail "$entry: no Comment"
+    [[ -f "$stage/usr/share/icons/hicolor/scalable/apps/$(value Icon).svg" ]] ||
+        fail "$entry: no icon file for Icon=$(value Icon)"
+done
+
+say "validating the AppStream metainfo and the icons"
+appstreamcli validate --no-net "$stage/usr/share/metainfo/$app_id.metainfo.xml" ||
+    fail "appstreamcli validate rejects the metainfo"
+appstreamcli validate-tree --no-net "$stage" >/dev/null ||
+    fail "appstreamcli validate-tree rejects the staged tree"
+for program in "${programs[@]}"; do
+    icon="$stage/usr/share/icons/hicolor/scalable/apps/$app_id.$program.svg"
+    xmllint --noout "$icon" || fail "$icon is not well-formed XML"
+    [[ "$(xmllint --xpath 'name(/*)' "$icon")" == svg ]] || fail "$icon is not an SVG image"
+done
+
+say "starting the staged Dazedizu from another folder"
+elsewhere="$work/elsewhere"
+rm -rf "$elsewhere" && mkdir -p "$elsewhere"
+heard="$(sound_at_start "$elsewhere" "$stage/usr/bin/Dazedizu")"
+((heard >= 500)) || fail "the staged Dazedizu played ${heard} ms at start, not its 0.7 s greeting cue"
+say "it played ${heard} ms at start: its greeting cue"
+# The same program without its data folder plays only the short default beep: the
+# measure above tells the two apart. (Skipped where the suite is installed in the
+# system, whose data folder the program would find.)
+if [[ ! -e "/usr/share/$package" ]]; then
+    mkdir -p "$work/bare/bin" && cp "$stage/usr/bin/Dazedizu" "$work/bare/bin/"
+    beep="$(sound_at_start "$elsewhere" "$work/bare/bin/Dazedizu")"
+    ((beep > 0 && beep < 300)) || fail "Dazedizu without its cues played ${beep} ms, not the short default beep"
+    say "without its data folder it played ${beep} ms: the default beep"
+fi
+
+# ---- The Debian package ----
+say "building the .deb"
+(cd "$build" && cpack -G DEB >/dev/null) || fail "cpack -G DEB failed"
+deb="$(ls "$build"/${package}_*.deb)"
+diff <(expected_files | sed 's|^|usr/|' | sort) \
+    <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | sed 's|^\./||' | sort) ||
+    fail "$deb holds other files than the installation (< missing, > unexpected)"
+depends="$(dpkg-deb -f "$deb" Depends)"
+for library in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 fonts-liberation2 fonts-dejavu-core; do
+    [[ "$depends" == *"$library"* ]] || fail "$deb does not depend on $library (Depends: $depends)"
+done
+summary="installation: ${#programs[@]} programs staged and validated, cues heard from another folder, $(basename "$deb") built"
+
+# ---- dpkg -i and -r, where that is safe ----
+if ((EUID != 0)); then
+    summary+="; dpkg -i skipped (not root)"
+elif dpkg-query -W "$package" >/dev/null 2>&1 || [[ -e /usr/bin/Dazedizu || -e "/usr/share/$package" ]]; then
+    summary+="; dpkg -i skipped (the suite is already on this machine)"
+else
+    say "installing $deb with dpkg"
+    dpkg -i "$deb" >/dev/null || {
+        dpkg -r "$package" >/dev/null 2>&1 || true
+        fail "dpkg -i $deb failed"
+    }
+    installed_ok=true
+    problem=""
+    [[ -x /usr/bin/Dazedizu ]] || { installed_ok=false; problem="/usr/bin/Dazedizu missing"; }
+    [[ -f "/usr/share/$package/Sounds/click.wav" ]] || {
+        installed_ok=false
+        problem="/usr/share/$package/Sounds/click.wav missing"
+    }
+    if [[ "$installed_ok" == true ]]; then
+        # As the menu starts it: the entry's Exec through PATH, from the home folder.
+        exec_line="$(sed -n 's/^Exec=//p' "/usr/share/applications/$app_id.Dazedizu.desktop")"
+        heard="$(PATH=/usr/bin:/bin sound_at_start "$elsewhere" "$exec_line")"
+        ((heard >= 500)) || { installed_ok=false; problem="the installed Dazedizu played ${heard} ms at start"; }
+        say "the installed Dazedizu, started as its menu entry says, played ${heard} ms at start"
+    fi
+    dpkg -r "$package" >/dev/null || fail "dpkg -r $package failed: the package is still installed"
+    [[ ! -e /usr/bin/Dazedizu ]] || fail "dpkg -r $package left /usr/bin/Dazedizu behind"
+    [[ "$installed_ok" == true ]] || fail "after dpkg -i: $problem"
+    summary+="; dpkg -i, start from the menu entry's command, dpkg -r"
+fi
+
+echo "install check: PASS $summary"
