@@ -13,9 +13,11 @@
 
 namespace platform {
 
-enum class InputKind { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, Close };
+// Resize: the main window's client area is now `x` x `y` physical pixels.
+enum class InputKind { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, Close, Resize };
 
-// Coordinates are client-area pixels of the main window. `key` is a virtual-key code.
+// Coordinates are physical client-area pixels of the main window, as the display
+// has them: the core maps them onto the logical canvas. `key` is a virtual-key code.
 struct InputEvent {
     InputKind kind = InputKind::MouseMove;
     int x = 0;
@@ -33,11 +35,33 @@ struct Pcm {
 constexpr int kAudioRate = 44100;
 constexpr int kAudioChannels = 2;
 
+// Where the frame (the canvas, at its physical size) lies in the window's client
+// area, and the colour of the margins around it.
+struct FramePlacement {
+    int x = 0;                        // the frame's top-left corner, client pixels
+    int y = 0;
+    int clientWidth = 0;              // the whole client area, physical pixels
+    int clientHeight = 0;
+    std::uint32_t margin = 0xFFFFFF;  // 0x00RRGGBB
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
 
-    // The main window appears. Returns false when there is nothing to show it on.
+    // The display scale the main window should open at: 1 is one canvas pixel per
+    // display pixel. The window's outer top-left corner is to be at screen (x, y),
+    // its logical client area is `clientWidth` x `clientHeight`.
+    virtual double DisplayScale(int x, int y, int clientWidth, int clientHeight) {
+        (void)x;
+        (void)y;
+        (void)clientWidth;
+        (void)clientHeight;
+        return 1.0;
+    }
+
+    // The main window appears, its client area `clientWidth` x `clientHeight`
+    // physical pixels. Returns false when there is nothing to show it on.
     virtual bool OpenWindow(const std::string& caption, int x, int y, int clientWidth, int clientHeight) = 0;
     virtual void SetCaption(const std::string& caption) = 0;
 
@@ -49,8 +73,14 @@ public:
     // Returns false when the run is being ended from outside (the loop then quits).
     virtual bool Wait(std::uint64_t deadlineMs, std::vector<InputEvent>& events) = 0;
 
-    // The frame changed: show it.
+    // The frame changed: show it at the client area's top-left corner.
     virtual void Present(const Surface& frame) = 0;
+    // The frame changed: show it where `placement` says, the margins around it in
+    // its colour. What the core calls; a backend without margins needs only Present.
+    virtual void PresentAt(const Surface& frame, const FramePlacement& placement) {
+        (void)placement;
+        Present(frame);
+    }
 
     virtual void ShowPointer(bool visible) = 0;
 

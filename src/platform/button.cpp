@@ -80,16 +80,11 @@ void Line(HDC hdc, int left, int top, int right, int bottom, COLORREF color) {
     FillColor(hdc, RECT{left, top, right, bottom}, color);
 }
 
-// A two-pixel 3D edge: `outerTopLeft` etc. are the colours of the four lines.
+// A two-line 3D edge: `outerTL` etc. are the colours of the four lines. Each ring
+// is as thick as a logical pixel at the display scale, whatever the button's place.
 void Edge(HDC hdc, const RECT& r, COLORREF outerTL, COLORREF outerBR, COLORREF innerTL, COLORREF innerBR) {
-    Line(hdc, r.left, r.top, r.right - 1, r.top + 1, outerTL);
-    Line(hdc, r.left, r.top, r.left + 1, r.bottom - 1, outerTL);
-    Line(hdc, r.left, r.bottom - 1, r.right, r.bottom, outerBR);
-    Line(hdc, r.right - 1, r.top, r.right, r.bottom, outerBR);
-    Line(hdc, r.left + 1, r.top + 1, r.right - 2, r.top + 2, innerTL);
-    Line(hdc, r.left + 1, r.top + 1, r.left + 2, r.bottom - 2, innerTL);
-    Line(hdc, r.left + 1, r.bottom - 2, r.right - 1, r.bottom - 1, innerBR);
-    Line(hdc, r.right - 2, r.top + 1, r.right - 1, r.bottom - 1, innerBR);
+    FillRing(hdc, r, 0, outerTL, outerBR);
+    FillRing(hdc, r, 1, innerTL, innerBR);
 }
 
 // The caption at (x, y), greyed and embossed when the button is disabled.
@@ -146,7 +141,7 @@ void PaintMarkButton(HDC hdc, const Window& w, const RECT& r) {
     const COLORREF mark = w.enabled ? kText : kShadow;
     if (IsCheckBox(w)) {
         Edge(hdc, box, kShadow, kHighlight, kDarkShadow, kLight);
-        FillColor(hdc, RECT{box.left + 2, box.top + 2, box.right - 2, box.bottom - 2}, well);
+        FillInsideRings(hdc, box, 2, well);
         if (w.check) PaintCheckMark(hdc, box.left, box.top, mark);
     } else {
         FillDisc(hdc, box, kShadow);

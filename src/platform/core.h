@@ -51,7 +51,33 @@ RECT ClientRectInFrame(const Window& w);
 
 Window* FindWindow(HWND hwnd);  // nullptr for an unknown or destroyed handle
 HWND MainWindow();              // the first top-level window created, or nullptr
-Surface& Frame();               // the main window's client pixels
+Surface& Frame();               // the canvas's pixels, at its physical size
+
+// ---- The canvas and the display scale (window.cpp) ------------------------------
+// The main window's client area, as the programs see it, is a logical canvas of the
+// size it was created with; nothing in it ever moves or changes size. The display
+// shows it scaled uniformly by `scale` to fit the window's physical client area,
+// centred: the frame holds the canvas at its physical size, re-rendered (not
+// stretched) whenever the scale changes. Drawing maps logical to physical (gdi*.cpp),
+// input maps physical to logical (message.cpp); nothing else sees physical pixels.
+struct Canvas {
+    double scale = 1.0;
+    POINT offset{};        // the canvas's top-left corner in the client area, physical pixels
+    int clientWidth = 0;   // the window's whole client area, physical pixels
+    int clientHeight = 0;
+};
+const Canvas& CurrentCanvas();
+constexpr double kMinScale = 0.1;
+constexpr double kMaxScale = 8.0;
+// A logical coordinate (canvas pixels) to the physical one: floor(v * scale + 0.5),
+// so that rectangles that meet in logical pixels meet in physical ones.
+int ToPhysical(int logical);
+// The logical pixel a physical one (relative to the canvas's corner) lies in: the
+// largest v with ToPhysical(v) <= physical.
+int ToLogical(int physical);
+// The window's client area is now `width` x `height` physical pixels: the scale
+// follows, the canvas is centred, and a new scale re-renders everything.
+void SetClientAreaSize(int width, int height);
 
 // ---- GDI (gdi.cpp, font.cpp) ---------------------------------------------------
 // One TextOutA as the pupil sees it.
@@ -75,6 +101,15 @@ void CloseDC(HDC hdc);
 // Drawing primitives for the built-in button painter (logical coordinates of the DC).
 void FillColor(HDC hdc, const RECT& rect, COLORREF color);
 void FillDisc(HDC hdc, const RECT& bounds, COLORREF color);
+// A one-line 3D ring inside `rect`, `ring` lines in from its edge: the top and left
+// lines in `topLeft`, the bottom and right in `bottomRight` (which get the corners).
+// A line is one logical pixel, drawn round(scale) physical pixels thick (at least
+// one), so that every edge of every button is as thick as every other.
+void FillRing(HDC hdc, const RECT& rect, int ring, COLORREF topLeft, COLORREF bottomRight);
+// Fills what `rings` such rings leave inside `rect`.
+void FillInsideRings(HDC hdc, const RECT& rect, int rings, COLORREF color);
+// The colour a brush paints; false for a null brush or an unknown handle.
+bool BrushColor(HBRUSH brush, COLORREF* color);
 
 // The text runs of the last paint of `window` (in drawing order).
 const std::vector<TextRun>& LastPaintRuns(HWND window);

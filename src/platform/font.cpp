@@ -23,11 +23,17 @@ namespace {
 constexpr int kDefaultCell = 16;   // LOGFONT height 0
 constexpr int kMaxPixels = 1000;   // beyond this a height is taken as this
 
+using SizedFonts = std::map<std::string, std::unique_ptr<SizedFont>>;  // by "path|size|style"
+
 struct FontCache {
     bool ttfTried = false;
     bool ttfReady = false;
-    std::map<std::string, std::unique_ptr<SizedFont>> sized;  // by "path|size|style"
-    std::map<std::string, std::unique_ptr<RealFont>> real;    // by the LOGFONT's key
+    SizedFonts sized;                                      // logical sizes, for the whole process
+    std::map<std::string, std::unique_ptr<RealFont>> real;  // by the LOGFONT's key
+    // The faces opened at the latest display scale other than 1.
+    double scale = 0.0;
+    SizedFonts scaled;
+    std::map<const RealFont*, SizedFont*> scaledOf;
 };
 
 // Never destroyed: opened faces stay valid until the process ends, whatever runs at exit.
@@ -88,9 +94,8 @@ int SizeForCell(const std::string& path, int style, int cell) {
     return size;
 }
 
-SizedFont* OpenSized(const FaceFile& face, int style, int size) {
+SizedFont* OpenSized(SizedFonts& sized, const FaceFile& face, int style, int size) {
     const std::string key = face.path + "|" + std::to_string(size) + "|" + std::to_string(style);
-    auto& sized = Cache().sized;
     auto it = sized.find(key);
     if (it != sized.end()) return it->second.get();
 
@@ -214,6 +219,7 @@ const RealFont& Realize(const LOGFONTA& lf) {
         font->underline = lf.lfUnderline != 0;
         font->strikeOut = lf.lfStrikeOut != 0;
         const int style = (font->face.synthBold ? TTF_STYLE_BOLD : 0) | (font->face.synthItalic ? TTF_STYLE_ITALIC : 0);
+        font->style = style;
         const long height = lf.lfHeight;
         int size = 0;
         if (height < 0) {
@@ -223,11 +229,30 @@ const RealFont& Realize(const LOGFONTA& lf) {
             size = font->face.path.empty() || !TtfReady() ? std::max(1, cell * 7 / 8)
                                                          : SizeForCell(font->face.path, style, cell);
         }
-        font->sized = OpenSized(font->face, style, size);
+        font->sized = OpenSized(Cache().sized, font->face, style, size);
         it = real.emplace(key, std::move(font)).first;
     }
     Say(*it->second, face);
     return *it->second;
+}
+
+SizedFont& AtScale(const RealFont& font, double scale) {
+    if (scale == 1.0) return *font.sized;
+    FontCache& c = Cache();
+    if (scale != c.scale) {
+        for (auto& [key, sized] : c.scaled) {
+            if (sized->ttf != nullptr) TTF_CloseFont(sized->ttf);
+        }
+        c.scaled.clear();
+        c.scaledOf.clear();
+        c.scale = scale;
+    }
+    SizedFont*& scaled = c.scaledOf[&font];
+    if (scaled == nullptr) {
+        const int em = std::clamp(ScaleCoordinate(font.sized->em, scale), 1, kMaxPixels);
+        scaled = OpenSized(c.scaled, font.face, font.style, em);
+    }
+    return *scaled;
 }
 
 int Advance(SizedFont& font, unsigned char ch) {
@@ -256,16 +281,17 @@ int MaxAdvance(SizedFont& font) {
     return font.maxAdvance;
 }
 
-void DrawText(Surface& surface, const RECT& clip, int x, int y, const RealFont& real, const char* text, int length,
-              COLORREF color) {
-    SizedFont& font = *real.sized;
+void DrawText(Surface& surface, const RECT& clip, double scale, int x, int y, const RealFont& real, const char* text,
+              int length, COLORREF color) {
+    SizedFont& logical = *real.sized;
+    SizedFont& font = AtScale(real, scale);
     if (font.ttf == nullptr || clip.left >= clip.right || clip.top >= clip.bottom) return;
-    const int baseline = y + font.ascent;
-    int pen = x;
+    const int baseline = ScaleCoordinate(y + logical.ascent, scale);
+    int pen = x;  // logical
     for (int i = 0; i < length; ++i) {
         const auto ch = static_cast<unsigned char>(text[i]);
         const GlyphImage& g = Rendered(font, ch);
-        const int left = pen - g.originX;
+        const int left = ScaleCoordinate(pen, scale) - g.originX;
         const int top = baseline - g.originY;
         const int y0 = std::max(top, static_cast<int>(clip.top));
         const int y1 = std::min(top + g.height, static_cast<int>(clip.bottom));
@@ -276,14 +302,18 @@ void DrawText(Surface& surface, const RECT& clip, int x, int y, const RealFont& 
             std::uint32_t* row = &surface.pixels[static_cast<std::size_t>(py) * surface.width];
             for (int px = x0; px < x1; ++px) Blend(row[px], color, coverage[px - left]);
         }
-        pen += Advance(font, ch);
+        pen += Advance(logical, ch);
     }
     if (real.underline || real.strikeOut) {
         const int thickness = std::max(1, (font.em + 7) / 14);
+        const int left = ScaleCoordinate(x, scale);
+        const int right = ScaleCoordinate(pen, scale);
         if (real.underline) {
-            FillRows(surface, clip, x, pen, baseline + std::max(1, font.descent / 3), thickness, color);
+            FillRows(surface, clip, left, right, baseline + std::max(1, font.descent / 3), thickness, color);
         }
-        if (real.strikeOut) FillRows(surface, clip, x, pen, baseline - font.em / 4 - thickness / 2, thickness, color);
+        if (real.strikeOut) {
+            FillRows(surface, clip, left, right, baseline - font.em / 4 - thickness / 2, thickness, color);
+        }
     }
 }
 

@@ -53,7 +53,8 @@ struct SizedFont {
 
 // What a LOGFONT becomes.
 struct RealFont {
-    SizedFont* sized = nullptr;
+    SizedFont* sized = nullptr;  // at its logical size: what every measurement uses
+    int style = 0;               // SDL_ttf style bits (synthesised bold and italic)
     FaceFile face;
     bool bold = false;
     bool italic = false;
@@ -73,9 +74,18 @@ int Advance(SizedFont& font, unsigned char ch);
 int TextWidth(SizedFont& font, const char* text, int length);
 int MaxAdvance(SizedFont& font);
 
-// Draws `text` with its cell's top-left corner at (x, y) (frame pixels), every
-// pixel inside `clip` (frame pixels, already within the surface).
-void DrawText(Surface& surface, const RECT& clip, int x, int y, const RealFont& font, const char* text,
+// The face of `font` opened at `scale` times its em (at least one pixel): what
+// its text is drawn with at that display scale. Scale 1 is the font's own size;
+// other sizes are cached for the latest scale only, so that resizing a window
+// again and again does not pile up faces.
+SizedFont& AtScale(const RealFont& font, double scale);
+
+// Draws `text` with its cell's top-left corner at canvas pixel (x, y), logical,
+// into `surface`, which holds the canvas at `scale`; every pixel inside `clip`
+// (the surface's pixels, already within it). Glyphs are rasterised at the scaled
+// size and each is placed where its logical pen position scales to, so the text
+// keeps its logical extent at every scale.
+void DrawText(Surface& surface, const RECT& clip, double scale, int x, int y, const RealFont& font, const char* text,
               int length, COLORREF color);
 
 // Forget which messages were already given (a new run gives them again) and end

@@ -117,8 +117,9 @@ POINT ToFrame(const DeviceContext& dc, int x, int y) {
 
 RECT DrawableClip(const DeviceContext& dc) {
     const Surface& frame = Frame();
-    RECT r{std::max<LONG>(dc.clip.left, 0), std::max<LONG>(dc.clip.top, 0), std::min<LONG>(dc.clip.right, frame.width),
-           std::min<LONG>(dc.clip.bottom, frame.height)};
+    RECT r{std::max<LONG>(ToPhysical(dc.clip.left), 0), std::max<LONG>(ToPhysical(dc.clip.top), 0),
+           std::min<LONG>(ToPhysical(dc.clip.right), frame.width),
+           std::min<LONG>(ToPhysical(dc.clip.bottom), frame.height)};
     if (r.left >= r.right || r.top >= r.bottom) r = RECT{0, 0, 0, 0};
     return r;
 }
@@ -158,6 +159,13 @@ bool DescribeFont(HFONT font, LOGFONTA* lf) {
 }
 
 HFONT DefaultButtonFont() { return StockHandle(SYSTEM_FONT); }
+
+bool BrushColor(HBRUSH brush, COLORREF* color) {
+    const GdiObject* object = FindObject(brush);
+    if (object == nullptr || object->kind != GdiKind::Brush || object->nullBrush) return false;
+    if (color != nullptr) *color = object->color;
+    return true;
+}
 
 void SetLogicalDpi(int x, int y) {
     GdiState& s = Gdi();

@@ -1,6 +1,7 @@
 // GDI drawing: area fills, discs and text, each clipped to its DC and the frame.
+// Everything comes in logical canvas pixels and is drawn at the display scale:
+// edges are mapped one by one (ToPhysical), text is rasterised at the scaled size.
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,15 +15,39 @@ std::uint32_t Pixel(COLORREF color) {
            static_cast<std::uint32_t>(GetBValue(color));
 }
 
-// A rectangle of logical coordinates (right and bottom excluded) in frame pixels, clipped.
-RECT FrameArea(const DeviceContext& dc, const RECT& logical) {
-    const POINT a = ToFrame(dc, logical.left, logical.top);
-    const POINT b = ToFrame(dc, logical.right, logical.bottom);
+// A rectangle in the frame's physical pixels, clipped to the DC.
+RECT Clipped(const DeviceContext& dc, const RECT& physical) {
     const RECT clip = DrawableClip(dc);
-    RECT r{std::max(std::min(a.x, b.x), clip.left), std::max(std::min(a.y, b.y), clip.top),
-           std::min(std::max(a.x, b.x), clip.right), std::min(std::max(a.y, b.y), clip.bottom)};
+    RECT r{std::max(physical.left, clip.left), std::max(physical.top, clip.top), std::min(physical.right, clip.right),
+           std::min(physical.bottom, clip.bottom)};
     if (r.left >= r.right || r.top >= r.bottom) r = RECT{0, 0, 0, 0};
     return r;
+}
+
+// A rectangle of logical coordinates in the frame's physical pixels, unclipped:
+// each edge is scaled on its own, so rectangles that meet still meet. Below scale
+// 1 what is not empty stays at least one pixel wide and high, so no line vanishes.
+RECT PhysicalArea(const DeviceContext& dc, const RECT& logical) {
+    const POINT a = ToFrame(dc, logical.left, logical.top);
+    const POINT b = ToFrame(dc, logical.right, logical.bottom);
+    RECT r{ToPhysical(std::min(a.x, b.x)), ToPhysical(std::min(a.y, b.y)), ToPhysical(std::max(a.x, b.x)),
+           ToPhysical(std::max(a.y, b.y))};
+    if (r.right == r.left && a.x != b.x) ++r.right;
+    if (r.bottom == r.top && a.y != b.y) ++r.bottom;
+    return r;
+}
+
+// A rectangle of logical coordinates (right and bottom excluded) in frame pixels, clipped.
+RECT FrameArea(const DeviceContext& dc, const RECT& logical) { return Clipped(dc, PhysicalArea(dc, logical)); }
+
+// How many physical pixels a one-pixel logical line is: round(scale), at least one.
+int LineWidth() { return std::max(1, ScaleCoordinate(1, CurrentCanvas().scale)); }
+
+// The inside of `rect` less `rings` line widths on every side, physical pixels.
+RECT InsideRings(const DeviceContext& dc, const RECT& rect, int rings) {
+    RECT r = PhysicalArea(dc, rect);
+    const int inset = rings * LineWidth();
+    return RECT{r.left + inset, r.top + inset, r.right - inset, r.bottom - inset};
 }
 
 void FillFrame(const RECT& r, COLORREF color) {
@@ -51,17 +76,32 @@ void FillColor(HDC hdc, const RECT& rect, COLORREF color) {
     if (dc != nullptr) FillFrame(FrameArea(*dc, rect), color);
 }
 
+void FillRing(HDC hdc, const RECT& rect, int ring, COLORREF topLeft, COLORREF bottomRight) {
+    const DeviceContext* dc = FindDc(hdc);
+    if (dc == nullptr) return;
+    const RECT r = InsideRings(*dc, rect, ring);
+    const int t = LineWidth();
+    FillFrame(Clipped(*dc, RECT{r.left, r.top, r.right - t, r.top + t}), topLeft);
+    FillFrame(Clipped(*dc, RECT{r.left, r.top, r.left + t, r.bottom - t}), topLeft);
+    FillFrame(Clipped(*dc, RECT{r.left, r.bottom - t, r.right, r.bottom}), bottomRight);
+    FillFrame(Clipped(*dc, RECT{r.right - t, r.top, r.right, r.bottom}), bottomRight);
+}
+
+void FillInsideRings(HDC hdc, const RECT& rect, int rings, COLORREF color) {
+    const DeviceContext* dc = FindDc(hdc);
+    if (dc != nullptr) FillFrame(Clipped(*dc, InsideRings(*dc, rect, rings)), color);
+}
+
 // An ellipse filling `bounds`, its edge antialiased by 4 x 4 samples per pixel.
 void FillDisc(HDC hdc, const RECT& bounds, COLORREF color) {
     const DeviceContext* dc = FindDc(hdc);
     if (dc == nullptr) return;
-    const POINT a = ToFrame(*dc, bounds.left, bounds.top);
-    const POINT b = ToFrame(*dc, bounds.right, bounds.bottom);
-    const RECT area = FrameArea(*dc, bounds);
-    const double cx = (a.x + b.x) / 2.0;
-    const double cy = (a.y + b.y) / 2.0;
-    const double rx = std::abs(b.x - a.x) / 2.0;
-    const double ry = std::abs(b.y - a.y) / 2.0;
+    const RECT whole = PhysicalArea(*dc, bounds);
+    const RECT area = Clipped(*dc, whole);
+    const double cx = (whole.left + whole.right) / 2.0;
+    const double cy = (whole.top + whole.bottom) / 2.0;
+    const double rx = (whole.right - whole.left) / 2.0;
+    const double ry = (whole.bottom - whole.top) / 2.0;
     if (rx <= 0 || ry <= 0) return;
     constexpr int kSamples = 4;
     Surface& frame = Frame();
@@ -164,6 +204,7 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
         platform::FillFrame(platform::FrameArea(*dc, box), st.bkColor);
     }
     const POINT at = platform::ToFrame(*dc, x, y);
-    platform::fonts::DrawText(platform::Frame(), clip, at.x, at.y, real, text, length, st.textColor);
+    platform::fonts::DrawText(platform::Frame(), clip, platform::CurrentCanvas().scale, at.x, at.y, real, text, length,
+                              st.textColor);
     return TRUE;
 }

@@ -35,10 +35,12 @@ struct DcState {
     POINT windowOrg{};
 };
 
+// A DC's origin and clip are logical canvas pixels like everything a program
+// sees; only the drawing itself maps them to the frame's physical pixels.
 struct DeviceContext {
     HWND window = nullptr;
-    POINT origin{};  // the window's client (0, 0) in frame pixels
-    RECT clip{};     // frame pixels
+    POINT origin{};  // the window's client (0, 0) on the canvas
+    RECT clip{};     // canvas pixels
     DcState state;
     std::vector<DcState> saved;  // SaveDC levels 1..n
 };
@@ -65,9 +67,10 @@ DeviceContext* FindDc(HDC hdc);                 // nullptr: not an open DC
 GdiObject* FindObject(HGDIOBJ obj);             // nullptr: not a live or stock object
 const fonts::RealFont& RealFontOf(const DeviceContext& dc);  // the selected font, mapped
 
-// Logical coordinates of `dc` to frame pixels.
+// Logical coordinates of `dc` to canvas pixels (still logical: ToPhysical maps them on).
 POINT ToFrame(const DeviceContext& dc, int x, int y);
-// The DC's clip within the frame; empty when nothing may be drawn.
+// The DC's clip in the frame's physical pixels, within the frame; empty when
+// nothing may be drawn.
 RECT DrawableClip(const DeviceContext& dc);
 
 }  // namespace platform

@@ -42,29 +42,40 @@ void PostMouse(HWND target, UINT message, int x, int y) {
     Windows().queue.push_back(MakeMessage(target, message, 0, MAKELPARAM(x - r.left, y - r.top)));
 }
 
+// A physical client-area point on the logical canvas: the one place where the
+// display's pixels become the programs' (the margins fall outside the canvas).
+POINT OnCanvas(int x, int y) {
+    const Canvas& canvas = CurrentCanvas();
+    return POINT{ToLogical(x - canvas.offset.x), ToLogical(y - canvas.offset.y)};
+}
+
 // Turns one backend event into the message(s) a Win32 program would receive.
 void Route(const InputEvent& event) {
     auto& state = Windows();
     Window* main = FindWindow(state.main);
     if (main == nullptr) return;
     const RECT client = main->rect;
+    const POINT at = OnCanvas(event.x, event.y);
     switch (event.kind) {
     case InputKind::MouseDown: {
-        if (!Contains(client, event.x, event.y)) return;  // outside the client area: nobody's press
-        const HWND child = ChildAt(*main, event.x, event.y);
-        PostMouse(child != nullptr ? child : state.main, WM_LBUTTONDOWN, event.x, event.y);
+        if (!Contains(client, at.x, at.y)) return;  // in the margins or outside: nobody's press
+        const HWND child = ChildAt(*main, at.x, at.y);
+        PostMouse(child != nullptr ? child : state.main, WM_LBUTTONDOWN, at.x, at.y);
         break;
     }
     case InputKind::MouseUp:
         if (state.capture != nullptr) {
-            PostMouse(state.capture, WM_LBUTTONUP, event.x, event.y);
-        } else if (Contains(client, event.x, event.y)) {
-            const HWND child = ChildAt(*main, event.x, event.y);
-            PostMouse(child != nullptr ? child : state.main, WM_LBUTTONUP, event.x, event.y);
+            PostMouse(state.capture, WM_LBUTTONUP, at.x, at.y);  // outside the button: no click
+        } else if (Contains(client, at.x, at.y)) {
+            const HWND child = ChildAt(*main, at.x, at.y);
+            PostMouse(child != nullptr ? child : state.main, WM_LBUTTONUP, at.x, at.y);
         }
         break;
     case InputKind::MouseMove:
-        if (state.capture != nullptr) PostMouse(state.capture, WM_MOUSEMOVE, event.x, event.y);
+        if (state.capture != nullptr) PostMouse(state.capture, WM_MOUSEMOVE, at.x, at.y);
+        break;
+    case InputKind::Resize:
+        SetClientAreaSize(event.x, event.y);
         break;
     case InputKind::KeyDown:
         // Any key is the pupil's switch, and goes to the main window; a key held
@@ -103,11 +114,26 @@ bool TakeDueTimer(MSG* msg) {
     return true;
 }
 
+// The main window's class brush as the display's 0x00RRGGBB: the margins' colour.
+std::uint32_t MarginColor() {
+    COLORREF color = RGB(255, 255, 255);
+    if (const Window* main = FindWindow(Windows().main)) BrushColor(main->background, &color);
+    return (static_cast<std::uint32_t>(GetRValue(color)) << 16) | (static_cast<std::uint32_t>(GetGValue(color)) << 8) |
+           static_cast<std::uint32_t>(GetBValue(color));
+}
+
 void PresentIfChanged() {
     auto& state = Windows();
     if (!state.frameChanged) return;
     state.frameChanged = false;
-    CurrentBackend().Present(state.frame);
+    const Canvas& canvas = state.canvas;
+    FramePlacement placement;
+    placement.x = canvas.offset.x;
+    placement.y = canvas.offset.y;
+    placement.clientWidth = canvas.clientWidth;
+    placement.clientHeight = canvas.clientHeight;
+    placement.margin = MarginColor();
+    CurrentBackend().PresentAt(state.frame, placement);
 }
 
 bool WaitForInput(bool block);

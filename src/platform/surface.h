@@ -1,6 +1,7 @@
 // A 32-bit pixel surface: what the software renderer draws into and a backend shows.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@ struct Surface {
     }
     std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
+
+// A logical length or coordinate at `scale`, rounded half up: floor(v * scale + 0.5).
+// Edges are scaled each on its own, so that what meets in logical pixels meets in
+// scaled ones; at scale 1 every value is itself.
+inline int ScaleCoordinate(int v, double scale) { return static_cast<int>(std::floor(v * scale + 0.5)); }
 
 // Writes the surface as an 8-bit RGB PNG. Returns false (and says why on stderr) on failure.
 bool WritePng(const Surface& surface, const std::string& path);

@@ -1,6 +1,7 @@
 // Window classes, the window table, and the attributes of a window.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +41,44 @@ Window* FindWindow(HWND hwnd) {
 
 HWND MainWindow() { return g_windows.main; }
 Surface& Frame() { return g_windows.frame; }
+
+// ---- The canvas ------------------------------------------------------------------
+
+const Canvas& CurrentCanvas() { return g_windows.canvas; }
+
+int ToPhysical(int logical) { return ScaleCoordinate(logical, g_windows.canvas.scale); }
+
+int ToLogical(int physical) {
+    const double scale = g_windows.canvas.scale;
+    if (scale == 1.0) return physical;
+    // A first guess from the inverse, then exact against the rounding of ToPhysical.
+    int v = static_cast<int>(std::floor((physical + 0.5) / scale));
+    while (ScaleCoordinate(v, scale) > physical) --v;
+    while (ScaleCoordinate(v + 1, scale) <= physical) ++v;
+    return v;
+}
+
+void SetClientAreaSize(int width, int height) {
+    auto& state = g_windows;
+    Window* main = FindWindow(state.main);
+    if (main == nullptr || width <= 0 || height <= 0) return;  // minimised: nothing is shown
+    const int logicalWidth = main->rect.right - main->rect.left;
+    const int logicalHeight = main->rect.bottom - main->rect.top;
+    const double fit = std::min(static_cast<double>(width) / logicalWidth, static_cast<double>(height) / logicalHeight);
+    const double scale = std::clamp(fit, kMinScale, kMaxScale);
+    const int frameWidth = std::max(1, ScaleCoordinate(logicalWidth, scale));
+    const int frameHeight = std::max(1, ScaleCoordinate(logicalHeight, scale));
+    Canvas& canvas = state.canvas;
+    canvas.clientWidth = width;
+    canvas.clientHeight = height;
+    canvas.offset = POINT{(width - frameWidth) / 2, (height - frameHeight) / 2};
+    if (scale != canvas.scale || frameWidth != state.frame.width || frameHeight != state.frame.height) {
+        canvas.scale = scale;
+        state.frame.Resize(frameWidth, frameHeight);
+        InvalidateWindow(*main, nullptr, true);  // everything again, at the new scale
+    }
+    state.frameChanged = true;  // shown again, at least where it now sits
+}
 int CursorCounter() { return g_windows.cursorCounter; }
 
 RECT ClientRectInFrame(const Window& w) {
@@ -126,9 +165,16 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         w.visible = false;  // until ShowWindow
         state.main = hwnd;
         state.mainOrigin = POINT{x == CW_USEDEFAULT ? 25 : x, y == CW_USEDEFAULT ? 30 : y};
-        state.frame.Resize(clientWidth, clientHeight);
-        if (!platform::CurrentBackend().OpenWindow(w.text, state.mainOrigin.x, state.mainOrigin.y, clientWidth,
-                                                   clientHeight)) {
+        // The window opens at the display's scale, its client area the canvas's physical size.
+        auto& backend = platform::CurrentBackend();
+        const double scale = std::clamp(
+            backend.DisplayScale(state.mainOrigin.x, state.mainOrigin.y, clientWidth, clientHeight), platform::kMinScale,
+            platform::kMaxScale);
+        const int physicalWidth = std::max(1, platform::ScaleCoordinate(clientWidth, scale));
+        const int physicalHeight = std::max(1, platform::ScaleCoordinate(clientHeight, scale));
+        state.canvas = platform::Canvas{scale, POINT{0, 0}, physicalWidth, physicalHeight};
+        state.frame.Resize(physicalWidth, physicalHeight);
+        if (!backend.OpenWindow(w.text, state.mainOrigin.x, state.mainOrigin.y, physicalWidth, physicalHeight)) {
             std::fprintf(stderr, "%s: cannot open the main window: no display\n", w.text.c_str());
             std::exit(1);
         }

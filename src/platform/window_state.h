@@ -41,8 +41,9 @@ struct WindowState {
     int cursorCounter = 0;
     HWND capture = nullptr;                      // the button holding the pointer
     std::set<int> keysDown;                      // to drop a held key's repeats
-    Surface frame;
-    bool frameChanged = false;
+    Canvas canvas;                               // the display scale and where the frame sits
+    Surface frame;                               // the canvas, physical pixels
+    bool frameChanged = false;                   // drawn or moved since the last Present
 };
 
 WindowState& Windows();

@@ -31,6 +31,7 @@ struct Program::Impl {
 Program::Program(WinMainFunction winMain, Options options) : impl_(std::make_unique<Impl>()) {
     platform::ResetPlatform();
     platform::SetLogicalDpi(options.dpi, options.dpi);
+    impl_->backend.SetDisplayScale(options.scale);
     platform::SetBackend(&impl_->backend);
     impl_->backend.BeginDriven();
     Impl* impl = impl_.get();
@@ -75,19 +76,49 @@ void Program::ClickCaption(const std::string& caption) {
     ClickAt((child->rect.left + child->rect.right) / 2, (child->rect.top + child->rect.bottom) / 2);
 }
 
+POINT Program::PhysicalPoint(int x, int y) const {
+    const platform::Canvas& canvas = platform::CurrentCanvas();
+    auto middle = [](int v, int offset) {
+        const int first = platform::ToPhysical(v);
+        const int end = platform::ToPhysical(v + 1);
+        return offset + (end > first ? (first + end - 1) / 2 : first);
+    };
+    return POINT{middle(x, canvas.offset.x), middle(y, canvas.offset.y)};
+}
+
 void Program::ClickAt(int x, int y) {
-    impl_->Send(InputKind::MouseDown, x, y);
-    impl_->Send(InputKind::MouseUp, x, y);
-    impl_->Run();
+    const POINT at = PhysicalPoint(x, y);
+    ClickAtPhysical(at.x, at.y);
 }
 
 void Program::MouseDown(int x, int y) {
+    const POINT at = PhysicalPoint(x, y);
+    MouseDownPhysical(at.x, at.y);
+}
+
+void Program::MouseUp(int x, int y) {
+    const POINT at = PhysicalPoint(x, y);
+    MouseUpPhysical(at.x, at.y);
+}
+
+void Program::ClickAtPhysical(int x, int y) {
+    impl_->Send(InputKind::MouseDown, x, y);
+    impl_->Send(InputKind::MouseUp, x, y);
+    impl_->Run();
+}
+
+void Program::MouseDownPhysical(int x, int y) {
     impl_->Send(InputKind::MouseDown, x, y);
     impl_->Run();
 }
 
-void Program::MouseUp(int x, int y) {
+void Program::MouseUpPhysical(int x, int y) {
     impl_->Send(InputKind::MouseUp, x, y);
+    impl_->Run();
+}
+
+void Program::ResizeClientArea(int width, int height) {
+    impl_->Send(InputKind::Resize, width, height);
     impl_->Run();
 }
 
@@ -183,6 +214,29 @@ bool Program::ShowsText(const std::string& text) const {
 
 const platform::Surface& Program::Frame() const { return platform::Frame(); }
 bool Program::SavePng(const std::string& path) const { return platform::WritePng(platform::Frame(), path); }
+
+const platform::Canvas& Program::Canvas() const { return platform::CurrentCanvas(); }
+
+platform::Surface Program::ShownClientArea() const {
+    const platform::FramePlacement& at = impl_->backend.LastPlacement();
+    const platform::Surface& frame = platform::Frame();
+    platform::Surface shown;
+    shown.Resize(at.clientWidth, at.clientHeight, at.margin);
+    for (int y = 0; y < frame.height; ++y) {
+        const int row = at.y + y;
+        if (row < 0 || row >= shown.height) continue;
+        for (int x = 0; x < frame.width; ++x) {
+            const int column = at.x + x;
+            if (column >= 0 && column < shown.width) {
+                shown.pixels[static_cast<std::size_t>(row) * shown.width + column] = frame.At(x, y);
+            }
+        }
+    }
+    return shown;
+}
+
+int Program::OpenedWidth() const { return impl_->backend.OpenedWidth(); }
+int Program::OpenedHeight() const { return impl_->backend.OpenedHeight(); }
 
 std::size_t Program::CueMark() const { return platform::CueLog().size(); }
 

@@ -23,6 +23,7 @@ using WinMainFunction = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
 
 struct Options {
     int dpi = 96;                          // LOGPIXELSX / LOGPIXELSY
+    double scale = 1.0;                    // the display scale the main window opens at
     std::function<void()> beforeStart;     // runs after the platform reset, before WinMain
 };
 
@@ -53,10 +54,18 @@ public:
     // A missing or hidden child fails the current test and does nothing.
     void Click(int id);
     void ClickCaption(const std::string& caption);
-    // Press and release at a client point (whatever is there gets it).
+    // Press and release at a client point (whatever is there gets it). Points are
+    // logical (canvas) pixels at every display scale: the harness hands the program
+    // the physical pixel that lies in the middle of that logical one.
     void ClickAt(int x, int y);
     void MouseDown(int x, int y);
     void MouseUp(int x, int y);
+    // The same with raw physical client-area pixels, as a display hands them over.
+    void ClickAtPhysical(int x, int y);
+    void MouseDownPhysical(int x, int y);
+    void MouseUpPhysical(int x, int y);
+    // The window's client area becomes `width` x `height` physical pixels.
+    void ResizeClientArea(int width, int height);
     void PressKey(int virtualKey = VK_SPACE);  // down then up
     void KeyDown(int virtualKey);
     void KeyUp(int virtualKey);
@@ -73,8 +82,16 @@ public:
     std::optional<ChildInfo> ChildByCaption(const std::string& caption) const;
     std::vector<platform::TextRun> TextRuns() const;     // the main window's last paint
     bool ShowsText(const std::string& text) const;       // a run of the last paint with this text
-    const platform::Surface& Frame() const;              // the client area's pixels
+    const platform::Surface& Frame() const;              // the canvas's pixels, at its physical size
     bool SavePng(const std::string& path) const;
+    // The display scale, where the canvas sits and how large the client area is.
+    const platform::Canvas& Canvas() const;
+    // The physical client-area pixel in the middle of a logical canvas pixel.
+    POINT PhysicalPoint(int x, int y) const;
+    // What the window last showed: the whole client area, margins included.
+    platform::Surface ShownClientArea() const;
+    int OpenedWidth() const;   // the client area the window opened with, physical pixels
+    int OpenedHeight() const;
 
     // ---- What was heard ----
     std::size_t CueMark() const;                         // a mark to pass to CuesSince

@@ -4,13 +4,25 @@
 
 namespace platform {
 
-bool HeadlessBackend::OpenWindow(const std::string& caption, int, int, int, int) {
+bool HeadlessBackend::OpenWindow(const std::string& caption, int, int, int clientWidth, int clientHeight) {
     caption_ = caption;
     windowOpen_ = true;
+    openedWidth_ = clientWidth;
+    openedHeight_ = clientHeight;
     return true;
 }
 
-void HeadlessBackend::Present(const Surface&) { ++framesPresented_; }
+void HeadlessBackend::Present(const Surface& frame) {
+    FramePlacement placement;
+    placement.clientWidth = frame.width;
+    placement.clientHeight = frame.height;
+    PresentAt(frame, placement);
+}
+
+void HeadlessBackend::PresentAt(const Surface&, const FramePlacement& placement) {
+    ++framesPresented_;
+    lastPlacement_ = placement;
+}
 
 void HeadlessBackend::ShowMessageBox(const std::string& text, const std::string& caption) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());

@@ -20,11 +20,13 @@ namespace platform {
 
 class HeadlessBackend : public Backend {
 public:
+    double DisplayScale(int, int, int, int) override { return scale_; }
     bool OpenWindow(const std::string& caption, int x, int y, int clientWidth, int clientHeight) override;
     void SetCaption(const std::string& caption) override { caption_ = caption; }
     std::uint64_t NowMs() override { return now_; }
     bool Wait(std::uint64_t deadlineMs, std::vector<InputEvent>& events) override;
     void Present(const Surface& frame) override;
+    void PresentAt(const Surface& frame, const FramePlacement& placement) override;
     void ShowPointer(bool visible) override { pointerVisible_ = visible; }
     void PlayPcm(const Pcm& pcm) override { lastPcmFrames_ = pcm.frames(); ++pcmStarted_; }
     void ShowMessageBox(const std::string& text, const std::string& caption) override;
@@ -36,6 +38,8 @@ public:
     // says it ended). `finished` is read under the backend's lock.
     void Resume(const bool& finished);
     void Inject(const InputEvent& event) { pending_.push_back(event); }
+    // The display scale the next main window opens at (1 unless set).
+    void SetDisplayScale(double scale) { scale_ = scale; }
     void SetNow(std::uint64_t now) { now_ = now; }
     // The deadline the program waits for (kNoDeadline: input only).
     std::uint64_t WaitingDeadline() const { return waitDeadline_; }
@@ -49,6 +53,9 @@ public:
     bool WindowOpen() const { return windowOpen_; }
     bool PointerVisible() const { return pointerVisible_; }
     int FramesPresented() const { return framesPresented_; }
+    int OpenedWidth() const { return openedWidth_; }    // the client area it opened with, physical
+    int OpenedHeight() const { return openedHeight_; }
+    const FramePlacement& LastPlacement() const { return lastPlacement_; }  // of the last frame shown
     int PcmStarted() const { return pcmStarted_; }
     int LastPcmFrames() const { return lastPcmFrames_; }
     const std::vector<std::string>& MessageBoxes() const { return messageBoxes_; }
@@ -56,6 +63,10 @@ public:
 private:
     std::string caption_;
     bool windowOpen_ = false;
+    double scale_ = 1.0;
+    int openedWidth_ = 0;
+    int openedHeight_ = 0;
+    FramePlacement lastPlacement_;
     std::uint64_t now_ = 0;
     std::deque<InputEvent> pending_;
     bool pointerVisible_ = true;

@@ -2,7 +2,9 @@
 #include "platform/backend/sdl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 
 #include "platform/core.h"
@@ -53,6 +55,26 @@ int VirtualKeyFromSdl(SDL_Keycode key) {
     return entry != std::end(kKeyTable) ? entry->virtualKey : kVirtualKeyOther;
 }
 
+bool ParseScale(const char* text, double* scale) {
+    if (text == nullptr || text[0] == '\0') {
+        return false;
+    }
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !(value >= 0.5 && value <= kMaxScale)) {
+        return false;
+    }
+    *scale = value;
+    return true;
+}
+
+double ScaleForDpi(double dpi) {
+    if (!(dpi > 0)) {
+        return 1.0;
+    }
+    return std::max(1.0, std::floor(dpi / 96.0 * 4.0 + 1e-6) / 4.0);
+}
+
 SdlBackend::SdlBackend() { SDL_StopTextInput(); }
 
 SdlBackend::~SdlBackend() {
@@ -72,6 +94,34 @@ SdlBackend::~SdlBackend() {
 
 // ---- Window ------------------------------------------------------------------------
 
+double SdlBackend::DisplayScale(int x, int y, int clientWidth, int clientHeight) {
+    double scale = 1.0;
+    const char* asked = std::getenv("GAMES_SCALE");
+    if (ParseScale(asked, &scale)) {
+        return scale;  // the teacher's choice, as it stands
+    }
+    if (asked != nullptr && asked[0] != '\0') {
+        std::fprintf(stderr, "GAMES_SCALE=\"%s\" is not a scale from 0.5 to 8; using the display's\n", asked);
+    }
+    SDL_Point corner{x + kFrameWidth, y + kFrameWidth + kCaptionHeight};
+    const int display = std::max(0, SDL_GetPointDisplayIndex(&corner));
+    float diagonal = 0, horizontal = 0, vertical = 0;
+    if (SDL_GetDisplayDPI(display, &diagonal, &horizontal, &vertical) != 0) {
+        return 1.0;
+    }
+    scale = ScaleForDpi(std::min(horizontal, vertical));
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) == 0) {
+        const int frameWidth = 2 * kFrameWidth;
+        const int frameHeight = 2 * kFrameWidth + kCaptionHeight;
+        while (scale > 1.0 && (ScaleCoordinate(clientWidth, scale) + frameWidth > usable.w ||
+                               ScaleCoordinate(clientHeight, scale) + frameHeight > usable.h)) {
+            scale -= 0.25;
+        }
+    }
+    return scale;
+}
+
 bool SdlBackend::OpenWindow(const std::string& caption, int x, int y, int clientWidth, int clientHeight) {
     if (window_ != nullptr) {
         return true;
@@ -82,7 +132,8 @@ bool SdlBackend::OpenWindow(const std::string& caption, int x, int y, int client
     int left = x == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : x + kFrameWidth;
     int top = x == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : y + kFrameWidth + kCaptionHeight;
     // Hidden until its first frame is ready, as a Win32 window appears at ShowWindow.
-    window_ = SDL_CreateWindow(caption.c_str(), left, top, clientWidth, clientHeight, SDL_WINDOW_HIDDEN);
+    window_ = SDL_CreateWindow(caption.c_str(), left, top, clientWidth, clientHeight,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
         std::fprintf(stderr, "%s: cannot create the window: %s\n", caption.c_str(), SDL_GetError());
         return false;
@@ -98,7 +149,15 @@ void SdlBackend::SetCaption(const std::string& caption) {
 }
 
 void SdlBackend::Present(const Surface& frame) {
+    FramePlacement placement;
+    placement.clientWidth = frame.width;
+    placement.clientHeight = frame.height;
+    PresentAt(frame, placement);
+}
+
+void SdlBackend::PresentAt(const Surface& frame, const FramePlacement& placement) {
     lastFrame_ = frame;
+    placement_ = placement;
     if (window_ != nullptr && !shown_) {
         shown_ = true;
         SDL_ShowWindow(window_);
@@ -120,7 +179,13 @@ void SdlBackend::ShowLastFrame() {
     if (source == nullptr) {
         return;
     }
-    SDL_BlitSurface(source, nullptr, target, nullptr);
+    SDL_Rect at{placement_.x, placement_.y, lastFrame_.width, lastFrame_.height};
+    if (at.x > 0 || at.y > 0 || at.x + at.w < target->w || at.y + at.h < target->h) {
+        // Margins around the canvas, in the window's background colour.
+        const std::uint32_t m = placement_.margin;
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, (m >> 16) & 0xFF, (m >> 8) & 0xFF, m & 0xFF));
+    }
+    SDL_BlitSurface(source, nullptr, target, &at);
     SDL_FreeSurface(source);
     SDL_UpdateWindowSurface(window_);
 }
@@ -217,9 +282,16 @@ void SdlBackend::Translate(const SDL_Event& event, std::vector<InputEvent>& even
         case SDL_WINDOWEVENT_CLOSE:
             events.push_back({InputKind::Close, 0, 0, 0});
             break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // The core re-renders the canvas for the new size and presents it; of a
+            // run of sizes only the latest matters.
+            if (!events.empty() && events.back().kind == InputKind::Resize) {
+                events.pop_back();
+            }
+            events.push_back({InputKind::Resize, event.window.data1, event.window.data2, 0});
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
             ShowLastFrame();
             break;
         default:

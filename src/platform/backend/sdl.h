@@ -19,6 +19,14 @@ namespace platform {
 constexpr int kVirtualKeyOther = 0xFF;
 int VirtualKeyFromSdl(SDL_Keycode key);
 
+// A scale from the GAMES_SCALE text: false (and `scale` untouched) unless it is a
+// number from 0.5 to 8.
+bool ParseScale(const char* text, double* scale);
+// The display scale for a resolution in dots per inch: dpi / 96 in steps of a
+// quarter (rounded down, so an ordinary monitor a little denser than 96 dpi keeps
+// scale 1), never below 1.
+double ScaleForDpi(double dpi);
+
 // Expects SDL_Init(SDL_INIT_VIDEO) to have succeeded.
 class SdlBackend : public Backend {
 public:
@@ -31,11 +39,17 @@ public:
     // waits for the sound system. Cues asked for meanwhile start when it is open.
     void StartAudio();
 
+    // GAMES_SCALE when it is set (0.5 to 8), else the display's resolution over
+    // 96 dpi, in steps of a quarter, never below 1 and small enough for the window
+    // to fit the display.
+    double DisplayScale(int x, int y, int clientWidth, int clientHeight) override;
+    // The window is resizable and maximisable; its client area starts at this size.
     bool OpenWindow(const std::string& caption, int x, int y, int clientWidth, int clientHeight) override;
     void SetCaption(const std::string& caption) override;
     std::uint64_t NowMs() override;
     bool Wait(std::uint64_t deadlineMs, std::vector<InputEvent>& events) override;
     void Present(const Surface& frame) override;
+    void PresentAt(const Surface& frame, const FramePlacement& placement) override;
     void ShowPointer(bool visible) override;
     void PlayPcm(const Pcm& pcm) override;
     void ShowMessageBox(const std::string& text, const std::string& caption) override;
@@ -55,6 +69,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     Surface lastFrame_;
+    FramePlacement placement_;  // of the last frame
     bool shown_ = false;       // the window is mapped once its first frame comes
     bool quitSeen_ = false;    // an SDL_QUIT was handed on as Close
     bool endFromOutside_ = false;
