@@ -152,6 +152,8 @@ summary="installation: ${#programs[@]} programs staged and validated, cues heard
 # ---- dpkg -i and -r, where that is safe ----
 if ((EUID != 0)); then
     summary+="; dpkg -i skipped (not root)"
+elif [[ "${GAMES_TEST_DPKG:-0}" != 1 ]]; then
+    summary+="; dpkg -i skipped (set GAMES_TEST_DPKG=1 to install and remove the package; CI does)"
 elif dpkg-query -W "$package" >/dev/null 2>&1 || [[ -e /usr/bin/Dazedizu || -e "/usr/share/$package" ]]; then
     summary+="; dpkg -i skipped (the suite is already on this machine)"
 else
