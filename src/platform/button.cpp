@@ -76,10 +76,6 @@ void Click(HWND hwnd) {
 
 // ---- Painting -----------------------------------------------------------------
 
-void Line(HDC hdc, int left, int top, int right, int bottom, COLORREF color) {
-    FillColor(hdc, RECT{left, top, right, bottom}, color);
-}
-
 // A two-line 3D edge: `outerTL` etc. are the colours of the four lines. Each ring
 // is as thick as a logical pixel at the display scale, whatever the button's place.
 void Edge(HDC hdc, const RECT& r, COLORREF outerTL, COLORREF outerBR, COLORREF innerTL, COLORREF innerBR) {
@@ -127,10 +123,7 @@ void PaintPushButton(HDC hdc, const Window& w, const RECT& r) {
 
 void PaintCheckMark(HDC hdc, int left, int top, COLORREF color) {
     // A tick seven pixels wide, three thick, in the middle of the 13-pixel box.
-    for (int i = 0; i < 7; ++i) {
-        const int y = i < 3 ? top + 5 + i : top + 9 - (i - 2);
-        Line(hdc, left + 3 + i, y, left + 4 + i, y + 3, color);
-    }
+    FillVee(hdc, left + 3, top + 5, 7, 3, 3, color);
 }
 
 void PaintMarkButton(HDC hdc, const Window& w, const RECT& r) {

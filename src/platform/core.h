@@ -108,6 +108,10 @@ void FillDisc(HDC hdc, const RECT& bounds, COLORREF color);
 void FillRing(HDC hdc, const RECT& rect, int ring, COLORREF topLeft, COLORREF bottomRight);
 // Fills what `rings` such rings leave inside `rect`.
 void FillInsideRings(HDC hdc, const RECT& rect, int rings, COLORREF color);
+// A V-shaped stroke over the columns left .. left + width - 1: its top edge at `top`
+// at both ends and `depth` lower in the middle, `thickness` high. Drawn column by
+// physical column, so that it stays an even stroke at any scale.
+void FillVee(HDC hdc, int left, int top, int width, int depth, int thickness, COLORREF color);
 // The colour a brush paints; false for a null brush or an unknown handle.
 bool BrushColor(HBRUSH brush, COLORREF* color);
 

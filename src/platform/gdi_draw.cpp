@@ -2,6 +2,7 @@
 // Everything comes in logical canvas pixels and is drawn at the display scale:
 // edges are mapped one by one (ToPhysical), text is rasterised at the scaled size.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -90,6 +91,26 @@ void FillRing(HDC hdc, const RECT& rect, int ring, COLORREF topLeft, COLORREF bo
 void FillInsideRings(HDC hdc, const RECT& rect, int rings, COLORREF color) {
     const DeviceContext* dc = FindDc(hdc);
     if (dc != nullptr) FillFrame(Clipped(*dc, InsideRings(*dc, rect, rings)), color);
+}
+
+void FillVee(HDC hdc, int left, int top, int width, int depth, int thickness, COLORREF color) {
+    const DeviceContext* dc = FindDc(hdc);
+    if (dc == nullptr || width < 2) return;
+    const double scale = CurrentCanvas().scale;
+    const POINT a = ToFrame(*dc, left, top);
+    const int x0 = ToPhysical(a.x);
+    const int x1 = ToPhysical(a.x + width);
+    const int y0 = ToPhysical(a.y);
+    const int height = std::max(1, ScaleCoordinate(thickness, scale));
+    const double slope = depth / ((width - 1) / 2.0);
+    // Column by physical column, so the stroke is even at any scale; at scale 1 the
+    // centres of the columns fall on whole logical pixels.
+    for (int x = x0; x < x1; ++x) {
+        const double u = (x + 0.5 - x0) / scale;
+        const double drop = depth - std::abs(u - width / 2.0) * slope;
+        const int y = y0 + static_cast<int>(std::floor(drop * scale + 0.5));
+        FillFrame(Clipped(*dc, RECT{x, y, x + 1, y + height}), color);
+    }
 }
 
 // An ellipse filling `bounds`, its edge antialiased by 4 x 4 samples per pixel.
