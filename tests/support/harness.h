@@ -56,7 +56,8 @@ public:
     void ClickCaption(const std::string& caption);
     // Press and release at a client point (whatever is there gets it). Points are
     // logical (canvas) pixels at every display scale: the harness hands the program
-    // the physical pixel that lies in the middle of that logical one.
+    // the physical pixel that lies in the middle of that logical one (below scale 1,
+    // where some logical pixels have none, the nearest).
     void ClickAt(int x, int y);
     void MouseDown(int x, int y);
     void MouseUp(int x, int y);
