@@ -13,6 +13,7 @@ GAMES_TEST_PACKAGES=(
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils
     desktop-file-utils appstream libxml2-utils dpkg-dev
+    python3 libxtst6  # tests/e2e: an X client in Python, ctypes on libX11 and libXtst
 )
 
 # Prints the packages among "$@" that are not installed.

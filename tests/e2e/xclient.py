@@ -1,0 +1,261 @@
+"""A small X client on libX11 and libXtst (ctypes): find a window, read its pixels,
+move the pointer, click, press keys and ask the window to close, as a window
+manager and a pupil would."""
+
+import ctypes
+import ctypes.util
+import time
+
+from imaging import Image
+
+_ZPIXMAP = 2
+_ALL_PLANES = ctypes.c_ulong(0xFFFFFFFFFFFFFFFF)
+_IS_VIEWABLE = 2
+_CLIENT_MESSAGE = 33
+_REVERT_TO_PARENT = 2
+_CURRENT_TIME = 0
+_LSB_FIRST = 0
+
+
+class _XWindowAttributes(ctypes.Structure):
+    _fields_ = [
+        ("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+        ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+        ("root", ctypes.c_ulong), ("class_", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+        ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+        ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+        ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+        ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+        ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p),
+    ]
+
+
+class _XImage(ctypes.Structure):
+    _fields_ = [
+        ("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int), ("format", ctypes.c_int),
+        ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+        ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+        ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int), ("red_mask", ctypes.c_ulong),
+        ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong),
+    ]
+
+
+class _XClientMessageEvent(ctypes.Structure):
+    _fields_ = [
+        ("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+        ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+        ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
+    ]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+class _XErrorEvent(ctypes.Structure):
+    _fields_ = [
+        ("type", ctypes.c_int), ("display", ctypes.c_void_p), ("resourceid", ctypes.c_ulong),
+        ("serial", ctypes.c_ulong), ("error_code", ctypes.c_ubyte), ("request_code", ctypes.c_ubyte),
+        ("minor_code", ctypes.c_ubyte),
+    ]
+
+
+_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.POINTER(_XErrorEvent))
+
+
+def _load(name):
+    path = ctypes.util.find_library(name) or f"lib{name}.so.6"
+    return ctypes.CDLL(path)
+
+
+class XError(Exception):
+    pass
+
+
+class Display:
+    """One connection to an X server."""
+
+    def __init__(self, name):
+        self.x = _load("X11")
+        self.xtst = _load("Xtst")
+        self._declare()
+        self.errors = []
+        # An X error (a window that went away while we looked at it) must not end the
+        # test process, which Xlib's default handler would do.
+        self._handler = _ERROR_HANDLER(self._on_error)
+        self.x.XSetErrorHandler(self._handler)
+        self.d = self.x.XOpenDisplay(name.encode())
+        if not self.d:
+            raise XError(f"cannot open the X display {name}")
+        self.root = self.x.XDefaultRootWindow(self.d)
+
+    def _on_error(self, _display, event):
+        self.errors.append(event.contents.error_code)
+        return 0
+
+    def _declare(self):
+        x, t = self.x, self.xtst
+        vp, ul, i = ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int
+        x.XOpenDisplay.restype = vp
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XCloseDisplay.argtypes = [vp]
+        x.XSetErrorHandler.argtypes = [_ERROR_HANDLER]
+        x.XSetErrorHandler.restype = vp
+        x.XDefaultRootWindow.restype = ul
+        x.XDefaultRootWindow.argtypes = [vp]
+        x.XQueryTree.argtypes = [vp, ul, ctypes.POINTER(ul), ctypes.POINTER(ul),
+                                 ctypes.POINTER(ctypes.POINTER(ul)), ctypes.POINTER(ctypes.c_uint)]
+        x.XFree.argtypes = [vp]
+        x.XFetchName.argtypes = [vp, ul, ctypes.POINTER(ctypes.c_char_p)]
+        x.XGetWindowAttributes.argtypes = [vp, ul, ctypes.POINTER(_XWindowAttributes)]
+        x.XGetImage.restype = ctypes.POINTER(_XImage)
+        x.XGetImage.argtypes = [vp, ul, i, i, ctypes.c_uint, ctypes.c_uint, ul, i]
+        x.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
+        x.XInternAtom.restype = ul
+        x.XInternAtom.argtypes = [vp, ctypes.c_char_p, i]
+        x.XSendEvent.argtypes = [vp, ul, i, ctypes.c_long, ctypes.POINTER(_XEvent)]
+        x.XSync.argtypes = [vp, i]
+        x.XFlush.argtypes = [vp]
+        x.XTranslateCoordinates.argtypes = [vp, ul, ul, i, i, ctypes.POINTER(i), ctypes.POINTER(i),
+                                            ctypes.POINTER(ul)]
+        x.XSetInputFocus.argtypes = [vp, ul, i, ul]
+        x.XStringToKeysym.restype = ul
+        x.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        x.XKeysymToKeycode.restype = ctypes.c_ubyte
+        x.XKeysymToKeycode.argtypes = [vp, ul]
+        t.XTestFakeMotionEvent.argtypes = [vp, i, i, i, ul]
+        t.XTestFakeButtonEvent.argtypes = [vp, ctypes.c_uint, i, ul]
+        t.XTestFakeKeyEvent.argtypes = [vp, ctypes.c_uint, i, ul]
+
+    def close(self):
+        if self.d:
+            self.x.XCloseDisplay(self.d)
+            self.d = None
+
+    def sync(self):
+        self.x.XSync(self.d, 0)
+
+    # ---- Windows ----------------------------------------------------------------
+
+    def top_windows(self):
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children = ctypes.POINTER(ctypes.c_ulong)()
+        count = ctypes.c_uint()
+        if not self.x.XQueryTree(self.d, self.root, ctypes.byref(root), ctypes.byref(parent),
+                                 ctypes.byref(children), ctypes.byref(count)):
+            return []
+        found = [children[k] for k in range(count.value)]
+        if children:
+            self.x.XFree(children)
+        return found
+
+    def name(self, window):
+        text = ctypes.c_char_p()
+        if not self.x.XFetchName(self.d, window, ctypes.byref(text)) or not text.value:
+            return None
+        value = text.value.decode("utf-8", "replace")
+        self.x.XFree(text)
+        return value
+
+    def attributes(self, window):
+        attrs = _XWindowAttributes()
+        if not self.x.XGetWindowAttributes(self.d, window, ctypes.byref(attrs)):
+            return None
+        return attrs
+
+    def viewable_window_named(self, caption):
+        """The mapped top-level window whose title is `caption`, or None."""
+        for window in self.top_windows():
+            if self.name(window) == caption:
+                attrs = self.attributes(window)
+                if attrs is not None and attrs.map_state == _IS_VIEWABLE:
+                    return window
+        return None
+
+    def windows_named(self, caption):
+        return [w for w in self.top_windows() if self.name(w) == caption]
+
+    def origin(self, window):
+        x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+        self.x.XTranslateCoordinates(self.d, window, self.root, 0, 0, ctypes.byref(x), ctypes.byref(y),
+                                     ctypes.byref(child))
+        return x.value, y.value
+
+    # ---- Pixels -----------------------------------------------------------------
+
+    def capture(self, window, x=0, y=0, width=None, height=None):
+        """The window's pixels in the rectangle as an Image, or None when the window
+        cannot be read (it is gone or unmapped)."""
+        if width is None or height is None:
+            attrs = self.attributes(window)
+            if attrs is None:
+                return None
+            width, height = attrs.width - x, attrs.height - y
+        self.errors.clear()
+        image = self.x.XGetImage(self.d, window, x, y, width, height, _ALL_PLANES, _ZPIXMAP)
+        if not image:
+            return None
+        try:
+            im = image.contents
+            if im.bits_per_pixel != 32 or im.byte_order != _LSB_FIRST or im.red_mask != 0xFF0000:
+                raise XError(f"unexpected X image format: {im.bits_per_pixel} bits a pixel, byte order "
+                             f"{im.byte_order}, red mask {im.red_mask:#x} (a 24-bit TrueColor screen is needed)")
+            raw = ctypes.string_at(im.data, im.bytes_per_line * im.height)
+            stride = im.bytes_per_line
+        finally:
+            self.x.XDestroyImage(image)
+        if stride != width * 4:
+            raw = b"".join(raw[row * stride: row * stride + width * 4] for row in range(height))
+        rgb = bytearray(width * height * 3)
+        rgb[0::3] = raw[2::4]
+        rgb[1::3] = raw[1::4]
+        rgb[2::3] = raw[0::4]
+        return Image(width, height, bytes(rgb))
+
+    # ---- Input ------------------------------------------------------------------
+
+    def focus(self, window):
+        self.x.XSetInputFocus(self.d, window, _REVERT_TO_PARENT, _CURRENT_TIME)
+        self.sync()
+
+    def move(self, window, x, y):
+        ox, oy = self.origin(window)
+        self.xtst.XTestFakeMotionEvent(self.d, -1, ox + x, oy + y, 0)
+        self.sync()
+
+    def click(self, window, x, y, gap_s=0.0):
+        """A left click at window pixel (x, y); returns the time of the release."""
+        self.move(window, x, y)
+        self.xtst.XTestFakeButtonEvent(self.d, 1, 1, 0)
+        self.sync()
+        if gap_s:
+            time.sleep(gap_s)
+        self.xtst.XTestFakeButtonEvent(self.d, 1, 0, 0)
+        self.sync()
+        return time.monotonic()
+
+    def key(self, name="space"):
+        """Presses and releases a key; returns the time of the press."""
+        code = self.x.XKeysymToKeycode(self.d, self.x.XStringToKeysym(name.encode()))
+        if code == 0:
+            raise XError(f"no key code for the key {name}")
+        self.xtst.XTestFakeKeyEvent(self.d, code, 1, 0)
+        self.sync()
+        pressed = time.monotonic()
+        self.xtst.XTestFakeKeyEvent(self.d, code, 0, 0)
+        self.sync()
+        return pressed
+
+    def request_close(self, window):
+        """What a window manager sends for the title bar's close button: a
+        WM_PROTOCOLS client message naming WM_DELETE_WINDOW (the window stays; the
+        program decides)."""
+        event = _XEvent()
+        event.xclient.type = _CLIENT_MESSAGE
+        event.xclient.window = window
+        event.xclient.message_type = self.x.XInternAtom(self.d, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = self.x.XInternAtom(self.d, b"WM_DELETE_WINDOW", 0)
+        event.xclient.data[1] = _CURRENT_TIME
+        self.x.XSendEvent(self.d, window, 0, 0, ctypes.byref(event))
+        self.sync()
