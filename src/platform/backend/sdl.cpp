@@ -202,6 +202,7 @@ void SdlBackend::ShowMessageBox(const std::string& text, const std::string& capt
 std::uint64_t SdlBackend::NowMs() { return SDL_GetTicks64(); }
 
 bool SdlBackend::Wait(std::uint64_t deadlineMs, std::vector<InputEvent>& events) {
+    CloseIdleAudio();
     const std::size_t before = events.size();
     while (!endFromOutside_) {
         SDL_Event event;
@@ -324,7 +325,7 @@ bool SdlBackend::WaitForAudio() {
 
 void SdlBackend::OpenAudioDevice() {
     SDL_AudioDeviceID device = 0;
-    const bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    const bool initialised = audioSubsystem_ || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (initialised) {
         SDL_AudioSpec want{};
         want.freq = kAudioRate;
@@ -349,9 +350,27 @@ void SdlBackend::OpenAudioDevice() {
     SDL_TLSCleanup();  // this thread is not SDL's own: free its error buffer here
 }
 
+// An open audio device keeps SDL's mixing thread waking every buffer, silence or
+// not. After a minute without a cue the device is closed, so a program that waits
+// for the pupil uses no CPU at all; the next cue opens it again.
+constexpr std::uint64_t kAudioIdleCloseMs = 60000;
+
+void SdlBackend::CloseIdleAudio() {
+    std::lock_guard<std::mutex> lock(audioMutex_);
+    if (audioState_ != AudioState::Open || NowMs() < audioQuietFromMs_ + kAudioIdleCloseMs) {
+        return;
+    }
+    SDL_CloseAudioDevice(audioDevice_);
+    audioDevice_ = 0;
+    audioState_ = AudioState::NotStarted;
+}
+
 void SdlBackend::PlayPcm(const Pcm& pcm) {
     std::lock_guard<std::mutex> lock(audioMutex_);
     if (audioState_ == AudioState::NotStarted) {
+        if (audioThread_.joinable()) {
+            audioThread_.join();  // the thread that opened the device before: long done
+        }
         audioState_ = AudioState::Opening;
         audioThread_ = std::thread([this] { OpenAudioDevice(); });
     }
@@ -370,6 +389,7 @@ void SdlBackend::PlayPcm(const Pcm& pcm) {
 }
 
 void SdlBackend::QueuePcmLocked(const Pcm& pcm) {
+    audioQuietFromMs_ = NowMs() + static_cast<std::uint64_t>(pcm.frames()) * 1000 / kAudioRate;
     SDL_ClearQueuedAudio(audioDevice_);
     if (!pcm.samples.empty()) {
         SDL_QueueAudio(audioDevice_, pcm.samples.data(),

@@ -63,6 +63,7 @@ private:
     enum class AudioState { NotStarted, Opening, Open, Unavailable };
 
     void OpenAudioDevice();  // the audio thread
+    void CloseIdleAudio();
     void QueuePcmLocked(const Pcm& pcm);
     void Translate(const SDL_Event& event, std::vector<InputEvent>& events);
     void ShowLastFrame();
@@ -80,6 +81,7 @@ private:
     SDL_AudioDeviceID audioDevice_ = 0;
     Pcm pendingPcm_;           // asked for while the device was opening
     bool pending_ = false;
+    std::uint64_t audioQuietFromMs_ = 0;  // when the last cue queued has played out
     std::thread audioThread_;
 };
 
