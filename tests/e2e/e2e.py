@@ -251,9 +251,13 @@ class Checks:
             # The click played to its end. A cue that waited for it (queued behind it)
             # follows its last frame at once; one asked for too late for a cut starts
             # on a later device buffer, after some silence: then try again.
-            if audio.match_at(samples, start + click_frames, other):
-                raise Failure(f"{label}: the {second_cue} cue did not cut the click off: it waited for the whole "
-                              f"click cue ({click_frames * 1000 / audio.RATE:.0f} ms) and followed its last frame")
+            # (The answer of a pair plays the click cue and then the ting: queued, the
+            # ting comes after a second click.)
+            for follower, name in ((other, second_cue), (click, "click")):
+                if audio.match_at(samples, start + click_frames, follower, count=512):
+                    raise Failure(f"{label}: the second click's sound did not cut the click off: it waited for "
+                                  f"the whole click cue ({click_frames * 1000 / audio.RATE:.0f} ms), and the "
+                                  f"{name} cue followed its last frame")
             raise Inconclusive(f"the {second_cue} cue, asked for {asked_ms:.1f} ms after the click was heard, "
                                f"came after the click had ended")
         cut = next((c for c in range(played, max(-1, played - 64), -1)

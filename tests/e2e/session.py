@@ -203,7 +203,13 @@ class ProgramRun:
         return self.d.click(self.window, x, y)
 
     def click_control(self, control):
-        return self.click(control.x + control.width // 2, control.y + control.height // 2)
+        """Clicks inside the control, 2 pixels in from one of its corners, a different
+        corner each time: a click mapped a few pixels off in any direction misses."""
+        self.clicks = getattr(self, "clicks", 0) + 1
+        right, bottom = self.clicks % 2, (self.clicks // 2) % 2
+        x = control.x + (control.width - 3 if right else 2)
+        y = control.y + (control.height - 3 if bottom else 2)
+        return self.click(x, y)
 
     def key(self, name="space"):
         self.check_running("pressing a key")
