@@ -27,6 +27,9 @@ from session import Failure, Processes, ProgramRun, XServer
 CLIENT_SIZE = (742, 493)
 LATENCY_LIMIT_MS = 50
 SWITCH_BLINKS = 2
+# The click cue is 40 ms; SDL takes two or three 512-frame buffers to bring the next
+# cue in, so on a busy machine a cut-off is sometimes missed: then the next pair tries.
+ATTEMPTS = 5
 
 
 # ---- What each program offers -----------------------------------------------------------
@@ -242,32 +245,44 @@ class Checks:
         if start is None:
             raise Failure(f"{label}: the sound heard after the click is not the click cue ({run.audio.path}, "
                           f"from frame {heard_at})")
-        played = next((k for k in range(click_frames)
-                       if audio.frames(samples, start + k, 1) != audio.frames(click, k, 1)), click_frames)
         if latency_ms > LATENCY_LIMIT_MS:
             raise Failure(f"{label}: the click cue was first heard {latency_ms:.1f} ms after the click; at most "
                           f"{LATENCY_LIMIT_MS} ms expected")
-        if played >= click_frames:
-            # The click played to its end. A cue that waited for it (queued behind it)
-            # follows its last frame at once; one asked for too late for a cut starts
-            # on a later device buffer, after some silence: then try again.
-            # (The answer of a pair plays the click cue and then the ting: queued, the
-            # ting comes after a second click.)
-            for follower, name in ((other, second_cue), (click, "click")):
-                if audio.match_at(samples, start + click_frames, follower, count=512):
-                    raise Failure(f"{label}: the second click's sound did not cut the click off: it waited for "
-                                  f"the whole click cue ({click_frames * 1000 / audio.RATE:.0f} ms), and the "
-                                  f"{name} cue followed its last frame")
-            raise Inconclusive(f"the {second_cue} cue, asked for {asked_ms:.1f} ms after the click was heard, "
-                               f"came after the click had ended")
-        cut = next((c for c in range(played, max(-1, played - 64), -1)
-                    if audio.match_at(samples, start + c, other)), None)
-        if cut is None:
-            raise Failure(f"{label}: the click cue stopped after {played * 1000 / audio.RATE:.1f} ms, but what "
-                          f"followed is not the whole {second_cue} cue ({run.audio.path}, frame {start + played})")
-        ctx.info(f"{label}: click heard {latency_ms:.1f} ms after the click; the {second_cue} cue cut in "
-                 f"{cut * 1000 / audio.RATE:.1f} ms into the {click_frames * 1000 / audio.RATE:.0f} ms click cue "
-                 f"(asked for {asked_ms:.1f} ms after the click was heard)")
+        # Each cue cuts off the one before. The second click may itself play the click
+        # cue just before its own cue (a pair's answer does): when the audio device
+        # takes a buffer between the two, that click is heard for a moment too.
+        at, first_cut = start, None
+        for _ in range(4):
+            played = next((k for k in range(click_frames)
+                           if audio.frames(samples, at + k, 1) != audio.frames(click, k, 1)), click_frames)
+            if played >= click_frames:
+                # The click played to its end. A cue queued behind it follows its last
+                # frame at once; one asked for too late for a cut starts on a later
+                # device buffer, after some silence: then try again.
+                for follower, name in ((other, second_cue), (click, "click")):
+                    if audio.match_at(samples, at + click_frames, follower, count=512):
+                        raise Failure(f"{label}: the second click's sound did not cut the click off: it waited "
+                                      f"for the whole click cue ({click_frames * 1000 / audio.RATE:.0f} ms), and "
+                                      f"the {name} cue followed its last frame")
+                raise Inconclusive(f"the {second_cue} cue, asked for {asked_ms:.1f} ms after the click was heard, "
+                                   f"came after the click had ended")
+            starts = range(played, max(-1, played - 64), -1)  # the new cue may begin as the old one goes on
+            cut = next((c for c in starts if audio.match_at(samples, at + c, other)), None)
+            first_cut = played if first_cut is None else first_cut
+            if cut is not None:
+                break
+            restart = next((c for c in starts if audio.match_at(samples, at + c, click, count=256)), None)
+            if restart is None:
+                raise Failure(f"{label}: the click cue stopped after {played * 1000 / audio.RATE:.1f} ms, but what "
+                              f"followed is not the whole {second_cue} cue ({run.audio.path}, frame {at + played})")
+            at += restart
+        else:
+            raise Failure(f"{label}: the click cue kept starting again instead of the {second_cue} cue "
+                          f"({run.audio.path}, from frame {start})")
+        ctx.info(f"{label}: click heard {latency_ms:.1f} ms after the click; cut off after "
+                 f"{first_cut * 1000 / audio.RATE:.1f} ms of its {click_frames * 1000 / audio.RATE:.0f} ms, the "
+                 f"{second_cue} cue playing whole {(at - start + cut) * 1000 / audio.RATE:.1f} ms after the click "
+                 f"began (asked for {asked_ms:.1f} ms after the click was heard)")
 
     def expect_default_sound(self, run, label):
         beep = self.ctx.cue("default")
@@ -329,7 +344,7 @@ class Checks:
             self.return_to_chooser(run)
 
     def matching_sound(self, run, board, matching):
-        for attempt in range(3):
+        for attempt in range(ATTEMPTS):
             prompt, answer = matching.cheapest_pair()
             try:
                 self.sound_of_two_clicks(run, lambda: run.click_control(prompt), lambda: run.click_control(answer),
@@ -343,10 +358,10 @@ class Checks:
             matching.found(prompt, answer)
             if measured:
                 return
-        raise Failure("the cut-off of a click by a ting could not be measured in three attempts")
+        raise Failure(f"the cut-off of a click by a ting could not be measured in {ATTEMPTS} attempts")
 
     def bonds_sound(self, run, bonds, timings):
-        for attempt in range(3):
+        for attempt in range(ATTEMPTS):
             small = min(bonds.live, key=lambda s: bonds.values[s.id])
             need = bonds.target - bonds.values[small.id]
             other = next((s for s in bonds.live if s is not small and bonds.values[s.id] == need), None)
@@ -365,7 +380,7 @@ class Checks:
                 bonds.take(slot)
             if measured:
                 return
-        raise Failure("the cut-off of a click by a ting could not be measured in three attempts")
+        raise Failure(f"the cut-off of a click by a ting could not be measured in {ATTEMPTS} attempts")
 
     def switch_game(self):
         """Scanning ticked and a blink count chosen on Setup, the board played with key
