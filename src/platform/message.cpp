@@ -138,21 +138,29 @@ void PresentIfChanged() {
 
 bool WaitForInput(bool block);
 
+// Routes waiting input, one event at a time, until one gives a message. Each press
+// is hit-tested only once everything before it has been handled, so a click that
+// follows one that enabled or created a button reaches that button.
+bool NextRoutedInput(MSG* msg, bool remove) {
+    auto& state = Windows();
+    while (state.queue.empty() && !state.input.empty()) {
+        const InputEvent event = state.input.front();
+        state.input.pop_front();
+        Route(event);
+    }
+    if (state.queue.empty()) return false;
+    *msg = state.queue.front();
+    if (remove) state.queue.pop_front();
+    return true;
+}
+
 // The next message by the loop's priorities, without waiting. Returns false when
 // nothing is ready.
 bool NextReadyMessage(MSG* msg, bool remove) {
     auto& state = Windows();
-    if (!state.queue.empty()) {
-        *msg = state.queue.front();
-        if (remove) state.queue.pop_front();
-        return true;
-    }
-    if (remove && WaitForInput(false) && !state.queue.empty()) {
-        // Input that arrived meanwhile goes before paint and timers.
-        *msg = state.queue.front();
-        state.queue.pop_front();
-        return true;
-    }
+    if (NextRoutedInput(msg, remove)) return true;
+    // Input that arrived meanwhile goes before paint and timers.
+    if (remove && WaitForInput(false) && NextRoutedInput(msg, remove)) return true;
     if (state.quitPosted || state.endedFromOutside) {
         *msg = MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(state.quitCode), 0);
         return true;
@@ -178,7 +186,8 @@ bool WaitForInput(bool block) {
     std::vector<InputEvent> events;
     const std::uint64_t deadline = block ? NextTimerDeadline() : CurrentBackend().NowMs();
     const bool goOn = CurrentBackend().Wait(deadline, events);
-    for (const InputEvent& e : events) Route(e);
+    auto& input = Windows().input;
+    input.insert(input.end(), events.begin(), events.end());
     if (!goOn) Windows().endedFromOutside = true;
     return goOn;
 }

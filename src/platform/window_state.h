@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/core.h"
 
 namespace platform {
@@ -33,7 +34,8 @@ struct WindowState {
     std::uintptr_t nextHandle = 0x100;
     HWND main = nullptr;
     POINT mainOrigin{};                          // outer top-left, screen pixels
-    std::deque<MSG> queue;                       // posted messages and input, in arrival order
+    std::deque<MSG> queue;                       // posted messages and routed input, in order
+    std::deque<InputEvent> input;                // input not yet routed to a window
     std::vector<Timer> timers;
     bool quitPosted = false;
     int quitCode = 0;

@@ -179,3 +179,53 @@ TEST(Painting, AFrameIsShownOnlyWhenSomethingChanged) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<int> g_commands;
+
+LRESULT EnablingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_COMMAND) {
+        g_commands.push_back(LOWORD(wParam));
+        if (LOWORD(wParam) == 1) EnableWindow(GetDlgItem(hwnd, 2), TRUE);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+void InjectClick(platform::HeadlessBackend& backend, int x, int y) {
+    for (platform::InputKind kind : {platform::InputKind::MouseDown, platform::InputKind::MouseUp}) {
+        platform::InputEvent e;
+        e.kind = kind;
+        e.x = x;
+        e.y = y;
+        backend.Inject(e);
+    }
+}
+
+// Two clicks that arrive together: the first enables the button the second
+// lands on. Each press is routed only after the one before it was handled.
+TEST(Loop, APressIsRoutedOnlyAfterThePressesBeforeItWereHandled) {
+    platform::ResetPlatform();
+    platform::HeadlessBackend backend;
+    platform::SetBackend(&backend);
+    g_commands.clear();
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = EnablingProc;
+    wc.lpszClassName = "Enabling";
+    RegisterClassA(&wc);
+    const HWND main = CreateWindowExA(0, "Enabling", "Enabling", WS_OVERLAPPEDWINDOW, 0, 0, 750, 520, nullptr,
+                                      nullptr, nullptr, nullptr);
+    ShowWindow(main, SW_SHOWNORMAL);
+    AddButton(main, "A", BS_PUSHBUTTON, 10, 10, 100, 30, 1);
+    const HWND b = AddButton(main, "B", BS_PUSHBUTTON, 10, 50, 100, 30, 2);
+    EnableWindow(b, FALSE);
+    InjectClick(backend, 50, 20);
+    InjectClick(backend, 50, 60);
+    MSG msg{};
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    EXPECT_EQ(g_commands, (std::vector<int>{1, 2}));
+    platform::SetBackend(nullptr);
+}
+
+}  // namespace
