@@ -1,8 +1,7 @@
 // The BoardGrid and the pair-count options of the capitals games.
 #include "capitals/board_grid.h"
 
-#include <cstdint>
-
+#include "shell/screens.h"
 #include "shell/sound.h"
 #include "shell/state.h"
 
@@ -54,8 +53,8 @@ int ButtonTextSizeFor(int pairCount) { return RowFor(pairCount).textSize; }
 
 void CreateCountOptions(HWND mainWindow, int y) {
     for (int i = 0; i < 3; ++i) {
-        CreateWindowExA(0, "button", kCountCaptions[i], shell::kPlainRadioStyle, kCountX[i], y, 110, 20, mainWindow,
-                        reinterpret_cast<HMENU>(static_cast<std::intptr_t>(kFirstCountId + i)), nullptr, nullptr);
+        shell::MakeButton(mainWindow, kCountCaptions[i], shell::kPlainRadioStyle, shell::Place{kCountX[i], y, 110, 20},
+                          kFirstCountId + i);
     }
     SendMessageA(GetDlgItem(mainWindow, kFirstCountId + 2), BM_SETCHECK, BST_CHECKED, 0);
 }

@@ -1,8 +1,6 @@
 // Dazedizu's Setup options, start rule and hooks.
 #include "capitals/dazedizu.h"
 
-#include <cstdint>
-
 #include "capitals/board_grid.h"
 #include "capitals/capital_pairs.h"
 #include "shell/shell.h"
@@ -38,9 +36,8 @@ void CreateCounts(HWND mainWindow) { CreateCountOptions(mainWindow, kCountY); }
 void CreateContinentBoxes(HWND mainWindow) {
     for (int k = 0; k < kContinentCount; ++k) {
         const ContinentBox& box = kContinentBoxes[k];
-        CreateWindowExA(0, "button", box.caption, kContinentStyle, box.x, kContinentY, box.width, kContinentHeight,
-                        mainWindow, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(kFirstContinentId + k)),
-                        nullptr, nullptr);
+        shell::MakeButton(mainWindow, box.caption, kContinentStyle,
+                          shell::Place{box.x, kContinentY, box.width, kContinentHeight}, kFirstContinentId + k);
     }
 }
 

@@ -1,12 +1,12 @@
 // The MatchBoard: the two-column board of the six matching games.
 #include "shell/board.h"
 
-#include <cstdint>
 #include <cstdio>
 
 #include "shell/fonts.h"
 #include "shell/layouts.h"
 #include "shell/random.h"
+#include "shell/screens.h"
 #include "shell/sound.h"
 
 namespace shell {
@@ -118,9 +118,7 @@ void AllFound() {
 }
 
 HWND CreateBoardButton(HWND parent, const char* caption, int id, Place place, int size, int divisor) {
-    HWND button = CreateWindowExA(0, "button", caption, kBoardButtonStyle, place.x, place.y, place.width,
-                                  place.height, parent, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)),
-                                  nullptr, nullptr);
+    HWND button = MakeButton(parent, caption, kBoardButtonStyle, place, id);
     HFONT font = ButtonFont(size, divisor);
     SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), 1);
     return button;

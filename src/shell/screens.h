@@ -7,6 +7,9 @@
 namespace shell {
 
 // ---- Setup controls ----------------------------------------------------------------
+// A child control of class "button" (extended style 0) at `place`, with control ID `id`.
+HWND MakeButton(HWND parent, const char* caption, DWORD style, Place place, int id);
+
 HWND CreateStartButton(HWND mainWindow, const CommonControls& c);
 HWND CreateScanningBox(HWND mainWindow, const CommonControls& c);
 // The four BlinkRadio buttons, each disabled right after it is made, then
