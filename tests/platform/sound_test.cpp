@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/backend.h"
+#include "cue_files.h"
 #include "platform/core.h"
 #include "platform/sound.h"
 #include "platform/winapi.h"
@@ -19,60 +19,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using cuefiles::kDeviceFormat;
+using cuefiles::WriteWav;
 using platform::Pcm;
-
-// A backend that only remembers what it was asked to play.
-class RecordingBackend : public platform::Backend {
-public:
-    std::vector<Pcm> played;
-
-    bool OpenWindow(const std::string&, int, int, int, int) override { return true; }
-    void SetCaption(const std::string&) override {}
-    std::uint64_t NowMs() override { return 0; }
-    bool Wait(std::uint64_t, std::vector<platform::InputEvent>&) override { return false; }
-    void Present(const platform::Surface&) override {}
-    void ShowPointer(bool) override {}
-    void PlayPcm(const Pcm& pcm) override { played.push_back(pcm); }
-    void ShowMessageBox(const std::string&, const std::string&) override {}
-};
-
-struct WavFormat {
-    int rate;
-    int channels;
-    int bits;  // 8 (unsigned) or 16 (signed)
-};
-
-// Writes a PCM WAV whose every sample has the value `sample` (raw, in the file's own format).
-void WriteWav(const fs::path& path, WavFormat format, int frames, int sample) {
-    const std::uint32_t bytesPerSample = static_cast<std::uint32_t>(format.bits / 8);
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(frames * format.channels) * bytesPerSample;
-    std::vector<std::uint8_t> bytes;
-    auto put = [&bytes](std::uint32_t value, int size) {
-        for (int i = 0; i < size; ++i) {
-            bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-        }
-    };
-    auto tag = [&bytes](const char* text) { bytes.insert(bytes.end(), text, text + 4); };
-    tag("RIFF");
-    put(36 + dataBytes, 4);
-    tag("WAVE");
-    tag("fmt ");
-    put(16, 4);
-    put(1, 2);  // PCM
-    put(static_cast<std::uint32_t>(format.channels), 2);
-    put(static_cast<std::uint32_t>(format.rate), 4);
-    put(static_cast<std::uint32_t>(format.rate * format.channels) * bytesPerSample, 4);
-    put(static_cast<std::uint32_t>(format.channels) * bytesPerSample, 2);
-    put(static_cast<std::uint32_t>(format.bits), 2);
-    tag("data");
-    put(dataBytes, 4);
-    for (int i = 0; i < frames * format.channels; ++i) {
-        put(static_cast<std::uint32_t>(sample), static_cast<int>(bytesPerSample));
-    }
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-}
 
 void WriteText(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
@@ -81,36 +30,10 @@ void WriteText(const fs::path& path, const std::string& text) {
 
 constexpr DWORD kCueFlags = SND_FILENAME | SND_ASYNC;
 
-// Each test runs in a fresh temporary current directory.
-class SoundTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platform::ResetSound();
-        platform::SetBackend(&Recorder());
-        Recorder().played.clear();
-        previous_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "sound_test.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        fs::current_path(folder_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
-        platform::ResetSound();
-    }
-    static RecordingBackend& Recorder() {
-        static RecordingBackend recorder;  // outlives every test: the core may keep pointing at it
-        return recorder;
-    }
-    const std::vector<Pcm>& Played() { return Recorder().played; }
-
-    fs::path previous_;
-    fs::path folder_;
-};
+using SoundTest = cuefiles::CueFileTest;
 
 TEST_F(SoundTest, BackslashNameIsFoundInTheCurrentDirectory) {
-    WriteWav("Sounds/x.wav", {44100, 2, 16}, 441, 1000);
+    WriteWav("Sounds/x.wav", kDeviceFormat, 441, 1000);
 
     EXPECT_EQ(PlaySoundA("Sounds\\x.wav", nullptr, kCueFlags), TRUE);
 
@@ -179,8 +102,8 @@ TEST_F(SoundTest, NoDefaultFlagPlaysSilenceForAMissingFile) {
 }
 
 TEST_F(SoundTest, EveryCueIsHandedOnSoTheLastOneIsHeard) {
-    WriteWav("Sounds/click.wav", {44100, 2, 16}, 100, 7);
-    WriteWav("Sounds/ting.wav", {44100, 2, 16}, 200, -9);
+    WriteWav("Sounds/click.wav", kDeviceFormat, 100, 7);
+    WriteWav("Sounds/ting.wav", kDeviceFormat, 200, -9);
 
     PlaySoundA("Sounds\\click.wav", nullptr, kCueFlags);
     PlaySoundA("Sounds\\ting.wav", nullptr, kCueFlags);
@@ -194,7 +117,7 @@ TEST_F(SoundTest, EveryCueIsHandedOnSoTheLastOneIsHeard) {
 }
 
 TEST_F(SoundTest, DecodedCuesAreKeptUntilReset) {
-    WriteWav("Sounds/click.wav", {44100, 2, 16}, 100, 7);
+    WriteWav("Sounds/click.wav", kDeviceFormat, 100, 7);
     PlaySoundA("Sounds\\click.wav", nullptr, kCueFlags);
     fs::remove("Sounds/click.wav");
 
@@ -214,7 +137,7 @@ TEST_F(SoundTest, FileBesideTheExecutableIsFoundWhenTheCurrentDirectoryHasNone) 
     const std::string file = "beside-" + std::to_string(getpid()) + ".wav";
     const fs::path beside = exeFolder / "Sounds" / file;
     const bool hadFolder = fs::exists(exeFolder / "Sounds");
-    WriteWav(beside, {44100, 2, 16}, 50, 3);
+    WriteWav(beside, kDeviceFormat, 50, 3);
 
     PlaySoundA(("Sounds\\" + file).c_str(), nullptr, kCueFlags);
 
