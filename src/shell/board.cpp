@@ -29,7 +29,28 @@ void ScanFromStart(Column column) {
     scanner.scanColumn = column;
     scanner.candidate = kNoCandidate;
 }
+
+// After a choice that finds no pair: the button in `column` at the slot the scanner
+// last hid or showed shows again, so that one caught in the hidden half of its blink
+// is visible (with scanning off it is visible already).
+void ShowLastBlinked(Column column) {
+    const int slot = scanner.blinkingIndex;
+    if (slot >= 0 && slot < matchBoard.pairCount && SlotLive(column, slot))
+        ShowWindow(ButtonAt(column, slot), SW_SHOWNORMAL);
+}
 }  // namespace
+
+int ItemAt(Column column, int slot) { return column == Column::Prompts ? matchBoard.slotOrder[slot] : slot; }
+
+HWND ButtonAt(Column column, int slot) {
+    const int item = ItemAt(column, slot);
+    return column == Column::Prompts ? matchBoard.promptButtons[item] : matchBoard.answerButtons[item];
+}
+
+bool SlotLive(Column column, int slot) {
+    const int item = ItemAt(column, slot);
+    return column == Column::Prompts ? matchBoard.promptLive[item] : matchBoard.answerLive[item];
+}
 
 void SetPrompt(int p, const char* text, int key) {
     CopyText(matchBoard.promptTexts[p], text);
@@ -63,14 +84,10 @@ void SelectPrompt(int p) {
     Repaint();
     b.promptKey = b.promptKeys[p];
     if (b.answerChosen && b.answerKey != b.promptKey) PlayCue(kCueFail);
-    if (b.answerKey == b.promptKey) {
+    if (b.answerKey == b.promptKey)
         PairFound();
-        return;
-    }
-    // The button caught in the hidden half of its blink shows again.
-    const int slot = scanner.blinkingIndex;
-    if (slot >= 0 && slot < b.pairCount && b.promptLive[b.slotOrder[slot]])
-        ShowWindow(b.promptButtons[b.slotOrder[slot]], SW_SHOWNORMAL);
+    else
+        ShowLastBlinked(Column::Prompts);
 }
 
 void SelectAnswer(int a) {
@@ -84,12 +101,10 @@ void SelectAnswer(int a) {
     Repaint();
     b.answerKey = b.answerKeys[a];
     if (b.promptChosen && b.promptKey != b.answerKey) PlayCue(kCueFail);
-    if (b.promptKey == b.answerKey) {
+    if (b.promptKey == b.answerKey)
         PairFound();
-        return;
-    }
-    const int slot = scanner.blinkingIndex;
-    if (slot >= 0 && slot < b.pairCount && b.answerLive[slot]) ShowWindow(b.answerButtons[slot], SW_SHOWNORMAL);
+    else
+        ShowLastBlinked(Column::Answers);
 }
 
 void PairFound() {

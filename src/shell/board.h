@@ -14,6 +14,13 @@ void SetAnswer(int a, const char* text, int key);
 // The game sets slotOrder to the identity first.
 void ShuffleSlots();
 
+// The board's columns slot by slot: the prompt or answer that `slot` of `column`
+// shows (prompts by slotOrder, answer a in slot a), its button, and whether that
+// button still stands. `slot` is below pairCount.
+int ItemAt(Column column, int slot);
+HWND ButtonAt(Column column, int slot);
+bool SlotLive(Column column, int slot);
+
 void SelectPrompt(int p);
 void SelectAnswer(int a);
 void PairFound();

@@ -43,19 +43,6 @@
 namespace shell {
 
 namespace {
-bool SlotLive(Column column, int slot) {
-    return column == Column::Prompts ? matchBoard.promptLive[matchBoard.slotOrder[slot]]
-                                     : matchBoard.answerLive[slot];
-}
-
-// The prompt or answer shown in `slot` of `column`.
-int ItemAt(Column column, int slot) { return column == Column::Prompts ? matchBoard.slotOrder[slot] : slot; }
-
-HWND ButtonAt(Column column, int slot) {
-    return column == Column::Prompts ? matchBoard.promptButtons[matchBoard.slotOrder[slot]]
-                                     : matchBoard.answerButtons[slot];
-}
-
 Column Other(Column column) { return column == Column::Prompts ? Column::Answers : Column::Prompts; }
 }  // namespace
 

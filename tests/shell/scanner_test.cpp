@@ -170,6 +170,21 @@ TEST_F(ScannerTest, APressDuringTheHiddenPhaseChoosesThatButton) {
     EXPECT_EQ(shell::scanner.scanIndex, 0);
 }
 
+TEST_F(ScannerTest, APressOnAHiddenWrongAnswerShowsItAgain) {
+    harness::Program program(TestWinMain);
+    StartScanned(program, kBlink2);
+    program.Advance(2 * kTickMs);  // P2 hidden
+    program.PressKey();            // P2 chosen; the answers are next
+    program.Advance(3 * kTickMs);  // A0's 2nd show, on to A1, A1 hidden
+    ASSERT_FALSE(program.Child(301)->visible);
+    const auto mark = program.CueMark();
+    program.PressKey();
+    EXPECT_EQ(program.CuesSince(mark), (std::vector<std::string>{shell::kCueClick, shell::kCueFail}));
+    EXPECT_EQ(shell::matchBoard.selectedAnswer, 1);
+    EXPECT_TRUE(program.Child(301)->visible) << "the wrong answer stays on the board, visible";
+    EXPECT_TRUE(program.Child(202)->visible);
+}
+
 TEST_F(ScannerTest, MouseClicksOnBoardButtonsAreIgnoredWhileScanning) {
     harness::Program program(TestWinMain);
     StartScanned(program, kBlink2);
