@@ -1,6 +1,7 @@
 // The BoardGrid and the pair-count options of the capitals games.
 #include "capitals/board_grid.h"
 
+#include "shell/layouts.h"
 #include "shell/screens.h"
 #include "shell/sound.h"
 #include "shell/state.h"
@@ -76,6 +77,18 @@ void SetCapitalsDefaults() {
     shell::matchBoard.pairCount = 20;
     shell::matchBoard.buttonTextSize = 17;
     shell::matchBoard.remaining = 40;
+}
+
+shell::Game CapitalsGame() {
+    shell::Game g;
+    g.header = shell::kCapitalsHeader;
+    g.promptDivisor = 96;
+    g.answerDivisor = 96;
+    g.finished = shell::kCapitalsFinished;
+    g.setDefaults = SetCapitalsDefaults;
+    g.optionCommand = CountOptionCommand;
+    g.slotPlace = CapitalsSlotPlace;
+    return g;
 }
 
 }  // namespace capitals

@@ -1,4 +1,5 @@
-// The BoardGrid of Dazedizu and Fiftystar, and the pair-count options both share.
+// The BoardGrid of Dazedizu and Fiftystar, the pair-count options and the rest of
+// the game table both share.
 #pragma once
 
 #include "platform/winapi.h"
@@ -29,5 +30,10 @@ void CountOptionCommand(HWND mainWindow, int id);
 
 // The default settings of both games: 20 pairs, size 17, remaining 40.
 void SetCapitalsDefaults();
+
+// The game table of both games as far as they agree: header labels, button font
+// divisors (96, 96), Finished texts, defaults, the CountOptions' command and the
+// BoardGrid. Each game adds its name, Setup screen and board filling.
+shell::Game CapitalsGame();
 
 }  // namespace capitals

@@ -1,6 +1,8 @@
 // Dazedizu's Setup options, start rule and hooks.
 #include "capitals/dazedizu.h"
 
+#include <iterator>
+
 #include "capitals/board_grid.h"
 #include "capitals/capital_pairs.h"
 #include "shell/shell.h"
@@ -64,24 +66,18 @@ void FillBoard() {
 }
 
 shell::Game MakeGame() {
-    shell::Game g;
+    shell::Game g = CapitalsGame();
     g.programName = "Dazedizu";
     g.heading = "                World Dazedizu";
     g.setupTexts = shell::kDazedizuSetupTexts;
     g.instructions = kInstructions;
-    g.instructionCount = 2;
+    g.instructionCount = static_cast<int>(std::size(kInstructions));
     g.controls = shell::kDazedizuControls;
-    g.header = shell::kCapitalsHeader;
-    g.promptDivisor = 96;
-    g.answerDivisor = 96;
-    g.finished = shell::kCapitalsFinished;
-    g.setDefaults = SetCapitalsDefaults;
     g.createOptions = CreateCounts;
     g.createOptionsAfterStart = CreateContinentBoxes;
     g.optionCommand = OptionCommand;
     g.acceptStart = AcceptStart;
     g.fillBoard = FillBoard;
-    g.slotPlace = CapitalsSlotPlace;
     return g;
 }
 }  // namespace

@@ -1,6 +1,8 @@
 // Fiftystar's Setup options and hooks: Dazedizu on the fifty states, no continents.
 #include "capitals/fiftystar.h"
 
+#include <iterator>
+
 #include "capitals/board_grid.h"
 #include "capitals/capital_pairs.h"
 #include "shell/shell.h"
@@ -23,22 +25,15 @@ void FillBoard() {
 }
 
 shell::Game MakeGame() {
-    shell::Game g;
+    shell::Game g = CapitalsGame();
     g.programName = "Fiftystar";
     g.heading = "                State Dazedizu";
     g.setupTexts = shell::kFiftystarSetupTexts;
     g.instructions = kInstructions;
-    g.instructionCount = 1;
+    g.instructionCount = static_cast<int>(std::size(kInstructions));
     g.controls = shell::kFiftystarControls;
-    g.header = shell::kCapitalsHeader;
-    g.promptDivisor = 96;
-    g.answerDivisor = 96;
-    g.finished = shell::kCapitalsFinished;
-    g.setDefaults = SetCapitalsDefaults;
     g.createOptions = CreateCounts;
-    g.optionCommand = CountOptionCommand;
     g.fillBoard = FillBoard;
-    g.slotPlace = CapitalsSlotPlace;
     return g;
 }
 }  // namespace
