@@ -1,8 +1,9 @@
 // The four programs: their constants, their hook tables and their WinMains.
 #include "pairs/pairs.h"
 
+#include <iterator>
+
 #include "pairs/board.h"
-#include "pairs/layout.h"
 #include "pairs/program.h"
 #include "pairs/setup.h"
 #include "shell/shell.h"
@@ -26,8 +27,7 @@ PairsState pairsState;
 
 void SetPairsDefaults() {
     pairsState = PairsState{};
-    shell::matchBoard.pairCount = kMaxSums;
-    shell::matchBoard.buttonTextSize = LayoutFor(kMaxSums).buttonTextSize;
+    SetPairCount(kMaxSums);
     shell::matchBoard.remaining = 2 * kMaxSums;
 }
 
@@ -55,7 +55,8 @@ shell::Game MakeGame() {
     game.setupTexts = shell::kPairsSetupTexts;
     bool tables = P.firstOptions == FirstOptions::Tables;
     game.instructions = tables ? kTableInstructions : kNumberLimitInstructions;
-    game.instructionCount = tables ? 2 : 3;
+    game.instructionCount = static_cast<int>(tables ? std::size(kTableInstructions)
+                                                    : std::size(kNumberLimitInstructions));
     game.controls = *P.controls;
     game.header = shell::kPairsHeader;
     game.promptDivisor = P.promptDivisor;

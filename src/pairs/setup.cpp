@@ -19,9 +19,7 @@ const shell::TextSpot kTableInstructions[2] = {
 
 namespace {
 
-constexpr DWORD kAutoRadioStyle = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON;             // 0x50000009
-constexpr DWORD kTableBoxStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTOCHECKBOX;       // 0x50020003
-constexpr DWORD kGroupSeparatorStyle = WS_CHILD | WS_GROUP;                                // 0x40020000
+constexpr DWORD kGroupSeparatorStyle = WS_CHILD | WS_GROUP;  // 0x40020000
 
 HWND CreateButton(HWND parent, const char* label, DWORD style, int x, int y, int width, int height, int id) {
     return CreateWindowExA(0, "button", label, style, x, y, width, height, parent,
@@ -39,7 +37,7 @@ void CreateNumberLimitRow(HWND parent, int firstId, int y, int checked) {
     HWND buttons[kLimitCount];
     for (int i = 0; i < kLimitCount; ++i) {
         const NumberLimit& limit = kNumberLimits[i];
-        buttons[i] = CreateButton(parent, limit.label, kAutoRadioStyle, limit.x, y, kNumberLimitWidth,
+        buttons[i] = CreateButton(parent, limit.label, shell::kAutoRadioStyle, limit.x, y, kNumberLimitWidth,
                                   kNumberLimitHeight, firstId + i);
     }
     Check(buttons[checked]);
@@ -47,7 +45,8 @@ void CreateNumberLimitRow(HWND parent, int firstId, int y, int checked) {
 
 void CreateTableBoxes(HWND parent) {
     for (const TableBoxPlace& box : kTableBoxes) {
-        CreateButton(parent, box.label, kTableBoxStyle, box.x, box.y, kTableBoxWidth, kTableBoxHeight, box.table);
+        CreateButton(parent, box.label, shell::kGroupAutoCheckBoxStyle, box.x, box.y, kTableBoxWidth, kTableBoxHeight,
+                     box.table);
     }
 }
 
@@ -55,18 +54,18 @@ void CreateCountRow(HWND parent, int firstCountId) {
     HWND buttons[3];
     for (int i = 0; i < 3; ++i) {
         const CountButton& count = kCountButtons[i];
-        buttons[i] = CreateButton(parent, count.label, kAutoRadioStyle, count.x, kCountY, kCountWidth, kCountHeight,
-                                  firstCountId + i);
+        buttons[i] = CreateButton(parent, count.label, shell::kAutoRadioStyle, count.x, kCountY, kCountWidth,
+                                  kCountHeight, firstCountId + i);
     }
     Check(buttons[kCountDefault]);
 }
+
+}  // namespace
 
 void SetPairCount(int pairCount) {
     shell::matchBoard.pairCount = pairCount;
     shell::matchBoard.buttonTextSize = LayoutFor(pairCount).buttonTextSize;
 }
-
-}  // namespace
 
 void CreatePairsOptions(const PairsProgram& program, HWND mainWindow) {
     if (program.firstOptions == FirstOptions::NumberLimits) {

@@ -59,6 +59,9 @@ extern const shell::TextSpot kTableInstructions[2];
 // WM_CREATE: the program's first options, then the count row with its mark.
 void CreatePairsOptions(const PairsProgram& program, HWND mainWindow);
 
+// pairCount and the buttonTextSize that goes with it (9 -> 42, 20 -> 22, 32 -> 17).
+void SetPairCount(int pairCount);
+
 // Command chain step 1: every ID below the StartButton's is an option: the
 // program's own effect, then remaining = 2 x pairCount and the click cue.
 void PairsOptionCommand(const PairsProgram& program, int id);
