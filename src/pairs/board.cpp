@@ -27,10 +27,7 @@ void FillPairsBoard(const PairsProgram& program) {
 }
 
 shell::Place PairsSlotPlace(shell::Column column, int slot) {
-    Block block = column == shell::Column::Prompts ? Block::Questions : Block::Answers;
-    RECT rect = SlotRect(LayoutFor(shell::matchBoard.pairCount), block, slot);
-    return shell::Place{static_cast<int>(rect.left), static_cast<int>(rect.top),
-                        static_cast<int>(rect.right - rect.left), static_cast<int>(rect.bottom - rect.top)};
+    return SlotPlace(LayoutFor(shell::matchBoard.pairCount), column, slot);
 }
 
 void ComputeScore() {

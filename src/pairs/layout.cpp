@@ -11,16 +11,12 @@ const BoardLayout& LayoutFor(int pairCount) {
     return kBoardLayouts[2];
 }
 
-RECT SlotRect(const BoardLayout& layout, Block block, int slot) {
-    int column = slot / layout.rows;
-    int row = slot % layout.rows;
-    int top = block == Block::Questions ? layout.questionTop : layout.answerTop;
-    RECT rect;
-    rect.left = layout.left + layout.columnStep * column;
-    rect.top = top + layout.rowStep * row;
-    rect.right = rect.left + layout.width;
-    rect.bottom = rect.top + layout.height;
-    return rect;
+shell::Place SlotPlace(const BoardLayout& layout, shell::Column column, int slot) {
+    const int top = column == shell::Column::Prompts ? layout.questionTop : layout.answerTop;
+    const int boardColumn = slot / layout.rows;
+    const int row = slot % layout.rows;
+    return shell::Place{layout.left + layout.columnStep * boardColumn, top + layout.rowStep * row, layout.width,
+                        layout.height};
 }
 
 }  // namespace pairs

@@ -1,7 +1,7 @@
 // Where the board buttons of a pairs game stand, and the size of their text.
 #pragma once
 
-#include "platform/winapi.h"
+#include "shell/game.h"
 
 namespace pairs {
 
@@ -28,9 +28,7 @@ constexpr BoardLayout kBoardLayouts[] = {
 // The layout of 9, 20 or 32 sums; any other count gets the 32-sum layout.
 const BoardLayout& LayoutFor(int pairCount);
 
-enum class Block { Questions, Answers };
-
-// Client rectangle of slot `slot` of a block.
-RECT SlotRect(const BoardLayout& layout, Block block, int slot);
+// Where slot `slot` of the question block (Prompts) or the answer block stands.
+shell::Place SlotPlace(const BoardLayout& layout, shell::Column column, int slot);
 
 }  // namespace pairs
