@@ -31,15 +31,9 @@ TEST(Timers, ATimerTicksEvery300MsByTheLoopsClock) {
 }
 
 TEST(Timers, ALateLoopGetsOneTickNotABacklog) {
-    platform::ResetPlatform();
-    platform::HeadlessBackend backend;
-    platform::SetBackend(&backend);
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "Late";
-    RegisterClassA(&wc);
-    const HWND hwnd = CreateWindowExA(0, "Late", "Late", WS_OVERLAPPEDWINDOW, 0, 0, 750, 520, nullptr, nullptr,
-                                      nullptr, nullptr);
+    testapp::DirectPlatform direct;
+    auto& backend = direct.backend;
+    const HWND hwnd = testapp::MakeMainWindow("Late");
     SetTimer(hwnd, 1, 300, nullptr);
     backend.SetNow(1000);  // three intervals late
     MSG msg{};
@@ -51,19 +45,12 @@ TEST(Timers, ALateLoopGetsOneTickNotABacklog) {
     backend.SetNow(1200);
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, WM_TIMER);
-    platform::SetBackend(nullptr);
 }
 
 TEST(Loop, PostedMessagesAndInputComeBeforePaintAndPaintBeforeTimers) {
-    platform::ResetPlatform();
-    platform::HeadlessBackend backend;
-    platform::SetBackend(&backend);
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "Order";
-    RegisterClassA(&wc);
-    const HWND hwnd = CreateWindowExA(0, "Order", "Order", WS_OVERLAPPEDWINDOW, 0, 0, 750, 520, nullptr, nullptr,
-                                      nullptr, nullptr);
+    testapp::DirectPlatform direct;
+    auto& backend = direct.backend;
+    const HWND hwnd = testapp::MakeMainWindow("Order");
     ShowWindow(hwnd, SW_SHOWNORMAL);
     SetTimer(hwnd, 1, 300, nullptr);
     backend.SetNow(300);
@@ -79,7 +66,6 @@ TEST(Loop, PostedMessagesAndInputComeBeforePaintAndPaintBeforeTimers) {
         DispatchMessageA(&msg);
     }
     EXPECT_EQ(order, (std::vector<UINT>{0x400, WM_KEYDOWN, WM_PAINT, WM_TIMER}));
-    platform::SetBackend(nullptr);
 }
 
 TEST(Painting, InvalidatingPaintsOnceWhenNothingElseIsQueuedAndErasesWithTheClassBrush) {
@@ -206,26 +192,18 @@ void InjectClick(platform::HeadlessBackend& backend, int x, int y) {
 // Two clicks that arrive together: the first enables the button the second
 // lands on. Each press is routed only after the one before it was handled.
 TEST(Loop, APressIsRoutedOnlyAfterThePressesBeforeItWereHandled) {
-    platform::ResetPlatform();
-    platform::HeadlessBackend backend;
-    platform::SetBackend(&backend);
+    testapp::DirectPlatform direct;
     g_commands.clear();
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = EnablingProc;
-    wc.lpszClassName = "Enabling";
-    RegisterClassA(&wc);
-    const HWND main = CreateWindowExA(0, "Enabling", "Enabling", WS_OVERLAPPEDWINDOW, 0, 0, 750, 520, nullptr,
-                                      nullptr, nullptr, nullptr);
+    const HWND main = testapp::MakeMainWindow("Enabling", EnablingProc);
     ShowWindow(main, SW_SHOWNORMAL);
     AddButton(main, "A", BS_PUSHBUTTON, 10, 10, 100, 30, 1);
     const HWND b = AddButton(main, "B", BS_PUSHBUTTON, 10, 50, 100, 30, 2);
     EnableWindow(b, FALSE);
-    InjectClick(backend, 50, 20);
-    InjectClick(backend, 50, 60);
+    InjectClick(direct.backend, 50, 20);
+    InjectClick(direct.backend, 50, 60);
     MSG msg{};
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     EXPECT_EQ(g_commands, (std::vector<int>{1, 2}));
-    platform::SetBackend(nullptr);
 }
 
 }  // namespace

@@ -4,14 +4,11 @@
 // program sees changes with the scale.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
-#include "platform/backend/sdl.h"
 #include "platform/core.h"
 #include "test_app.h"
 
@@ -68,19 +65,17 @@ void PaintScene(HWND hwnd) {
 }
 
 std::unique_ptr<harness::Program> StartScene(double scale, COLORREF background = RGB(255, 255, 255)) {
-    testapp::g_script = Script()
-                            .Create([](HWND hwnd) {
-                                AddButton(hwnd, "Left", BS_PUSHBUTTON, 100, 100, 120, 40, kLeft);
-                                AddButton(hwnd, "Right", BS_PUSHBUTTON, 220, 100, 120, 40, kRight);
-                                AddButton(hwnd, "Check", BS_AUTOCHECKBOX, 100, 200, 140, 30, kCheck);
-                            })
-                            .PaintWith(PaintScene)
-                            .Background(background);
-    g_log.clear();
-    testapp::g_main = nullptr;
     harness::Options options;
     options.scale = scale;
-    return std::make_unique<harness::Program>(testapp::WinMain, options);
+    return testapp::Start(Script()
+                              .Create([](HWND hwnd) {
+                                  AddButton(hwnd, "Left", BS_PUSHBUTTON, 100, 100, 120, 40, kLeft);
+                                  AddButton(hwnd, "Right", BS_PUSHBUTTON, 220, 100, 120, 40, kRight);
+                                  AddButton(hwnd, "Check", BS_AUTOCHECKBOX, 100, 200, 140, 30, kCheck);
+                              })
+                              .PaintWith(PaintScene)
+                              .Background(background),
+                          options);
 }
 
 int P(int logical) { return platform::ToPhysical(logical); }
@@ -345,98 +340,6 @@ TEST(DisplayScale, WhatTheProgramSeesIsTheSameAtEveryScale) {
         EXPECT_EQ(g_measured.text.cy, measured.text.cy);
         EXPECT_EQ(g_measured.dpi, measured.dpi);
     }
-}
-
-// ---- The SDL backend's side -----------------------------------------------------------
-
-class SdlScaleTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        backend_ = std::make_unique<platform::SdlBackend>();
-        ASSERT_TRUE(backend_->OpenWindow("Test", 25, 30, 742, 493));
-        std::vector<platform::InputEvent> drained;
-        backend_->Wait(backend_->NowMs(), drained);
-    }
-    void TearDown() override {
-        backend_.reset();
-        SDL_Quit();
-    }
-    void PushSize(int width, int height) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.windowID = SDL_GetWindowID(backend_->Window());
-        e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-        e.window.data1 = width;
-        e.window.data2 = height;
-        SDL_PushEvent(&e);
-    }
-    std::unique_ptr<platform::SdlBackend> backend_;
-};
-
-TEST_F(SdlScaleTest, TheWindowIsResizableAndANewSizeIsToldOnceAsTheLatest) {
-    EXPECT_NE(SDL_GetWindowFlags(backend_->Window()) & SDL_WINDOW_RESIZABLE, 0u);
-    PushSize(1000, 700);
-    PushSize(1920, 1080);
-    std::vector<platform::InputEvent> events;
-    backend_->Wait(backend_->NowMs(), events);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].kind, platform::InputKind::Resize);
-    EXPECT_EQ(events[0].x, 1920);
-    EXPECT_EQ(events[0].y, 1080);
-}
-
-TEST_F(SdlScaleTest, PresentFillsTheMarginsAndPutsTheFrameAtItsPlace) {
-    platform::Surface frame;
-    frame.Resize(600, 400, 0x123456);
-    platform::FramePlacement at;
-    at.x = 71;
-    at.y = 46;
-    at.clientWidth = 742;
-    at.clientHeight = 493;
-    at.margin = 0xFFFF00;
-    backend_->PresentAt(frame, at);
-
-    SDL_Surface* shown = SDL_GetWindowSurface(backend_->Window());
-    ASSERT_NE(shown, nullptr);
-    ASSERT_EQ(shown->format->BytesPerPixel, 4);
-    auto pixel = [shown](int x, int y) {
-        Uint8 r = 0, g = 0, b = 0;
-        const auto* row = static_cast<const Uint8*>(shown->pixels) + y * shown->pitch;
-        SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[x], shown->format, &r, &g, &b);
-        return (static_cast<Uint32>(r) << 16) | (static_cast<Uint32>(g) << 8) | b;
-    };
-    EXPECT_EQ(pixel(70, 200), 0xFFFF00u);
-    EXPECT_EQ(pixel(71, 46), 0x123456u);
-    EXPECT_EQ(pixel(670, 445), 0x123456u);
-    EXPECT_EQ(pixel(671, 445), 0xFFFF00u);
-    EXPECT_EQ(pixel(300, 45), 0xFFFF00u);
-    EXPECT_EQ(pixel(300, 446), 0xFFFF00u);
-}
-
-TEST(SdlScale, TheScaleComesFromTheTeacherOrFromTheDisplay) {
-    struct TextCase {
-        const char* text;
-        bool valid;
-        double scale;
-    };
-    const TextCase texts[] = {{"2", true, 2.0},      {"1.5", true, 1.5}, {"0.5", true, 0.5}, {"8", true, 8.0},
-                              {"0.4", false, 0},     {"9", false, 0},    {"", false, 0},     {"2x", false, 0},
-                              {"big", false, 0},     {"nan", false, 0}};
-    for (const TextCase& c : texts) {
-        double scale = -1;
-        EXPECT_EQ(platform::ParseScale(c.text, &scale), c.valid) << c.text;
-        if (c.valid) {
-            EXPECT_DOUBLE_EQ(scale, c.scale) << c.text;
-        }
-    }
-    struct DpiCase {
-        double dpi;
-        double scale;
-    };
-    const DpiCase dpis[] = {{0, 1.0}, {72, 1.0}, {96, 1.0}, {110, 1.0}, {120, 1.25}, {144, 1.5}, {192, 2.0}, {288, 3.0}};
-    for (const DpiCase& c : dpis) EXPECT_DOUBLE_EQ(platform::ScaleForDpi(c.dpi), c.scale) << c.dpi;
 }
 
 }  // namespace

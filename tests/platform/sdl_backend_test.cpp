@@ -1,4 +1,5 @@
-// The SDL backend as a translator: keys, mouse, quit, window placement and frames.
+// The SDL backend as a translator: keys, mouse, quit, window placement, frames and
+// the display scale.
 // Runs on SDL's invisible "dummy" video driver, so it needs no display.
 #include <gtest/gtest.h>
 
@@ -89,6 +90,27 @@ protected:
         e.type = SDL_QUIT;
         SDL_PushEvent(&e);
     }
+    void PushWindowEvent(Uint8 event, int data1 = 0, int data2 = 0) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = WindowId();
+        e.window.event = event;
+        e.window.data1 = data1;
+        e.window.data2 = data2;
+        SDL_PushEvent(&e);
+    }
+    // What the window shows at a client-area pixel, 0x00RRGGBB.
+    Uint32 ShownPixel(int x, int y) {
+        SDL_Surface* shown = SDL_GetWindowSurface(backend_->Window());
+        if (shown == nullptr || shown->format->BytesPerPixel != 4) {
+            ADD_FAILURE() << "the window has no 32-bit surface";
+            return 0;
+        }
+        Uint8 r = 0, g = 0, b = 0;
+        const auto* row = static_cast<const Uint8*>(shown->pixels) + y * shown->pitch;
+        SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[x], shown->format, &r, &g, &b);
+        return (static_cast<Uint32>(r) << 16) | (static_cast<Uint32>(g) << 8) | b;
+    }
 
     std::unique_ptr<platform::SdlBackend> backend_;
 };
@@ -149,11 +171,7 @@ TEST_F(SdlBackendTest, QuitAsksToCloseOnceThenEndsTheRun) {
 }
 
 TEST_F(SdlBackendTest, WindowCloseButtonAsksToClose) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = WindowId();
-    e.window.event = SDL_WINDOWEVENT_CLOSE;
-    SDL_PushEvent(&e);
+    PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
 
     std::vector<InputEvent> events;
     EXPECT_TRUE(backend_->Wait(backend_->NowMs(), events));
@@ -174,17 +192,64 @@ TEST_F(SdlBackendTest, PresentShowsTheFramePixels) {
 
     backend_->Present(frame);
 
-    SDL_Surface* shown = SDL_GetWindowSurface(backend_->Window());
-    ASSERT_NE(shown, nullptr);
-    ASSERT_EQ(shown->format->BytesPerPixel, 4);
-    auto pixel = [shown](int x, int y) {
-        Uint8 r = 0, g = 0, b = 0;
-        const auto* row = static_cast<const Uint8*>(shown->pixels) + y * shown->pitch;
-        SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[x], shown->format, &r, &g, &b);
-        return (static_cast<Uint32>(r) << 16) | (static_cast<Uint32>(g) << 8) | b;
+    EXPECT_EQ(ShownPixel(10, 20), 0x00123456u);
+    EXPECT_EQ(ShownPixel(0, 0), 0x00FFFFFFu);
+}
+
+// ---- The display scale -----------------------------------------------------------------
+
+TEST_F(SdlBackendTest, TheWindowIsResizableAndANewSizeIsToldOnceAsTheLatest) {
+    EXPECT_NE(SDL_GetWindowFlags(backend_->Window()) & SDL_WINDOW_RESIZABLE, 0u);
+    PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1000, 700);
+    PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1920, 1080);
+    std::vector<InputEvent> events = Drain();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, InputKind::Resize);
+    EXPECT_EQ(events[0].x, 1920);
+    EXPECT_EQ(events[0].y, 1080);
+}
+
+TEST_F(SdlBackendTest, PresentFillsTheMarginsAndPutsTheFrameAtItsPlace) {
+    platform::Surface frame;
+    frame.Resize(600, 400, 0x123456);
+    platform::FramePlacement at;
+    at.x = 71;
+    at.y = 46;
+    at.clientWidth = 742;
+    at.clientHeight = 493;
+    at.margin = 0xFFFF00;
+    backend_->PresentAt(frame, at);
+
+    EXPECT_EQ(ShownPixel(70, 200), 0xFFFF00u);
+    EXPECT_EQ(ShownPixel(71, 46), 0x123456u);
+    EXPECT_EQ(ShownPixel(670, 445), 0x123456u);
+    EXPECT_EQ(ShownPixel(671, 445), 0xFFFF00u);
+    EXPECT_EQ(ShownPixel(300, 45), 0xFFFF00u);
+    EXPECT_EQ(ShownPixel(300, 446), 0xFFFF00u);
+}
+
+TEST(SdlScale, TheScaleComesFromTheTeacherOrFromTheDisplay) {
+    struct TextCase {
+        const char* text;
+        bool valid;
+        double scale;
     };
-    EXPECT_EQ(pixel(10, 20), 0x00123456u);
-    EXPECT_EQ(pixel(0, 0), 0x00FFFFFFu);
+    const TextCase texts[] = {{"2", true, 2.0},      {"1.5", true, 1.5}, {"0.5", true, 0.5}, {"8", true, 8.0},
+                              {"0.4", false, 0},     {"9", false, 0},    {"", false, 0},     {"2x", false, 0},
+                              {"big", false, 0},     {"nan", false, 0}};
+    for (const TextCase& c : texts) {
+        double scale = -1;
+        EXPECT_EQ(platform::ParseScale(c.text, &scale), c.valid) << c.text;
+        if (c.valid) {
+            EXPECT_DOUBLE_EQ(scale, c.scale) << c.text;
+        }
+    }
+    struct DpiCase {
+        double dpi;
+        double scale;
+    };
+    const DpiCase dpis[] = {{0, 1.0}, {72, 1.0}, {96, 1.0}, {110, 1.0}, {120, 1.25}, {144, 1.5}, {192, 2.0}, {288, 3.0}};
+    for (const DpiCase& c : dpis) EXPECT_DOUBLE_EQ(platform::ScaleForDpi(c.dpi), c.scale) << c.dpi;
 }
 
 TEST_F(SdlBackendTest, NoAudioDevicePlaysNothingAndNeverFails) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/headless.h"
 #include "platform/winapi.h"
 #include "support/harness.h"
 
@@ -90,11 +91,11 @@ inline int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
 }
 
 // Starts the test program with `script`; the log starts empty.
-inline std::unique_ptr<harness::Program> Start(Script script) {
+inline std::unique_ptr<harness::Program> Start(Script script, harness::Options options = {}) {
     g_script = std::move(script);
     g_log.clear();
     g_main = nullptr;
-    return std::make_unique<harness::Program>(WinMain);
+    return std::make_unique<harness::Program>(WinMain, std::move(options));
 }
 
 inline int Count(UINT message, HWND hwnd = nullptr) {
@@ -112,6 +113,31 @@ inline std::vector<int> Commands() {
         if (r.message == WM_COMMAND) ids.push_back(LOWORD(r.wParam));
     }
     return ids;
+}
+
+// For a test that calls the window functions itself, with no program thread: a
+// fresh platform on an undriven headless backend (waiting never blocks), which
+// the core stops using when the test ends, however it ends.
+class DirectPlatform {
+public:
+    DirectPlatform() {
+        platform::ResetPlatform();
+        platform::SetBackend(&backend);
+    }
+    ~DirectPlatform() { platform::SetBackend(nullptr); }
+    DirectPlatform(const DirectPlatform&) = delete;
+    DirectPlatform& operator=(const DirectPlatform&) = delete;
+
+    platform::HeadlessBackend backend;
+};
+
+// Registers the class `name` and makes its 750 x 520 main window at (0, 0), not yet shown.
+inline HWND MakeMainWindow(const char* name, WNDPROC proc = DefWindowProcA) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = proc;
+    wc.lpszClassName = name;
+    RegisterClassA(&wc);
+    return CreateWindowExA(0, name, name, WS_OVERLAPPEDWINDOW, 0, 0, 750, 520, nullptr, nullptr, nullptr, nullptr);
 }
 
 }  // namespace testapp

@@ -155,9 +155,8 @@ TEST(Windows, TextAndVisibilityAndEnablingAreKeptPerWindow) {
 }
 
 TEST(Windows, CursorCounterShowsThePointerWhileItIsZeroOrMore) {
-    platform::ResetPlatform();
-    platform::HeadlessBackend backend;
-    platform::SetBackend(&backend);
+    testapp::DirectPlatform direct;
+    const auto& backend = direct.backend;
     struct Step {
         BOOL show;
         int counter;
@@ -169,7 +168,6 @@ TEST(Windows, CursorCounterShowsThePointerWhileItIsZeroOrMore) {
         EXPECT_EQ(ShowCursor(step.show), step.counter);
         EXPECT_EQ(backend.PointerVisible(), step.visible) << "after counter " << step.counter;
     }
-    platform::SetBackend(nullptr);
 }
 
 TEST(Windows, MiscellaneousValues) {
@@ -184,15 +182,13 @@ TEST(Windows, MiscellaneousValues) {
 }
 
 TEST(Windows, MessageBoxIsShownByTheBackend) {
-    platform::ResetPlatform();
-    platform::HeadlessBackend backend;
-    platform::SetBackend(&backend);
+    testapp::DirectPlatform direct;
+    const auto& backend = direct.backend;
     testing::internal::CaptureStderr();
     EXPECT_EQ(MessageBoxA(nullptr, "This program requires Windows NT!", "Caption", MB_ICONERROR), IDOK);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("This program requires Windows NT!"), std::string::npos);
     ASSERT_EQ(backend.MessageBoxes().size(), 1u);
-    platform::SetBackend(nullptr);
 }
 
 }  // namespace
