@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -6,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "pairs/sums.h"
-#include "test_generator.h"
+#include "shell/random.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ DrawLimits Tables(const std::vector<int>& tables) {
 
 SumSet Draw(std::uint32_t seed, int pairCount, Operation operation, const DrawLimits& limits) {
     SumSet sums{};
-    pairs_test::Seed(seed);
-    pairs::MakeSums(sums, pairCount, operation, limits, pairs_test::Draw);
+    shell::SeedRandom(seed);
+    pairs::MakeSums(sums, pairCount, operation, limits, shell::NextRandom);
     return sums;
 }
 
@@ -52,7 +53,7 @@ std::string Answer(int value) {
 constexpr int kSeeds = 300;
 
 // ---- The draw order, from seed 1 --------------------------------------------
-// The generator from state 1, draw = (state >> 16) & 0x7FFF:
+// The program's generator from state 1, draw = (state >> 16) & 0x7FFF:
 //   state  1103527590 -> 16838      state  2516284547 ->  5627
 //   state  2524885223 ->  5758      state  3655513600 -> 23010
 //   state   662824084 -> 10113      state  2633739833 ->  7419
@@ -101,13 +102,13 @@ TEST(MakeSums, DrawsSumAfterSumInOrder) {
 
 TEST(MakeSums, UsesExactlyTheDrawsOfItsSums) {
     // 9 Twinplus sums take 18 draws: the next draw is the 19th of the sequence.
-    pairs_test::Seed(7);
+    shell::SeedRandom(7);
     for (int i = 0; i < 18; ++i) {
-        pairs_test::Draw();
+        shell::NextRandom();
     }
-    int nineteenth = pairs_test::Draw();
+    int nineteenth = shell::NextRandom();
     Draw(7, 9, Operation::Add, NumberLimits(10, 10));
-    EXPECT_EQ(pairs_test::Draw(), nineteenth);
+    EXPECT_EQ(shell::NextRandom(), nineteenth);
 }
 
 // ---- Over many seeds ----------------------------------------------------------
