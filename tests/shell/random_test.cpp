@@ -24,10 +24,12 @@ TEST(RandomTest, DrawsStayInRangeAcrossTheStateWrap) {
 }
 
 TEST(RandomTest, ForcedSeedSurvivesTheResetAndIsUsedOnce) {
-    shell::ForceNextSeed(1);
+    // A seed above every time of day, so that a second use would show.
+    shell::ForceNextSeed(90000000u);
     shell::ResetShell();
     shell::SeedFromLocalTime();
-    EXPECT_EQ(shell::NextRandom(), 16838);
+    EXPECT_EQ(shell::randomState.state, 90000000u);
+    EXPECT_EQ(shell::NextRandom(), 21611);
     // Used up: the next seeding reads the clock (a time of day in ms, below 86 400 000).
     shell::SeedFromLocalTime();
     EXPECT_LT(shell::randomState.state, 86400000u);
