@@ -43,7 +43,7 @@ void FillBoard(BondBoard& board, int target, RandomBelow draw) {
     }
 }
 
-ButtonPlace NumberButtonPlace(int target, int i) {
+shell::Place NumberButtonPlace(int target, int i) {
     const TargetRow& row = TargetRowFor(target);
     return {kButtonLeft + kButtonPitch * (i % kButtonsPerRow), kButtonTop + row.step * (i / kButtonsPerRow),
             kButtonWidth, row.height};

@@ -4,6 +4,7 @@
 
 #include "bonds/targets.h"
 #include "platform/winapi.h"
+#include "shell/game.h"
 
 namespace bonds {
 
@@ -28,10 +29,7 @@ using RandomBelow = int (*)(int rangeSize);
 void FillBoard(BondBoard& board, int target, RandomBelow draw);
 
 // Where NumberButton i of `target`'s board stands, in client pixels.
-struct ButtonPlace {
-    int x, y, width, height;
-};
-ButtonPlace NumberButtonPlace(int target, int i);
+shell::Place NumberButtonPlace(int target, int i);
 
 // What taking position i into the running total did.
 enum class PickResult {

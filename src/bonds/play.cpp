@@ -1,15 +1,11 @@
 #include "bonds/play.h"
 
-#include <cstdint>
-
 #include "bonds/sumtales.h"
 #include "shell/shell.h"
 
 namespace bonds {
 
 namespace {
-
-HMENU ControlId(int id) { return reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)); }
 
 int DrawBelow(int rangeSize) { return shell::NextRandom() % rangeSize; }
 
@@ -40,7 +36,7 @@ void BuildBoard(HWND mainWindow) {
     FillBoard(board, sumtales.target, DrawBelow);
     for (int i = 0; i < board.numberCount; ++i) {
         const char caption[2] = {static_cast<char>('0' + board.values[i]), '\0'};
-        const ButtonPlace place = NumberButtonPlace(sumtales.target, i);
+        const shell::Place place = NumberButtonPlace(sumtales.target, i);
         board.buttons[i] = CreateWindowExA(0, "button", caption, shell::kBoardButtonStyle, place.x, place.y,
                                            place.width, place.height, mainWindow, ControlId(kFirstNumberId + i),
                                            nullptr, nullptr);

@@ -1,6 +1,5 @@
 #include "bonds/setup_screen.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <iterator>
 
@@ -17,8 +16,6 @@ constexpr int kTargetFirstRowY = 100;
 constexpr int kTargetRowPitch = 65;
 
 inline constexpr const char* kHeading = "        Sumtales";
-
-HMENU ControlId(int id) { return reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)); }
 
 void SetButtonFont(HWND mainWindow, int id) {
     SendMessageA(GetDlgItem(mainWindow, id), WM_SETFONT, reinterpret_cast<WPARAM>(sumtales.buttonFont), 1);

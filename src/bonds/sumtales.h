@@ -3,6 +3,8 @@
 // scanning settings) lives in the shell; what only Sumtales has lives here.
 #pragma once
 
+#include <cstdint>
+
 #include "bonds/bond_board.h"
 #include "bonds/scanner.h"
 #include "platform/winapi.h"
@@ -21,6 +23,9 @@ constexpr int kStartId = 21;         // "OK"
 constexpr int kReturnId = 22;        // "RETURN TO CHOOSER"
 constexpr int kFirstNumberId = 200;  // NumberButton i: 200 + i
 constexpr int kLastNumberId = 308;
+
+// A control ID as CreateWindowExA takes it, in the menu handle.
+inline HMENU ControlId(int id) { return reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)); }
 
 constexpr int kDefaultTarget = 9;
 constexpr int kDefaultBlinkCount = 5;

@@ -105,7 +105,7 @@ TEST(BondBoardTest, ButtonsStandTenToARowInsideTheWindow) {
     for (const BoardCase& c : kBoards) {
         SCOPED_TRACE("target " + std::to_string(c.target));
         for (int i = 0; i < c.numberCount; ++i) {
-            const bonds::ButtonPlace place = bonds::NumberButtonPlace(c.target, i);
+            const shell::Place place = bonds::NumberButtonPlace(c.target, i);
             EXPECT_EQ(place.x, 30 + 70 * (i % 10)) << "button " << i;
             EXPECT_EQ(place.y, 40 + c.step * (i / 10)) << "button " << i;
             EXPECT_EQ(place.width, 60);
@@ -114,7 +114,7 @@ TEST(BondBoardTest, ButtonsStandTenToARowInsideTheWindow) {
             EXPECT_LE(place.y + place.height, kClientHeight) << "button " << i;
         }
         EXPECT_LT(c.height, c.step) << "rows overlap";
-        const bonds::ButtonPlace last = bonds::NumberButtonPlace(c.target, c.numberCount - 1);
+        const shell::Place last = bonds::NumberButtonPlace(c.target, c.numberCount - 1);
         EXPECT_EQ(last.y, c.lastRowY);
         EXPECT_EQ((c.numberCount + 9) / 10, c.rows);
     }

@@ -139,7 +139,7 @@ TEST(SumtalesGameTest, ScreensAsPixels) {
     int taken = 0;
     for (int i = 0; i < Board().numberCount; ++i) {
         if (Board().live[i]) continue;
-        const bonds::ButtonPlace place = bonds::NumberButtonPlace(9, i);
+        const shell::Place place = bonds::NumberButtonPlace(9, i);
         EXPECT_TRUE(AllWhite(p.Frame(), place.x, place.y, place.x + place.width, place.y + place.height))
             << "taken number " << i << " still drawn";
         ++taken;
