@@ -6,6 +6,7 @@
 #include "capitals/capital_pairs.h"
 #include "capitals/dazedizu.h"
 #include "capitals/fiftystar.h"
+#include "shell/play_by_switch.h"
 #include "shell/shell.h"
 #include "support/harness.h"
 
@@ -23,7 +24,6 @@ constexpr int kAfricaBox = 25;
 constexpr int kAmericaBox = 26;
 constexpr int kEuropeBox = 27;
 constexpr int kAsiaBox = 28;
-constexpr int kTickMs = 300;
 
 inline int CountIdFor(int pairCount) { return pairCount == 12 ? kCount12 : pairCount == 16 ? kCount16 : kCount20; }
 
@@ -36,22 +36,7 @@ inline void PlayByMouse(harness::Program& program) {
     }
 }
 
-// The switch only: a key press whenever the wanted button is in the hidden half of
-// its blink (any prompt; then the chosen prompt's own answer). False if the board
-// does not finish.
-inline bool PlayBySwitch(harness::Program& program) {
-    for (int tick = 0; tick < 20000 && shell::frame.screen == shell::Screen::Board; ++tick) {
-        program.Advance(kTickMs);
-        for (const auto& c : program.Children()) {
-            if (c.visible || c.id < 200) continue;
-            const bool wanted = shell::matchBoard.promptChosen ? c.id == 300 + shell::matchBoard.selectedPrompt
-                                                               : c.id < 300;
-            if (wanted) program.PressKey();
-            break;
-        }
-    }
-    return shell::frame.screen == shell::Screen::Finished;
-}
+using shelltest::PlayBySwitch;
 
 inline harness::Options Seeded(unsigned seed) {
     harness::Options options;

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "shell/play_by_switch.h"
 #include "shell/test_game.h"
 
 namespace shelltest {
@@ -225,23 +226,6 @@ TEST_F(ScannerTest, TicksDoNothingWithScanningOff) {
     EXPECT_EQ(HiddenBoardButton(program), 0);
     EXPECT_TRUE(program.CuesSince(mark).empty());
     EXPECT_EQ(shell::matchBoard.clickCount, 0);
-}
-
-// Plays the board by the switch only: a key press whenever the wanted button is in
-// the hidden half of its blink. Returns false if the board does not finish.
-bool PlayBySwitch(harness::Program& program) {
-    for (int tick = 0; tick < 5000 && shell::frame.screen == shell::Screen::Board; ++tick) {
-        program.Advance(kTickMs);
-        for (const auto& c : program.Children()) {
-            if (c.visible || c.id < 200) continue;
-            // Any prompt will do; the answer must be the chosen prompt's own.
-            const bool wanted = shell::matchBoard.promptChosen ? c.id == 300 + shell::matchBoard.selectedPrompt
-                                                               : c.id < 300;
-            if (wanted) program.PressKey();
-            break;
-        }
-    }
-    return shell::frame.screen == shell::Screen::Finished;
 }
 
 TEST_F(ScannerTest, ThePointerIsHiddenOnAScannedBoardAndShownOnFinished) {

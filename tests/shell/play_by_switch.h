@@ -1,0 +1,26 @@
+// Playing a two-column board by the switch alone, as a pupil would.
+#pragma once
+
+#include "shell/state.h"
+#include "support/harness.h"
+
+namespace shelltest {
+
+// A key press whenever the wanted button is in the hidden half of its blink: any
+// prompt; then the chosen prompt's own answer. Ticks of 300 ms, at most `maxTicks`.
+// False if the board does not finish.
+inline bool PlayBySwitch(harness::Program& program, int maxTicks = 20000) {
+    for (int tick = 0; tick < maxTicks && shell::frame.screen == shell::Screen::Board; ++tick) {
+        program.Advance(300);
+        for (const auto& c : program.Children()) {
+            if (c.visible || c.id < 200) continue;
+            const bool wanted = shell::matchBoard.promptChosen ? c.id == 300 + shell::matchBoard.selectedPrompt
+                                                               : c.id < 300;
+            if (wanted) program.PressKey();
+            break;
+        }
+    }
+    return shell::frame.screen == shell::Screen::Finished;
+}
+
+}  // namespace shelltest
