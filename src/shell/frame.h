@@ -11,8 +11,8 @@ namespace shell {
 // 1 when the window class or the main window cannot be made.
 int ShellWinMain(const Game& game, HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
 
-// Steps 1 to 6 of the entry point for any window procedure (Sumtales uses it with
-// its own): register the class `programName`, create the 750 x 520 main window,
+// The entry point for any window procedure (Sumtales uses it with its own):
+// register the class `programName`, create the 750 x 520 main window,
 // show it and run the message loop.
 int RunMainWindow(const char* programName, WNDPROC windowProc, HINSTANCE instance, int showCommand);
 
@@ -23,7 +23,7 @@ LRESULT ShellWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 BOOL CloseChildProc(HWND child, LPARAM lParam);
 
 // Closes every child of the main window, drops the pending paint and invalidates
-// the whole client area (StartBoard steps 3 and 4).
+// the whole client area (StartBoard, right after the screen turns to Board).
 void CloseSetupControls(HWND mainWindow);
 
 void StartBoard();

@@ -4,15 +4,16 @@
 // ShellWinMain. The frame calls the hooks at fixed points:
 //
 //   hook                       called from
-//   setDefaults                WM_CREATE, step 2
-//   createOptions              WM_CREATE, step 7, before the StartButton
-//   createOptionsAfterStart    WM_CREATE, step 7, after the StartButton (Dazedizu's continents)
+//   setDefaults                WM_CREATE, after the blink count, before the seed and the timer
+//   createOptions              WM_CREATE, the controls: before the StartButton
+//   createOptionsAfterStart    WM_CREATE, the controls: after the StartButton (Dazedizu's continents)
 //   paintInstructions          Setup paint, after the `instructions` lines, line font selected
 //   optionCommand              command chain, step 1 (every command; the game tests its own IDs)
 //   acceptStart                command chain, step 4 (false: refused, the game played its cue)
-//   fillBoard                  StartBoard, step 5: the MatchBoard's texts, keys, slotOrder, live flags
-//   slotPlace                  StartBoard, step 5: where each board button stands
-//   beforeFinished             AllFound, step 1 (the pairs games' score)
+//   fillBoard                  StartBoard, once the Setup controls are closed: the MatchBoard's
+//                              texts, keys, slotOrder, live flags
+//   slotPlace                  StartBoard, right after fillBoard: where each board button stands
+//   beforeFinished             AllFound, first of all (the pairs games' score)
 //   paintFinishedValues        Finished paint, between the two main lines, 240 font selected
 //
 // A hook left nullptr does nothing (acceptStart nullptr: the start is always accepted).
