@@ -46,6 +46,9 @@ struct Window {
     bool erase = false;
 };
 
+// `text` in lower case, byte by byte: how class and face names are compared.
+std::string LowerCase(const std::string& text);
+
 // The window's client rectangle in frame (main window client) pixels.
 RECT ClientRectInFrame(const Window& w);
 
@@ -80,6 +83,12 @@ int ToLogical(int physical);
 void SetClientAreaSize(int width, int height);
 
 // ---- GDI (gdi.cpp, font.cpp) ---------------------------------------------------
+// A COLORREF (0x00BBGGRR) as a pixel of a Surface (0x00RRGGBB).
+constexpr std::uint32_t PixelOf(COLORREF color) {
+    return (static_cast<std::uint32_t>(GetRValue(color)) << 16) | (static_cast<std::uint32_t>(GetGValue(color)) << 8) |
+           static_cast<std::uint32_t>(GetBValue(color));
+}
+
 // One TextOutA as the pupil sees it.
 struct TextRun {
     HWND window = nullptr;

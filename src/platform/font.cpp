@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 
+#include "platform/core.h"
 #include "platform/font.h"
 
 namespace platform::fonts {
@@ -141,24 +142,6 @@ void Say(const RealFont& font, const std::string& face) {
     }
 }
 
-void Blend(std::uint32_t& pixel, COLORREF color, int alpha) {
-    if (alpha <= 0) return;
-    const int src[3] = {GetRValue(color), GetGValue(color), GetBValue(color)};
-    if (alpha >= 255) {
-        pixel = (static_cast<std::uint32_t>(src[0]) << 16) | (static_cast<std::uint32_t>(src[1]) << 8) |
-                static_cast<std::uint32_t>(src[2]);
-        return;
-    }
-    const int dst[3] = {static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
-                        static_cast<int>(pixel & 0xFF)};
-    std::uint32_t out = 0;
-    for (int i = 0; i < 3; ++i) {
-        const int v = (src[i] * alpha + dst[i] * (255 - alpha) + 127) / 255;
-        out = (out << 8) | static_cast<std::uint32_t>(v);
-    }
-    pixel = out;
-}
-
 const GlyphImage& Rendered(SizedFont& font, unsigned char ch) {
     GlyphImage& g = font.glyphs[ch];
     if (g.rendered || font.ttf == nullptr) return g;
@@ -189,13 +172,14 @@ const GlyphImage& Rendered(SizedFont& font, unsigned char ch) {
     return g;
 }
 
-void FillRows(Surface& surface, const RECT& clip, int left, int right, int top, int rows, COLORREF color) {
+void FillRows(Surface& surface, const RECT& clip, int left, int right, int top, int rows, std::uint32_t ink) {
+    const int x0 = std::max(left, static_cast<int>(clip.left));
+    const int x1 = std::min(right, static_cast<int>(clip.right));
+    if (x0 >= x1) return;
     for (int y = std::max(top, static_cast<int>(clip.top)); y < std::min(top + rows, static_cast<int>(clip.bottom));
          ++y) {
-        for (int x = std::max(left, static_cast<int>(clip.left)); x < std::min(right, static_cast<int>(clip.right));
-             ++x) {
-            Blend(surface.pixels[static_cast<std::size_t>(y) * surface.width + x], color, 255);
-        }
+        std::uint32_t* row = &surface.pixels[static_cast<std::size_t>(y) * surface.width];
+        std::fill(row + x0, row + x1, ink);
     }
 }
 
@@ -286,6 +270,7 @@ void DrawText(Surface& surface, const RECT& clip, double scale, int x, int y, co
     SizedFont& logical = *real.sized;
     SizedFont& font = AtScale(real, scale);
     if (font.ttf == nullptr || clip.left >= clip.right || clip.top >= clip.bottom) return;
+    const std::uint32_t ink = PixelOf(color);
     const int baseline = ScaleCoordinate(y + logical.ascent, scale);
     int pen = x;  // logical
     for (int i = 0; i < length; ++i) {
@@ -300,7 +285,7 @@ void DrawText(Surface& surface, const RECT& clip, double scale, int x, int y, co
         for (int py = y0; py < y1; ++py) {
             const std::uint8_t* coverage = &g.alpha[static_cast<std::size_t>(py - top) * g.width];
             std::uint32_t* row = &surface.pixels[static_cast<std::size_t>(py) * surface.width];
-            for (int px = x0; px < x1; ++px) Blend(row[px], color, coverage[px - left]);
+            for (int px = x0; px < x1; ++px) row[px] = BlendPixel(row[px], ink, coverage[px - left], 255);
         }
         pen += Advance(logical, ch);
     }
@@ -309,10 +294,10 @@ void DrawText(Surface& surface, const RECT& clip, double scale, int x, int y, co
         const int left = ScaleCoordinate(x, scale);
         const int right = ScaleCoordinate(pen, scale);
         if (real.underline) {
-            FillRows(surface, clip, left, right, baseline + std::max(1, font.descent / 3), thickness, color);
+            FillRows(surface, clip, left, right, baseline + std::max(1, font.descent / 3), thickness, ink);
         }
         if (real.strikeOut) {
-            FillRows(surface, clip, left, right, baseline - font.em / 4 - thickness / 2, thickness, color);
+            FillRows(surface, clip, left, right, baseline - font.em / 4 - thickness / 2, thickness, ink);
         }
     }
 }

@@ -64,7 +64,6 @@ struct RealFont {
 
 // The face table and fontconfig lookup (font_map.cpp); cached per (face, bold, italic).
 const FaceFile& ResolveFace(const std::string& windowsFace, bool bold, bool italic);
-std::string LowerCase(const std::string& text);
 
 // Maps and opens a LOGFONT (cached). Says once per run and face when a face is
 // unknown here, and once per run when no font file exists at all.

@@ -6,7 +6,6 @@
 // when fontconfig's best match really is that family.
 #include <fontconfig/fontconfig.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core.h"
 #include "platform/font.h"
 
 namespace platform::fonts {
@@ -151,12 +151,6 @@ FaceFile Lookup(const std::string& face, bool bold, bool italic) {
 }
 
 }  // namespace
-
-std::string LowerCase(const std::string& text) {
-    std::string lower = text;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
 
 const FaceFile& ResolveFace(const std::string& windowsFace, bool bold, bool italic) {
     const std::string face = LowerCase(windowsFace);

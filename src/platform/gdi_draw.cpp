@@ -11,11 +11,6 @@
 namespace platform {
 namespace {
 
-std::uint32_t Pixel(COLORREF color) {
-    return (static_cast<std::uint32_t>(GetRValue(color)) << 16) | (static_cast<std::uint32_t>(GetGValue(color)) << 8) |
-           static_cast<std::uint32_t>(GetBValue(color));
-}
-
 // A rectangle in the frame's physical pixels, clipped to the DC.
 RECT Clipped(const DeviceContext& dc, const RECT& physical) {
     const RECT clip = DrawableClip(dc);
@@ -53,21 +48,11 @@ RECT InsideRings(const DeviceContext& dc, const RECT& rect, int rings) {
 
 void FillFrame(const RECT& r, COLORREF color) {
     Surface& frame = Frame();
-    const std::uint32_t pixel = Pixel(color);
+    const std::uint32_t pixel = PixelOf(color);
     for (int y = r.top; y < r.bottom; ++y) {
         std::uint32_t* row = &frame.pixels[static_cast<std::size_t>(y) * frame.width];
         std::fill(row + r.left, row + r.right, pixel);
     }
-}
-
-std::uint32_t Mix(std::uint32_t dst, std::uint32_t src, int coverage, int of) {
-    std::uint32_t out = 0;
-    for (int shift = 16; shift >= 0; shift -= 8) {
-        const int d = static_cast<int>((dst >> shift) & 0xFF);
-        const int s = static_cast<int>((src >> shift) & 0xFF);
-        out |= static_cast<std::uint32_t>((s * coverage + d * (of - coverage) + of / 2) / of) << shift;
-    }
-    return out;
 }
 
 }  // namespace
@@ -126,7 +111,7 @@ void FillDisc(HDC hdc, const RECT& bounds, COLORREF color) {
     if (rx <= 0 || ry <= 0) return;
     constexpr int kSamples = 4;
     Surface& frame = Frame();
-    const std::uint32_t pixel = Pixel(color);
+    const std::uint32_t pixel = PixelOf(color);
     for (int y = area.top; y < area.bottom; ++y) {
         for (int x = area.left; x < area.right; ++x) {
             int inside = 0;
@@ -139,7 +124,7 @@ void FillDisc(HDC hdc, const RECT& bounds, COLORREF color) {
             }
             if (inside == 0) continue;
             std::uint32_t& p = frame.pixels[static_cast<std::size_t>(y) * frame.width + x];
-            p = Mix(p, pixel, inside, kSamples * kSamples);
+            p = BlendPixel(p, pixel, inside, kSamples * kSamples);
         }
     }
 }

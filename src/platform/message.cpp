@@ -118,8 +118,7 @@ bool TakeDueTimer(MSG* msg) {
 std::uint32_t MarginColor() {
     COLORREF color = RGB(255, 255, 255);
     if (const Window* main = FindWindow(Windows().main)) BrushColor(main->background, &color);
-    return (static_cast<std::uint32_t>(GetRValue(color)) << 16) | (static_cast<std::uint32_t>(GetGValue(color)) << 8) |
-           static_cast<std::uint32_t>(GetBValue(color));
+    return PixelOf(color);
 }
 
 void PresentIfChanged() {

@@ -27,6 +27,20 @@ struct Surface {
 // scaled ones; at scale 1 every value is itself.
 inline int ScaleCoordinate(int v, double scale) { return static_cast<int>(std::floor(v * scale + 0.5)); }
 
+// `src` laid over `dst` with `coverage` out of `of` (0 .. of), each channel rounded
+// to the nearest value.
+inline std::uint32_t BlendPixel(std::uint32_t dst, std::uint32_t src, int coverage, int of) {
+    if (coverage <= 0) return dst;
+    if (coverage >= of) return src;
+    std::uint32_t out = 0;
+    for (int shift = 16; shift >= 0; shift -= 8) {
+        const int d = static_cast<int>((dst >> shift) & 0xFF);
+        const int s = static_cast<int>((src >> shift) & 0xFF);
+        out |= static_cast<std::uint32_t>((s * coverage + d * (of - coverage) + of / 2) / of) << shift;
+    }
+    return out;
+}
+
 // Writes the surface as an 8-bit RGB PNG. Returns false (and says why on stderr) on failure.
 bool WritePng(const Surface& surface, const std::string& path);
 

@@ -50,7 +50,6 @@ struct WindowState {
 
 WindowState& Windows();
 
-std::string LowerCase(const std::string& text);
 HWND HandleFromValue(std::uintptr_t value);
 std::uintptr_t ValueOf(HWND hwnd);
 
