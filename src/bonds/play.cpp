@@ -15,14 +15,11 @@ void StartBoard(HWND mainWindow) {
     shell::PlayCue(shell::kCueSuccess1);
     shell::frame.screen = shell::Screen::Board;
     MakeTwoDigitText(sumtales.target, sumtales.targetText);
-    EnumChildWindows(mainWindow, shell::CloseChildProc, 0);
-
-    InvalidateRect(mainWindow, nullptr, TRUE);
     MakeTwoDigitText(0, sumtales.totalText);
-    PAINTSTRUCT ps{};
-    BeginPaint(mainWindow, &ps);  // clears the background at once
-    EndPaint(mainWindow, &ps);
+    // The whole client area is invalid first, so that the empty paint with which the
+    // Setup controls are closed clears all of the background at once.
     InvalidateRect(mainWindow, nullptr, TRUE);
+    shell::CloseSetupControls(mainWindow);
 
     BuildBoard(mainWindow);
 
