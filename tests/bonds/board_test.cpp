@@ -5,6 +5,7 @@
 
 #include "bonds/bond_board.h"
 #include "bonds/story_split.h"
+#include "shell/random.h"
 
 namespace {
 
@@ -49,12 +50,8 @@ const BoardCase kBoards[] = {
 };
 // clang-format on
 
-// The classic C generator, seeded as a test chooses.
-unsigned gState = 1;
-int ClassicBelow(int rangeSize) {
-    gState = gState * 1103515245u + 12345u;
-    return static_cast<int>((gState >> 16) & 0x7FFF) % rangeSize;
-}
+// The program's generator, seeded as a test chooses.
+int ClassicBelow(int rangeSize) { return shell::NextRandom() % rangeSize; }
 int AlwaysZero(int) { return 0; }
 
 std::vector<int> gRanges;
@@ -73,7 +70,7 @@ TEST(BondBoardTest, EveryTargetGivesItsTableBoard) {
     EXPECT_EQ(std::size(kBoards), 16u);
     for (const BoardCase& c : kBoards) {
         SCOPED_TRACE("target " + std::to_string(c.target));
-        gState = 12345u + static_cast<unsigned>(c.target);
+        shell::SeedRandom(12345u + static_cast<unsigned>(c.target));
         BondBoard board;
         bonds::FillBoard(board, c.target, ClassicBelow);
 
@@ -149,7 +146,7 @@ TEST(BondBoardTest, UnmixedOrderIsRunThenExtrasThenOnes) {
 }
 
 TEST(BondBoardTest, MixIsExactlyOneHundredSwapsOverTheWholeBoard) {
-    gState = 7;
+    shell::SeedRandom(7);
     gRanges.clear();
     BondBoard mixed;
     bonds::FillBoard(mixed, 9, RecordRange);
@@ -159,7 +156,7 @@ TEST(BondBoardTest, MixIsExactlyOneHundredSwapsOverTheWholeBoard) {
     // The same draws applied to the unmixed board give the same result.
     BondBoard ordered;
     bonds::FillBoard(ordered, 9, AlwaysZero);
-    gState = 7;
+    shell::SeedRandom(7);
     for (int swap = 0; swap < 100; ++swap) {
         const int a = ClassicBelow(73);
         const int b = ClassicBelow(73);
@@ -168,7 +165,7 @@ TEST(BondBoardTest, MixIsExactlyOneHundredSwapsOverTheWholeBoard) {
     for (int p = 0; p < 73; ++p) EXPECT_EQ(mixed.values[p], ordered.values[p]) << "position " << p;
 
     // Another seed mixes differently.
-    gState = 8;
+    shell::SeedRandom(8);
     BondBoard other;
     bonds::FillBoard(other, 9, ClassicBelow);
     EXPECT_FALSE(std::equal(std::begin(other.values), std::end(other.values), std::begin(mixed.values)));
