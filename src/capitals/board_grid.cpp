@@ -34,8 +34,20 @@ const GridRow& RowFor(int pairCount) {
     return kGrid[2];
 }
 
-constexpr const char* kCountCaptions[3] = {"12 Dazedizu", "16 Dazedizu", "20 Dazedizu"};
-constexpr int kCountX[3] = {100, 300, 500};
+// The CountOptions, in creation order; option i has ID kFirstCountId + i.
+struct CountOption {
+    int pairCount;
+    const char* caption;
+    int x;
+};
+constexpr int kCountOptionCount = 3;
+constexpr CountOption kCountOptions[kCountOptionCount] = {
+    {12, "12 Dazedizu", 100},
+    {16, "16 Dazedizu", 300},
+    {20, "20 Dazedizu", 500},
+};
+constexpr int kCountWidth = 110;
+constexpr int kCountHeight = 20;
 }  // namespace
 
 shell::Place BoardGridSlot(int pairCount, shell::Column column, int slot) {
@@ -53,19 +65,20 @@ shell::Place CapitalsSlotPlace(shell::Column column, int slot) {
 int ButtonTextSizeFor(int pairCount) { return RowFor(pairCount).textSize; }
 
 void CreateCountOptions(HWND mainWindow, int y) {
-    for (int i = 0; i < 3; ++i) {
-        shell::MakeButton(mainWindow, kCountCaptions[i], shell::kPlainRadioStyle, shell::Place{kCountX[i], y, 110, 20},
-                          kFirstCountId + i);
+    for (int i = 0; i < kCountOptionCount; ++i) {
+        const CountOption& option = kCountOptions[i];
+        shell::MakeButton(mainWindow, option.caption, shell::kPlainRadioStyle,
+                          shell::Place{option.x, y, kCountWidth, kCountHeight}, kFirstCountId + i);
     }
     SendMessageA(GetDlgItem(mainWindow, kFirstCountId + 2), BM_SETCHECK, BST_CHECKED, 0);
 }
 
 void CountOptionCommand(HWND mainWindow, int id) {
-    if (id < kFirstCountId || id >= kCountIdsEnd) return;
+    if (id < kFirstCountId || id >= kFirstCountId + kCountOptionCount) return;
     shell::MatchBoard& board = shell::matchBoard;
-    board.pairCount = kPairCounts[id - kFirstCountId];
+    board.pairCount = kCountOptions[id - kFirstCountId].pairCount;
     board.buttonTextSize = ButtonTextSizeFor(board.pairCount);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kCountOptionCount; ++i) {
         const WPARAM mark = kFirstCountId + i == id ? BST_CHECKED : BST_UNCHECKED;
         SendMessageA(GetDlgItem(mainWindow, kFirstCountId + i), BM_SETCHECK, mark, 0);
     }

@@ -19,8 +19,6 @@ int ButtonTextSizeFor(int pairCount);
 
 // The CountOptions "12 Dazedizu", "16 Dazedizu", "20 Dazedizu" (IDs 14, 15, 16).
 constexpr int kFirstCountId = 14;
-constexpr int kCountIdsEnd = 17;
-constexpr int kPairCounts[3] = {12, 16, 20};
 
 // The three CountOptions at height y, then the mark on "20 Dazedizu".
 void CreateCountOptions(HWND mainWindow, int y);
