@@ -49,8 +49,8 @@ struct Window {
 // `text` in lower case, byte by byte: how class and face names are compared.
 std::string LowerCase(const std::string& text);
 
-// The window's client rectangle in frame (main window client) pixels.
-RECT ClientRectInFrame(const Window& w);
+// The window's client rectangle on the canvas (the main window's client area, logical pixels).
+RECT ClientRectOnCanvas(const Window& w);
 
 Window* FindWindow(HWND hwnd);  // nullptr for an unknown or destroyed handle
 HWND MainWindow();              // the first top-level window created, or nullptr
@@ -102,7 +102,7 @@ struct TextRun {
 };
 
 // A device context drawing into Frame(): `origin` is where the window's client
-// (0, 0) lies in the frame, `clip` (frame pixels) bounds every pixel drawn.
+// (0, 0) lies on the canvas, `clip` (canvas pixels) bounds every pixel drawn.
 // `forPaint` starts a fresh record of the window's text runs.
 HDC OpenDC(HWND window, POINT origin, RECT clip, bool forPaint);
 void CloseDC(HDC hdc);

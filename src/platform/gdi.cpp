@@ -110,7 +110,7 @@ const fonts::RealFont& RealFontOf(const DeviceContext& dc) {
     return *font->real;
 }
 
-POINT ToFrame(const DeviceContext& dc, int x, int y) {
+POINT ToCanvas(const DeviceContext& dc, int x, int y) {
     return POINT{x - dc.state.windowOrg.x + dc.state.viewportOrg.x + dc.origin.x,
                  y - dc.state.windowOrg.y + dc.state.viewportOrg.y + dc.origin.y};
 }

@@ -24,8 +24,8 @@ RECT Clipped(const DeviceContext& dc, const RECT& physical) {
 // each edge is scaled on its own, so rectangles that meet still meet. Below scale
 // 1 what is not empty stays at least one pixel wide and high, so no line vanishes.
 RECT PhysicalArea(const DeviceContext& dc, const RECT& logical) {
-    const POINT a = ToFrame(dc, logical.left, logical.top);
-    const POINT b = ToFrame(dc, logical.right, logical.bottom);
+    const POINT a = ToCanvas(dc, logical.left, logical.top);
+    const POINT b = ToCanvas(dc, logical.right, logical.bottom);
     RECT r{ToPhysical(std::min(a.x, b.x)), ToPhysical(std::min(a.y, b.y)), ToPhysical(std::max(a.x, b.x)),
            ToPhysical(std::max(a.y, b.y))};
     if (r.right == r.left && a.x != b.x) ++r.right;
@@ -82,7 +82,7 @@ void FillVee(HDC hdc, int left, int top, int width, int depth, int thickness, CO
     const DeviceContext* dc = FindDc(hdc);
     if (dc == nullptr || width < 2) return;
     const double scale = CurrentCanvas().scale;
-    const POINT a = ToFrame(*dc, left, top);
+    const POINT a = ToCanvas(*dc, left, top);
     const int x0 = ToPhysical(a.x);
     const int x1 = ToPhysical(a.x + width);
     const int y0 = ToPhysical(a.y);
@@ -209,7 +209,7 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
         const RECT box{x, y, x + platform::fonts::TextWidth(font, text, length), y + font.ascent + font.descent};
         platform::FillFrame(platform::FrameArea(*dc, box), st.bkColor);
     }
-    const POINT at = platform::ToFrame(*dc, x, y);
+    const POINT at = platform::ToCanvas(*dc, x, y);
     platform::fonts::DrawText(platform::Frame(), clip, platform::CurrentCanvas().scale, at.x, at.y, real, text, length,
                               st.textColor);
     return TRUE;

@@ -68,7 +68,7 @@ GdiObject* FindObject(HGDIOBJ obj);             // nullptr: not a live or stock 
 const fonts::RealFont& RealFontOf(const DeviceContext& dc);  // the selected font, mapped
 
 // Logical coordinates of `dc` to canvas pixels (still logical: ToPhysical maps them on).
-POINT ToFrame(const DeviceContext& dc, int x, int y);
+POINT ToCanvas(const DeviceContext& dc, int x, int y);
 // The DC's clip in the frame's physical pixels, within the frame; empty when
 // nothing may be drawn.
 RECT DrawableClip(const DeviceContext& dc);

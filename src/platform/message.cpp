@@ -38,7 +38,7 @@ HWND ChildAt(const Window& main, int x, int y) {
 void PostMouse(HWND target, UINT message, int x, int y) {
     const Window* w = FindWindow(target);
     if (w == nullptr) return;
-    const RECT r = ClientRectInFrame(*w);
+    const RECT r = ClientRectOnCanvas(*w);
     Windows().queue.push_back(MakeMessage(target, message, 0, MAKELPARAM(x - r.left, y - r.top)));
 }
 

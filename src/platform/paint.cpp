@@ -26,8 +26,6 @@ RECT Union(const RECT& a, const RECT& b) {
                 std::max(a.bottom, b.bottom)};
 }
 
-RECT ClientOf(const Window& w) { return RECT{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top}; }
-
 // Whether the window and every parent are shown: only such windows are painted.
 bool OnScreen(const Window& w) {
     for (const Window* p = &w; p != nullptr; p = FindWindow(p->parent)) {
@@ -113,12 +111,12 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     w->erase = false;
     w->update = RECT{};
 
-    const RECT inFrame = platform::ClientRectInFrame(*w);
-    RECT clip = RECT{inFrame.left + update.left, inFrame.top + update.top, inFrame.left + update.right,
-                     inFrame.top + update.bottom};
-    clip = platform::Intersect(clip, inFrame);
+    const RECT onCanvas = platform::ClientRectOnCanvas(*w);
+    RECT clip = RECT{onCanvas.left + update.left, onCanvas.top + update.top, onCanvas.left + update.right,
+                     onCanvas.top + update.bottom};
+    clip = platform::Intersect(clip, onCanvas);
     if (!platform::OnScreen(*w)) clip = RECT{};
-    const HDC hdc = platform::OpenDC(hwnd, POINT{inFrame.left, inFrame.top}, clip, true);
+    const HDC hdc = platform::OpenDC(hwnd, POINT{onCanvas.left, onCanvas.top}, clip, true);
     ps->hdc = hdc;
     ps->rcPaint = update;
     ps->fErase = TRUE;
@@ -150,9 +148,9 @@ HDC GetDC(HWND hwnd) {
     if (hwnd == nullptr) return platform::OpenDC(nullptr, POINT{0, 0}, RECT{}, false);
     Window* w = FindWindow(hwnd);
     if (w == nullptr) return nullptr;
-    const RECT inFrame = platform::ClientRectInFrame(*w);
-    const RECT clip = platform::OnScreen(*w) ? inFrame : RECT{};
-    return platform::OpenDC(hwnd, POINT{inFrame.left, inFrame.top}, clip, false);
+    const RECT onCanvas = platform::ClientRectOnCanvas(*w);
+    const RECT clip = platform::OnScreen(*w) ? onCanvas : RECT{};
+    return platform::OpenDC(hwnd, POINT{onCanvas.left, onCanvas.top}, clip, false);
 }
 
 int ReleaseDC(HWND hwnd, HDC hdc) {

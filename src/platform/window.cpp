@@ -20,6 +20,9 @@ void RegisterButtonClass() {
     button.proc = ButtonWindowProc;
     g_windows.classes["button"] = button;
 }
+
+// The frame's side for a canvas side of `logical` pixels at `scale`: never empty.
+int FrameLength(int logical, double scale) { return std::max(1, ScaleCoordinate(logical, scale)); }
 }  // namespace
 
 WindowState& Windows() { return g_windows; }
@@ -66,8 +69,8 @@ void SetClientAreaSize(int width, int height) {
     const int logicalHeight = main->rect.bottom - main->rect.top;
     const double fit = std::min(static_cast<double>(width) / logicalWidth, static_cast<double>(height) / logicalHeight);
     const double scale = std::clamp(fit, kMinScale, kMaxScale);
-    const int frameWidth = std::max(1, ScaleCoordinate(logicalWidth, scale));
-    const int frameHeight = std::max(1, ScaleCoordinate(logicalHeight, scale));
+    const int frameWidth = FrameLength(logicalWidth, scale);
+    const int frameHeight = FrameLength(logicalHeight, scale);
     Canvas& canvas = state.canvas;
     canvas.clientWidth = width;
     canvas.clientHeight = height;
@@ -81,8 +84,18 @@ void SetClientAreaSize(int width, int height) {
 }
 int CursorCounter() { return g_windows.cursorCounter; }
 
-RECT ClientRectInFrame(const Window& w) {
-    RECT r{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top};
+RECT ClientOf(const Window& w) { return RECT{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top}; }
+
+void ReleasePointer(HWND hwnd) {
+    Window* w = FindWindow(hwnd);
+    if (w == nullptr || g_windows.capture != hwnd) return;
+    g_windows.capture = nullptr;
+    w->tracking = false;
+    w->pressed = false;
+}
+
+RECT ClientRectOnCanvas(const Window& w) {
+    RECT r = ClientOf(w);
     for (const Window* p = &w; p != nullptr && p->parent != nullptr; p = FindWindow(p->parent)) {
         r.left += p->rect.left;
         r.right += p->rect.left;
@@ -170,8 +183,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         const double scale = std::clamp(
             backend.DisplayScale(state.mainOrigin.x, state.mainOrigin.y, clientWidth, clientHeight), platform::kMinScale,
             platform::kMaxScale);
-        const int physicalWidth = std::max(1, platform::ScaleCoordinate(clientWidth, scale));
-        const int physicalHeight = std::max(1, platform::ScaleCoordinate(clientHeight, scale));
+        const int physicalWidth = platform::FrameLength(clientWidth, scale);
+        const int physicalHeight = platform::FrameLength(clientHeight, scale);
         state.canvas = platform::Canvas{scale, POINT{0, 0}, physicalWidth, physicalHeight};
         state.frame.Resize(physicalWidth, physicalHeight);
         if (!backend.OpenWindow(w.text, state.mainOrigin.x, state.mainOrigin.y, physicalWidth, physicalHeight)) {
@@ -280,11 +293,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     const bool now = enable != FALSE;
     if (w->enabled != now) {
         w->enabled = now;
-        if (!now && Windows().capture == hwnd) {
-            Windows().capture = nullptr;
-            w->tracking = false;
-            w->pressed = false;
-        }
+        if (!now) platform::ReleasePointer(hwnd);
         SendMessageA(hwnd, WM_ENABLE, now ? TRUE : FALSE, 0);
         if (Window* again = FindWindow(hwnd)) platform::InvalidateWindow(*again, nullptr, true);
     }
@@ -301,11 +310,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     if (show) {
         platform::InvalidateWindow(*w, nullptr, true);
     } else {
-        if (Windows().capture == hwnd) {
-            Windows().capture = nullptr;
-            w->tracking = false;
-            w->pressed = false;
-        }
+        platform::ReleasePointer(hwnd);
         if (w->parent != nullptr) platform::MarkParentArea(*w);
     }
     return wasVisible;
@@ -332,7 +337,7 @@ int GetWindowTextA(HWND hwnd, LPSTR buffer, int size) {
 BOOL GetClientRect(HWND hwnd, RECT* rect) {
     Window* w = FindWindow(hwnd);
     if (w == nullptr || rect == nullptr) return FALSE;
-    *rect = RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+    *rect = platform::ClientOf(*w);
     return TRUE;
 }
 
@@ -345,10 +350,10 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
                      origin.y + w->rect.bottom + 2 * platform::kFrameWidth + platform::kCaptionHeight};
         return TRUE;
     }
-    const RECT inFrame = platform::ClientRectInFrame(*w);
+    const RECT onCanvas = platform::ClientRectOnCanvas(*w);
     const int dx = origin.x + platform::kFrameWidth;
     const int dy = origin.y + platform::kFrameWidth + platform::kCaptionHeight;
-    *rect = RECT{inFrame.left + dx, inFrame.top + dy, inFrame.right + dx, inFrame.bottom + dy};
+    *rect = RECT{onCanvas.left + dx, onCanvas.top + dy, onCanvas.right + dx, onCanvas.bottom + dy};
     return TRUE;
 }
 

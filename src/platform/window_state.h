@@ -53,6 +53,11 @@ WindowState& Windows();
 HWND HandleFromValue(std::uintptr_t value);
 std::uintptr_t ValueOf(HWND hwnd);
 
+// The window's own client rectangle: (0, 0) to its size.
+RECT ClientOf(const Window& w);
+// When `hwnd` holds the pointer, it lets go: no longer tracking, drawn up.
+void ReleasePointer(HWND hwnd);
+
 // Paint scheduling (paint.cpp).
 bool AnyWindowNeedsPaint();
 HWND NextWindowToPaint();

@@ -165,7 +165,7 @@ ChildInfo Describe(const platform::Window& w) {
     info.id = w.id;
     info.className = w.className;
     info.text = w.text;
-    info.rect = platform::ClientRectInFrame(w);
+    info.rect = platform::ClientRectOnCanvas(w);
     info.style = w.style;
     info.visible = w.visible;
     info.enabled = w.enabled;
