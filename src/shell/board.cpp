@@ -12,10 +12,6 @@
 namespace shell {
 
 namespace {
-constexpr COLORREF kBlue = 0x00FF0000;
-constexpr COLORREF kRed = 0x000000FF;
-constexpr COLORREF kYellow = 0x0000FFFF;
-
 void CopyText(char (&field)[kBoardTextCapacity], const char* text) {
     std::snprintf(field, sizeof field, "%s", text);
 }

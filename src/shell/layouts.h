@@ -1,6 +1,7 @@
 // The common per-program constants of the frame: where each program puts its
 // StartButton, ScanningBox, BlinkRadio buttons and ReturnButton, where it paints the
-// common Setup lines, its Board header labels and its Finished lines.
+// common Setup lines, its Board header labels and its Finished lines; the colours of
+// the painted screens.
 #pragma once
 
 #include "shell/game.h"
@@ -82,7 +83,14 @@ constexpr int kFinishedSmallSize = 120;
 constexpr TextSpot kFeedbackSpot{"", 50, 445};
 constexpr TextSpot kNoticeSpot{"", 50, 465};
 
-// Board header font and colours.
+// Board header font.
 constexpr int kHeaderSize = 240;
+
+// ---- Colours of the painted screens (COLORREF 0x00BBGGRR) ----------------------
+constexpr COLORREF kBlack = 0x00000000;
+constexpr COLORREF kBlue = 0x00FF0000;
+constexpr COLORREF kRed = 0x000000FF;
+constexpr COLORREF kYellow = 0x0000FFFF;
+constexpr COLORREF kMagenta = 0x00FF00FF;
 
 }  // namespace shell

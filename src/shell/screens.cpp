@@ -9,12 +9,6 @@
 
 namespace shell {
 
-namespace {
-constexpr COLORREF kMagenta = 0x00FF00FF;
-constexpr COLORREF kBlue = 0x00FF0000;
-constexpr COLORREF kBlack = 0x00000000;
-}  // namespace
-
 HWND MakeButton(HWND parent, const char* caption, DWORD style, Place place, int id) {
     return CreateWindowExA(0, "button", caption, style, place.x, place.y, place.width, place.height, parent,
                            reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr, nullptr);
