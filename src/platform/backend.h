@@ -45,6 +45,14 @@ struct FramePlacement {
     std::uint32_t margin = 0xFFFFFF;  // 0x00RRGGBB
 };
 
+// The frame at the client area's top-left corner, the client area its size: no margins.
+inline FramePlacement AtCorner(const Surface& frame) {
+    FramePlacement placement;
+    placement.clientWidth = frame.width;
+    placement.clientHeight = frame.height;
+    return placement;
+}
+
 class Backend {
 public:
     virtual ~Backend() = default;

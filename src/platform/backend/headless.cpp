@@ -12,12 +12,7 @@ bool HeadlessBackend::OpenWindow(const std::string& caption, int, int, int clien
     return true;
 }
 
-void HeadlessBackend::Present(const Surface& frame) {
-    FramePlacement placement;
-    placement.clientWidth = frame.width;
-    placement.clientHeight = frame.height;
-    PresentAt(frame, placement);
-}
+void HeadlessBackend::Present(const Surface& frame) { PresentAt(frame, AtCorner(frame)); }
 
 void HeadlessBackend::PresentAt(const Surface&, const FramePlacement& placement) {
     ++framesPresented_;

@@ -148,12 +148,7 @@ void SdlBackend::SetCaption(const std::string& caption) {
     }
 }
 
-void SdlBackend::Present(const Surface& frame) {
-    FramePlacement placement;
-    placement.clientWidth = frame.width;
-    placement.clientHeight = frame.height;
-    PresentAt(frame, placement);
-}
+void SdlBackend::Present(const Surface& frame) { PresentAt(frame, AtCorner(frame)); }
 
 void SdlBackend::PresentAt(const Surface& frame, const FramePlacement& placement) {
     lastFrame_ = frame;
@@ -311,6 +306,13 @@ void SdlBackend::StartAudio() {
     if (audioState_ != AudioState::NotStarted) {
         return;
     }
+    StartOpeningLocked();
+}
+
+void SdlBackend::StartOpeningLocked() {
+    if (audioThread_.joinable()) {
+        audioThread_.join();  // the thread that opened the device before: long done
+    }
     audioState_ = AudioState::Opening;
     audioThread_ = std::thread([this] { OpenAudioDevice(); });
 }
@@ -368,11 +370,7 @@ void SdlBackend::CloseIdleAudio() {
 void SdlBackend::PlayPcm(const Pcm& pcm) {
     std::lock_guard<std::mutex> lock(audioMutex_);
     if (audioState_ == AudioState::NotStarted) {
-        if (audioThread_.joinable()) {
-            audioThread_.join();  // the thread that opened the device before: long done
-        }
-        audioState_ = AudioState::Opening;
-        audioThread_ = std::thread([this] { OpenAudioDevice(); });
+        StartOpeningLocked();
     }
     switch (audioState_) {
     case AudioState::NotStarted:

@@ -62,7 +62,8 @@ public:
 private:
     enum class AudioState { NotStarted, Opening, Open, Unavailable };
 
-    void OpenAudioDevice();  // the audio thread
+    void StartOpeningLocked();  // a new audio thread opens the device
+    void OpenAudioDevice();     // the audio thread
     void CloseIdleAudio();
     void QueuePcmLocked(const Pcm& pcm);
     void Translate(const SDL_Event& event, std::vector<InputEvent>& events);
