@@ -72,8 +72,6 @@ void MarkParentArea(const Window& child) {
     if (Window* parent = FindWindow(child.parent)) InvalidateWindow(*parent, &child.rect, true);
 }
 
-bool AnyWindowNeedsPaint() { return NextWindowToPaint() != nullptr; }
-
 HWND NextWindowToPaint() { return FirstDirty(Windows().main); }
 
 }  // namespace platform

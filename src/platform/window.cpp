@@ -45,6 +45,29 @@ Window* FindWindow(HWND hwnd) {
 HWND MainWindow() { return g_windows.main; }
 Surface& Frame() { return g_windows.frame; }
 
+RECT ClientOf(const Window& w) { return RECT{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top}; }
+
+void ReleasePointer(HWND hwnd) {
+    Window* w = FindWindow(hwnd);
+    if (w == nullptr || g_windows.capture != hwnd) return;
+    g_windows.capture = nullptr;
+    w->tracking = false;
+    w->pressed = false;
+}
+
+RECT ClientRectOnCanvas(const Window& w) {
+    RECT r = ClientOf(w);
+    for (const Window* p = &w; p != nullptr && p->parent != nullptr; p = FindWindow(p->parent)) {
+        r.left += p->rect.left;
+        r.right += p->rect.left;
+        r.top += p->rect.top;
+        r.bottom += p->rect.top;
+    }
+    return r;
+}
+
+int CursorCounter() { return g_windows.cursorCounter; }
+
 // ---- The canvas ------------------------------------------------------------------
 
 const Canvas& CurrentCanvas() { return g_windows.canvas; }
@@ -82,28 +105,8 @@ void SetClientAreaSize(int width, int height) {
     }
     state.frameChanged = true;  // shown again, at least where it now sits
 }
-int CursorCounter() { return g_windows.cursorCounter; }
 
-RECT ClientOf(const Window& w) { return RECT{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top}; }
-
-void ReleasePointer(HWND hwnd) {
-    Window* w = FindWindow(hwnd);
-    if (w == nullptr || g_windows.capture != hwnd) return;
-    g_windows.capture = nullptr;
-    w->tracking = false;
-    w->pressed = false;
-}
-
-RECT ClientRectOnCanvas(const Window& w) {
-    RECT r = ClientOf(w);
-    for (const Window* p = &w; p != nullptr && p->parent != nullptr; p = FindWindow(p->parent)) {
-        r.left += p->rect.left;
-        r.right += p->rect.left;
-        r.top += p->rect.top;
-        r.bottom += p->rect.top;
-    }
-    return r;
-}
+// ---- Run control -----------------------------------------------------------------
 
 void ResetWindows() {
     g_windows = WindowState{};

@@ -59,7 +59,6 @@ RECT ClientOf(const Window& w);
 void ReleasePointer(HWND hwnd);
 
 // Paint scheduling (paint.cpp).
-bool AnyWindowNeedsPaint();
 HWND NextWindowToPaint();
 void InvalidateWindow(Window& w, const RECT* rect, bool erase);  // the window and its children under rect
 void MarkParentArea(const Window& child);                        // the area a child leaves, to be redrawn
