@@ -58,22 +58,20 @@ Program::~Program() {
 
 void Program::PumpUntilIdle() { impl_->Run(); }
 
-void Program::Click(int id) {
-    const auto child = Child(id);
-    if (!child || !child->visible) {
-        ADD_FAILURE() << "Click(" << id << "): no visible control with that ID";
-        return;
-    }
+bool Program::ClickCentreOf(const std::optional<ChildInfo>& child) {
+    if (!child || !child->visible) return false;
     ClickAt((child->rect.left + child->rect.right) / 2, (child->rect.top + child->rect.bottom) / 2);
+    return true;
+}
+
+void Program::Click(int id) {
+    if (!ClickCentreOf(Child(id))) ADD_FAILURE() << "Click(" << id << "): no visible control with that ID";
 }
 
 void Program::ClickCaption(const std::string& caption) {
-    const auto child = ChildByCaption(caption);
-    if (!child || !child->visible) {
+    if (!ClickCentreOf(ChildByCaption(caption))) {
         ADD_FAILURE() << "ClickCaption(\"" << caption << "\"): no visible control with that caption";
-        return;
     }
-    ClickAt((child->rect.left + child->rect.right) / 2, (child->rect.top + child->rect.bottom) / 2);
 }
 
 POINT Program::PhysicalPoint(int x, int y) const {

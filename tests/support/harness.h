@@ -15,11 +15,12 @@
 #include <vector>
 
 #include "platform/core.h"
+#include "platform/runtime.h"
 #include "platform/winapi.h"
 
 namespace harness {
 
-using WinMainFunction = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
+using platform::WinMainFunction;
 
 struct Options {
     int dpi = 96;                          // LOGPIXELSX / LOGPIXELSY
@@ -107,6 +108,9 @@ public:
     std::uint64_t NowMs() const;  // the virtual clock
 
 private:
+    // Clicks the centre of `child`; false (and nothing done) when it is missing or hidden.
+    bool ClickCentreOf(const std::optional<ChildInfo>& child);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
