@@ -99,9 +99,11 @@ std::uint64_t NextTimerDeadline() {
     return next;
 }
 
-// A due timer's message; the timer moves on to its next due time after now, so
-// that however late the loop is, at most one tick per timer is pending.
-bool TakeDueTimer(MSG* msg) {
+// The message of the due timer whose time came first, so that a look without
+// removing sees the tick that removing takes. Removing moves the timer on to its
+// next due time after now: however late the loop is, at most one tick per timer
+// is pending.
+bool NextDueTimer(MSG* msg, bool remove) {
     auto& timers = Windows().timers;
     const std::uint64_t now = CurrentBackend().NowMs();
     auto due = timers.end();
@@ -109,8 +111,10 @@ bool TakeDueTimer(MSG* msg) {
         if (it->dueMs <= now && (due == timers.end() || it->dueMs < due->dueMs)) due = it;
     }
     if (due == timers.end()) return false;
-    while (due->dueMs <= now) due->dueMs += due->intervalMs;
     *msg = MakeMessage(due->hwnd, WM_TIMER, due->id, 0);
+    if (remove) {
+        while (due->dueMs <= now) due->dueMs += due->intervalMs;
+    }
     return true;
 }
 
@@ -169,15 +173,7 @@ bool NextReadyMessage(MSG* msg, bool remove) {
         return true;
     }
     PresentIfChanged();
-    if (remove) return TakeDueTimer(msg);
-    const std::uint64_t now = CurrentBackend().NowMs();
-    for (const Timer& t : state.timers) {
-        if (t.dueMs <= now) {
-            *msg = MakeMessage(t.hwnd, WM_TIMER, t.id, 0);
-            return true;
-        }
-    }
-    return false;
+    return NextDueTimer(msg, remove);
 }
 
 // Asks the backend for input; false when the run is ended from outside.

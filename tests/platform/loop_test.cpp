@@ -47,6 +47,22 @@ TEST(Timers, ALateLoopGetsOneTickNotABacklog) {
     EXPECT_EQ(msg.message, WM_TIMER);
 }
 
+TEST(Timers, ALookWithoutRemovingSeesTheTickThatRemovingTakes) {
+    testapp::DirectPlatform direct;
+    const HWND hwnd = testapp::MakeMainWindow("Peek");
+    SetTimer(hwnd, 1, 300, nullptr);  // made first, due last
+    SetTimer(hwnd, 2, 200, nullptr);
+    direct.backend.SetNow(300);  // both due: the second since 200 ms
+    MSG look{};
+    ASSERT_TRUE(PeekMessageA(&look, nullptr, 0, 0, PM_NOREMOVE));
+    MSG taken{};
+    ASSERT_TRUE(PeekMessageA(&taken, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(look.message, WM_TIMER);
+    EXPECT_EQ(taken.message, WM_TIMER);
+    EXPECT_EQ(taken.wParam, 2u) << "the tick due first";
+    EXPECT_EQ(look.wParam, taken.wParam);
+}
+
 TEST(Loop, PostedMessagesAndInputComeBeforePaintAndPaintBeforeTimers) {
     testapp::DirectPlatform direct;
     auto& backend = direct.backend;
