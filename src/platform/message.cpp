@@ -250,10 +250,7 @@ LRESULT DispatchMessageA(const MSG* msg) {
     Window* w = FindWindow(msg->hwnd);
     if (w == nullptr || w->proc == nullptr) return 0;
     const LRESULT result = w->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-    if (msg->message == WM_PAINT) {
-        // A window procedure that ignores WM_PAINT must not be asked again and again.
-        if (Window* again = FindWindow(msg->hwnd); again != nullptr && again->dirty) ValidateRect(msg->hwnd, nullptr);
-    }
+    if (msg->message == WM_PAINT) platform::ValidateUnpainted(msg->hwnd);
     return result;
 }
 

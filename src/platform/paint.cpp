@@ -74,6 +74,10 @@ void MarkParentArea(const Window& child) {
 
 HWND NextWindowToPaint() { return FirstDirty(Windows().main); }
 
+void ValidateUnpainted(HWND hwnd) {
+    if (Window* w = FindWindow(hwnd); w != nullptr && w->dirty) ValidateRect(hwnd, nullptr);
+}
+
 }  // namespace platform
 
 using platform::FindWindow;
@@ -137,7 +141,7 @@ BOOL UpdateWindow(HWND hwnd) {
     if (w == nullptr) return FALSE;
     if (w->dirty && platform::OnScreen(*w)) {
         SendMessageA(hwnd, WM_PAINT, 0, 0);
-        if (Window* again = FindWindow(hwnd); again != nullptr && again->dirty) ValidateRect(hwnd, nullptr);
+        platform::ValidateUnpainted(hwnd);
     }
     return TRUE;
 }

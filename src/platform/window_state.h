@@ -62,6 +62,9 @@ void ReleasePointer(HWND hwnd);
 HWND NextWindowToPaint();
 void InvalidateWindow(Window& w, const RECT* rect, bool erase);  // the window and its children under rect
 void MarkParentArea(const Window& child);                        // the area a child leaves, to be redrawn
+// After a WM_PAINT: what the procedure left unpainted (it never called BeginPaint)
+// is validated, so that it is not asked again and again.
+void ValidateUnpainted(HWND hwnd);
 
 // The built-in "button" class (button.cpp).
 LRESULT ButtonWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
