@@ -49,10 +49,14 @@ bool IsRegularFile(const fs::path& path) {
     return fs::is_regular_file(path, error);
 }
 
-fs::path ExecutableFolder() {
-    std::error_code error;
-    fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path() : exe.parent_path();
+// Read once: the program does not move while it runs.
+const fs::path& ExecutableFolder() {
+    static const fs::path folder = [] {
+        std::error_code error;
+        fs::path exe = fs::read_symlink("/proc/self/exe", error);
+        return error ? fs::path() : exe.parent_path();
+    }();
+    return folder;
 }
 
 // The places a relative cue name may live, in the order they are tried.
@@ -62,7 +66,7 @@ std::vector<fs::path> Candidates(const std::string& name) {
         return {relative};
     }
     std::vector<fs::path> candidates{relative};
-    fs::path exeFolder = ExecutableFolder();
+    const fs::path& exeFolder = ExecutableFolder();
     if (!exeFolder.empty()) {
         candidates.push_back(exeFolder / relative);
         candidates.push_back((exeFolder / GAMES_INSTALLED_DATA_FROM_PROGRAM / relative).lexically_normal());
@@ -163,20 +167,20 @@ BOOL PlaySoundA(LPCSTR sound, HINSTANCE /*module*/, DWORD flags) {
         }
     }
     std::vector<fs::path> candidates = Candidates(unixName);
-    const fs::path* chosen = &candidates.front();
+    const fs::path* chosen = nullptr;  // the first candidate that is a file
     for (const fs::path& candidate : candidates) {
         if (IsRegularFile(candidate)) {
             chosen = &candidate;
             break;
         }
     }
-    CueRecord record{name, chosen->string(), false};
+    CueRecord record{name, (chosen != nullptr ? *chosen : candidates.front()).string(), false};
 
     SoundState& state = State();
     std::shared_ptr<const Pcm> pcm;
     if (auto cached = state.cache.find(record.path); cached != state.cache.end()) {
         pcm = cached->second;
-    } else if (IsRegularFile(*chosen)) {
+    } else if (chosen != nullptr) {
         auto decoded = std::make_shared<Pcm>();
         std::string why;
         if (DecodeWav(record.path, *decoded, why)) {
