@@ -155,7 +155,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         return nullptr;
     }
     if (!child && state.main != nullptr) {
-        std::fprintf(stderr, "CreateWindowExA: this platform has one main window per program\n");
+        std::fprintf(stderr, "CreateWindowExA: cannot make \"%s\" a second main window: this platform has one per program\n",
+                     windowName ? windowName : "");
         return nullptr;
     }
 
