@@ -302,35 +302,34 @@ BOOL ModifyWorldTransform(HDC hdc, const XFORM*, DWORD mode) {
     return mode == MWT_IDENTITY ? TRUE : FALSE;
 }
 
+namespace {
+// The viewport and window origins: one setter and one getter for either.
+using Origin = POINT platform::DcState::*;
+
+BOOL SetOrigin(HDC hdc, Origin origin, int x, int y, POINT* previous) {
+    DeviceContext* dc = FindDc(hdc);
+    if (dc == nullptr) return FALSE;
+    if (previous != nullptr) *previous = dc->state.*origin;
+    dc->state.*origin = POINT{x, y};
+    return TRUE;
+}
+
+BOOL GetOrigin(HDC hdc, Origin origin, POINT* out) {
+    const DeviceContext* dc = FindDc(hdc);
+    if (dc == nullptr || out == nullptr) return FALSE;
+    *out = dc->state.*origin;
+    return TRUE;
+}
+}  // namespace
+
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, POINT* previous) {
-    DeviceContext* dc = FindDc(hdc);
-    if (dc == nullptr) return FALSE;
-    if (previous != nullptr) *previous = dc->state.viewportOrg;
-    dc->state.viewportOrg = POINT{x, y};
-    return TRUE;
+    return SetOrigin(hdc, &platform::DcState::viewportOrg, x, y, previous);
 }
-
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, POINT* previous) {
-    DeviceContext* dc = FindDc(hdc);
-    if (dc == nullptr) return FALSE;
-    if (previous != nullptr) *previous = dc->state.windowOrg;
-    dc->state.windowOrg = POINT{x, y};
-    return TRUE;
+    return SetOrigin(hdc, &platform::DcState::windowOrg, x, y, previous);
 }
-
-BOOL GetViewportOrgEx(HDC hdc, POINT* origin) {
-    const DeviceContext* dc = FindDc(hdc);
-    if (dc == nullptr || origin == nullptr) return FALSE;
-    *origin = dc->state.viewportOrg;
-    return TRUE;
-}
-
-BOOL GetWindowOrgEx(HDC hdc, POINT* origin) {
-    const DeviceContext* dc = FindDc(hdc);
-    if (dc == nullptr || origin == nullptr) return FALSE;
-    *origin = dc->state.windowOrg;
-    return TRUE;
-}
+BOOL GetViewportOrgEx(HDC hdc, POINT* origin) { return GetOrigin(hdc, &platform::DcState::viewportOrg, origin); }
+BOOL GetWindowOrgEx(HDC hdc, POINT* origin) { return GetOrigin(hdc, &platform::DcState::windowOrg, origin); }
 
 // Device to logical: logical = device - viewport origin + window origin.
 BOOL DPtoLP(HDC hdc, POINT* points, int count) {
