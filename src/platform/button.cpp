@@ -26,11 +26,7 @@ DWORD Kind(const Window& w) { return w.style & BS_TYPEMASK; }
 bool IsCheckBox(const Window& w) { return Kind(w) == BS_CHECKBOX || Kind(w) == BS_AUTOCHECKBOX; }
 bool IsRadio(const Window& w) { return Kind(w) == BS_RADIOBUTTON || Kind(w) == BS_AUTORADIOBUTTON; }
 
-bool Inside(const Window& w, LPARAM lParam) {
-    const int x = GET_X_LPARAM(lParam);
-    const int y = GET_Y_LPARAM(lParam);
-    return x >= 0 && y >= 0 && x < w.rect.right - w.rect.left && y < w.rect.bottom - w.rect.top;
-}
+bool Inside(const Window& w, LPARAM lParam) { return Contains(ClientOf(w), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); }
 
 void Redraw(Window& w) { InvalidateWindow(w, nullptr, true); }
 

@@ -23,8 +23,6 @@ MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return msg;
 }
 
-bool Contains(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
-
 // The visible, enabled child of the main window under a client point, topmost
 // (last created) first; nullptr when the point is on the main window itself.
 HWND ChildAt(const Window& main, int x, int y) {

@@ -47,6 +47,8 @@ Surface& Frame() { return g_windows.frame; }
 
 RECT ClientOf(const Window& w) { return RECT{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top}; }
 
+bool Contains(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
 void ReleasePointer(HWND hwnd) {
     Window* w = FindWindow(hwnd);
     if (w == nullptr || g_windows.capture != hwnd) return;

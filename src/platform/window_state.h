@@ -55,6 +55,8 @@ std::uintptr_t ValueOf(HWND hwnd);
 
 // The window's own client rectangle: (0, 0) to its size.
 RECT ClientOf(const Window& w);
+// Whether (x, y) lies in `r`, its right and bottom edges excluded.
+bool Contains(const RECT& r, int x, int y);
 // When `hwnd` holds the pointer, it lets go: no longer tracking, drawn up.
 void ReleasePointer(HWND hwnd);
 
