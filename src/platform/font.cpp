@@ -8,7 +8,6 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -17,6 +16,7 @@
 
 #include "platform/core.h"
 #include "platform/font.h"
+#include "platform/report.h"
 
 namespace platform::fonts {
 namespace {
@@ -60,7 +60,7 @@ bool TtfReady() {
     if (!c.ttfTried) {
         c.ttfTried = true;
         c.ttfReady = TTF_WasInit() != 0 || TTF_Init() == 0;
-        if (!c.ttfReady) std::fprintf(stderr, "font: cannot start SDL_ttf: %s; text will not be drawn\n", TTF_GetError());
+        if (!c.ttfReady) Report("font: cannot start SDL_ttf: %s; text will not be drawn", TTF_GetError());
     }
     return c.ttfReady;
 }
@@ -102,8 +102,8 @@ SizedFont* OpenSized(SizedFonts& sized, const FaceFile& face, int style, int siz
 
     TTF_Font* ttf = face.path.empty() || !TtfReady() ? nullptr : TTF_OpenFont(face.path.c_str(), size);
     if (ttf == nullptr && !face.path.empty() && TtfReady()) {
-        std::fprintf(stderr, "font: cannot open font %s (%s): %s; its text will not be drawn\n", face.family.c_str(),
-                     face.path.c_str(), TTF_GetError());
+        Report("font: cannot open font %s (%s): %s; its text will not be drawn", face.family.c_str(),
+               face.path.c_str(), TTF_GetError());
     }
     std::unique_ptr<SizedFont> font;
     if (ttf == nullptr) {
@@ -129,16 +129,15 @@ void Say(const RealFont& font, const std::string& face) {
     if (font.face.path.empty()) {
         if (!said.noFontFile) {
             said.noFontFile = true;
-            std::fprintf(stderr,
-                         "font: no font file found for \"%s\" (fontconfig knows no Liberation, DejaVu or other sans "
-                         "face; are fonts-liberation2 and fonts-dejavu-core installed?); text will not be drawn\n",
-                         face.c_str());
+            Report("font: no font file found for \"%s\" (fontconfig knows no Liberation, DejaVu or other sans "
+                   "face; are fonts-liberation2 and fonts-dejavu-core installed?); text will not be drawn",
+                   face.c_str());
         }
         return;
     }
     if (font.face.fellBack && said.unknownFaces.insert(LowerCase(face)).second) {
-        std::fprintf(stderr, "font: no installed face for \"%s\"; using %s (%s)\n", face.c_str(),
-                     font.face.family.c_str(), font.face.path.c_str());
+        Report("font: no installed face for \"%s\"; using %s (%s)", face.c_str(), font.face.family.c_str(),
+               font.face.path.c_str());
     }
 }
 

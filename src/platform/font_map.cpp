@@ -6,7 +6,6 @@
 // when fontconfig's best match really is that family.
 #include <fontconfig/fontconfig.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -15,6 +14,7 @@
 
 #include "platform/core.h"
 #include "platform/font.h"
+#include "platform/report.h"
 
 namespace platform::fonts {
 namespace {
@@ -74,7 +74,7 @@ FcConfig* Config() {
         m.initTried = true;
         m.config = FcInitLoadConfigAndFonts();
         if (m.config == nullptr) {
-            std::fprintf(stderr, "font: cannot load the fontconfig configuration; no font file can be found\n");
+            Report("font: cannot load the fontconfig configuration; no font file can be found");
         } else {
             std::atexit(ReleaseConfig);
         }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/report.h"
 #include "platform/surface.h"
 
 namespace platform {
@@ -31,8 +32,7 @@ void PutChunk(std::vector<unsigned char>& out, const char type[4], const std::ve
 bool WritePng(const Surface& surface, const std::string& path) {
     if (surface.width <= 0 || surface.height <= 0 ||
         surface.pixels.size() < static_cast<std::size_t>(surface.width) * static_cast<std::size_t>(surface.height)) {
-        std::fprintf(stderr, "png: cannot write %s: the surface is empty (%d x %d)\n", path.c_str(), surface.width,
-                     surface.height);
+        Report("png: cannot write %s: the surface is empty (%d x %d)", path.c_str(), surface.width, surface.height);
         return false;
     }
     // Each row: filter type 0 (none), then R, G, B per pixel.
@@ -52,7 +52,7 @@ bool WritePng(const Surface& surface, const std::string& path) {
     std::vector<unsigned char> packed(packedSize);
     const int z = compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6);
     if (z != Z_OK) {
-        std::fprintf(stderr, "png: cannot write %s: zlib failed to compress the pixels (error %d)\n", path.c_str(), z);
+        Report("png: cannot write %s: zlib failed to compress the pixels (error %d)", path.c_str(), z);
         return false;
     }
     packed.resize(packedSize);
@@ -68,14 +68,14 @@ bool WritePng(const Surface& surface, const std::string& path) {
 
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (out == nullptr) {
-        std::fprintf(stderr, "png: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+        Report("png: cannot write %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
     const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
     const int savedErrno = errno;
     const bool closed = std::fclose(out) == 0;
     if (!written || !closed) {
-        std::fprintf(stderr, "png: cannot write %s: %s\n", path.c_str(), std::strerror(written ? errno : savedErrno));
+        Report("png: cannot write %s: %s", path.c_str(), std::strerror(written ? errno : savedErrno));
         return false;
     }
     return true;

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/report.h"
 #include "platform/window_state.h"
 
 namespace platform {
@@ -119,6 +119,7 @@ void ResetPlatform() {
     ResetWindows();
     ResetGdi();
     ResetSound();
+    ResetReports();
 }
 
 }  // namespace platform
@@ -148,17 +149,17 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     if (className == nullptr) return nullptr;
     auto cls = state.classes.find(platform::LowerCase(className));
     if (cls == state.classes.end()) {
-        std::fprintf(stderr, "CreateWindowExA: no window class \"%s\" is registered\n", className);
+        platform::Report("CreateWindowExA: no window class \"%s\" is registered", className);
         return nullptr;
     }
     const bool child = (style & WS_CHILD) != 0;
     if (child && FindWindow(parent) == nullptr) {
-        std::fprintf(stderr, "CreateWindowExA: child window \"%s\" has no valid parent\n", windowName ? windowName : "");
+        platform::Report("CreateWindowExA: child window \"%s\" has no valid parent", windowName ? windowName : "");
         return nullptr;
     }
     if (!child && state.main != nullptr) {
-        std::fprintf(stderr, "CreateWindowExA: cannot make \"%s\" a second main window: this platform has one per program\n",
-                     windowName ? windowName : "");
+        platform::Report("CreateWindowExA: cannot make \"%s\" a second main window: this platform has one per program",
+                         windowName ? windowName : "");
         return nullptr;
     }
 
@@ -194,7 +195,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         state.canvas = platform::Canvas{scale, POINT{0, 0}, physicalWidth, physicalHeight};
         state.frame.Resize(physicalWidth, physicalHeight);
         if (!backend.OpenWindow(w.text, state.mainOrigin.x, state.mainOrigin.y, physicalWidth, physicalHeight)) {
-            std::fprintf(stderr, "%s: cannot open the main window: no display\n", w.text.c_str());
+            platform::Report("%s: cannot open the main window: no display", w.text.c_str());
             std::exit(1);
         }
     }

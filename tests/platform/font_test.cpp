@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core.h"
 #include "platform/font.h"
+#include "platform/report.h"
 #include "platform/winapi.h"
 
 namespace {
@@ -277,12 +279,10 @@ TEST_F(FontTest, WindowsFacesMapToInstalledFamilies) {
 
 TEST_F(FontTest, AnUnknownFaceFallsBackToTheSansWithOneMessagePerRun) {
     const std::string said = "font: no installed face for \"Comic Nowhere\"; using Liberation Sans (";
-    auto countSaid = [&](const std::string& err) {
-        int n = 0;
-        for (std::size_t at = err.find(said); at != std::string::npos; at = err.find(said, at + 1)) ++n;
-        return n;
+    auto countSaid = [&](const std::vector<std::string>& reports) {
+        return std::count_if(reports.begin(), reports.end(),
+                             [&](const std::string& line) { return line.starts_with(said); });
     };
-    testing::internal::CaptureStderr();
     Use("Comic Nowhere", -20);
     SetBkMode(hdc, TRANSPARENT);
     Draw(10, 10, "Lima");
@@ -290,9 +290,11 @@ TEST_F(FontTest, AnUnknownFaceFallsBackToTheSansWithOneMessagePerRun) {
     Draw(10, 50, "Lima");
     Use("", -20);
     Draw(10, 90, "Lima");
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(countSaid(err), 1) << err;
-    EXPECT_EQ(err.find("\"\""), std::string::npos) << "an empty face asks for the default: " << err;
+    std::vector<std::string> reports = platform::Reports();
+    EXPECT_EQ(countSaid(reports), 1) << testing::PrintToString(reports);
+    EXPECT_TRUE(std::none_of(reports.begin(), reports.end(),
+                             [](const std::string& line) { return line.find("\"\"") != std::string::npos; }))
+        << "an empty face asks for the default: " << testing::PrintToString(reports);
     EXPECT_FALSE(Ink().empty()) << "the stand-in face draws";
 
     // The next run says it again.
@@ -300,30 +302,28 @@ TEST_F(FontTest, AnUnknownFaceFallsBackToTheSansWithOneMessagePerRun) {
     made.clear();
     selected = nullptr;
     SetUp();
-    testing::internal::CaptureStderr();
     Use("Comic Nowhere", -20);
     Draw(10, 10, "Lima");
-    err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(countSaid(err), 1) << err;
+    reports = platform::Reports();
+    EXPECT_EQ(countSaid(reports), 1) << testing::PrintToString(reports);
 }
 
 TEST_F(FontTest, WithoutFontFilesTextIsMeasuredButNotDrawn) {
     platform::fonts::SimulateNoFontFiles();
-    testing::internal::CaptureStderr();
     SetBkColor(hdc, RGB(255, 255, 0));
     Use("Times New Roman", -32);
     Draw(10, 10, "Rome");
     Use("Tahoma", -16);
     Draw(10, 60, "Rome");
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::vector<std::string> reports = platform::Reports();
     const TEXTMETRICA tm = Metrics();
     EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 16);
     EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
     EXPECT_GT(Extent("Rome").cx, 4 * 4);
     EXPECT_LT(Extent("Rome").cx, 4 * 16);
     const std::string said = "font: no font file found for \"Times New Roman\"";
-    EXPECT_NE(err.find(said), std::string::npos) << err;
-    EXPECT_EQ(err.find("font:", err.find(said) + 1), std::string::npos) << "said once: " << err;
+    ASSERT_EQ(reports.size(), 1u) << "said once: " << testing::PrintToString(reports);
+    EXPECT_TRUE(reports[0].starts_with(said)) << reports[0];
     // The opaque boxes are still painted, the letters are not.
     const Box ink = Ink();
     EXPECT_EQ(ink.left, 10);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/report.h"
 #include "platform/surface.h"
 
 namespace {
@@ -75,15 +76,18 @@ TEST(PngTest, WritesAnRgbImageThatDecodesToTheSurface) {
 }
 
 TEST(PngTest, FailsWithAReasonOnAnEmptySurfaceOrABadPath) {
+    platform::ResetReports();
     platform::Surface empty;
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(platform::WritePng(empty, TempPath("gdi_png_empty.png")));
+    const std::string emptyPath = TempPath("gdi_png_empty.png");
+    EXPECT_FALSE(platform::WritePng(empty, emptyPath));
     platform::Surface one;
     one.Resize(1, 1);
     EXPECT_FALSE(platform::WritePng(one, "/nonexistent-folder/x.png"));
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("the surface is empty"), std::string::npos) << err;
-    EXPECT_NE(err.find("/nonexistent-folder/x.png: No such file or directory"), std::string::npos) << err;
+    const std::vector<std::string> expected = {
+        "png: cannot write " + emptyPath + ": the surface is empty (0 x 0)",
+        "png: cannot write /nonexistent-folder/x.png: No such file or directory",
+    };
+    EXPECT_EQ(platform::Reports(), expected);
 }
 
 }  // namespace

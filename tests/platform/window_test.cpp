@@ -3,6 +3,7 @@
 
 #include "platform/backend/headless.h"
 #include "platform/core.h"
+#include "platform/report.h"
 #include "test_app.h"
 
 namespace {
@@ -184,10 +185,8 @@ TEST(Windows, MiscellaneousValues) {
 TEST(Windows, MessageBoxIsShownByTheBackend) {
     testapp::DirectPlatform direct;
     const auto& backend = direct.backend;
-    testing::internal::CaptureStderr();
     EXPECT_EQ(MessageBoxA(nullptr, "This program requires Windows NT!", "Caption", MB_ICONERROR), IDOK);
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("This program requires Windows NT!"), std::string::npos);
+    EXPECT_EQ(platform::Reports(), std::vector<std::string>{"Caption: This program requires Windows NT!"});
     ASSERT_EQ(backend.MessageBoxes().size(), 1u);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/backend/headless.h"
 
-#include <cstdio>
+#include "platform/report.h"
+
 
 namespace platform {
 
@@ -20,7 +21,7 @@ void HeadlessBackend::PresentAt(const Surface&, const FramePlacement& placement)
 }
 
 void HeadlessBackend::ShowMessageBox(const std::string& text, const std::string& caption) {
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    Report("%s: %s", caption.c_str(), text.c_str());
     messageBoxes_.push_back(text);
 }
 

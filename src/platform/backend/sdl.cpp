@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 
 #include "platform/core.h"
+#include "platform/report.h"
 
 namespace platform {
 namespace {
@@ -101,7 +101,7 @@ double SdlBackend::DisplayScale(int x, int y, int clientWidth, int clientHeight)
         return scale;  // the teacher's choice, as it stands
     }
     if (asked != nullptr && asked[0] != '\0') {
-        std::fprintf(stderr, "GAMES_SCALE=\"%s\" is not a scale from 0.5 to 8; using the display's\n", asked);
+        Report("GAMES_SCALE=\"%s\" is not a scale from 0.5 to 8; using the display's", asked);
     }
     SDL_Point corner{x + kFrameWidth, y + kFrameWidth + kCaptionHeight};
     const int display = std::max(0, SDL_GetPointDisplayIndex(&corner));
@@ -135,7 +135,7 @@ bool SdlBackend::OpenWindow(const std::string& caption, int x, int y, int client
     window_ = SDL_CreateWindow(caption.c_str(), left, top, clientWidth, clientHeight,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
-        std::fprintf(stderr, "%s: cannot create the window: %s\n", caption.c_str(), SDL_GetError());
+        Report("%s: cannot create the window: %s", caption.c_str(), SDL_GetError());
         return false;
     }
     SDL_StopTextInput();
@@ -188,7 +188,7 @@ void SdlBackend::ShowLastFrame() {
 void SdlBackend::ShowPointer(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
 void SdlBackend::ShowMessageBox(const std::string& text, const std::string& caption) {
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    Report("%s: %s", caption.c_str(), text.c_str());
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), window_);
 }
 

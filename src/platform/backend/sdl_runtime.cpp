@@ -1,13 +1,13 @@
 // RunProgram: a real program on a real display through the SDL backend.
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/backend/sdl.h"
 #include "platform/core.h"
+#include "platform/report.h"
 #include "platform/runtime.h"
 
 namespace platform {
@@ -82,7 +82,7 @@ std::string OpenDisplay() {
 int RunProgram(WinMainFunction winMain, int argc, char** argv) {
     const std::string program = ProgramName(argc, argv);
     if (std::string reason = OpenDisplay(); !reason.empty()) {
-        std::fprintf(stderr, "%s: cannot open a window: %s\n", program.c_str(), reason.c_str());
+        Report("%s: cannot open a window: %s", program.c_str(), reason.c_str());
         return 1;
     }
     static char instanceTag = 0;
