@@ -1,5 +1,6 @@
 // The synthesised sound cues: valid 16-bit PCM WAV files that our player reads,
-// short, normalised without clipping, starting and ending in silence, all different.
+// short, matched in loudness without clipping, starting and ending in silence, all
+// different.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,11 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "cuegen/cues.h"
+#include "cuegen/loudness.h"
 #include "platform/backend.h"
 #include "platform/sound.h"
 
@@ -105,53 +108,153 @@ TEST(CueFiles, AnUnwritableFolderIsReportedByName) {
 
 struct LengthCase {
     const char* file;
-    double minMs;
-    double maxMs;
+    double ms;
 };
 void PrintTo(const LengthCase& length, std::ostream* out) { *out << length.file; }
 
 class CueLength : public ::testing::TestWithParam<LengthCase> {};
 
-// Short enough that the next choice's cue rarely has to cut it off.
-TEST_P(CueLength, StaysWithinItsLength) {
+// The lengths the games were timed with, short enough that the next choice's cue
+// rarely has to cut one off; levelling the loudness must not change them.
+TEST_P(CueLength, KeepsItsLength) {
     const double ms = Milliseconds(cues::SynthesizeCue(GetParam().file));
-    EXPECT_GE(ms, GetParam().minMs);
-    EXPECT_LT(ms, GetParam().maxMs);
+    EXPECT_NEAR(ms, GetParam().ms, 0.05);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cues, CueLength,
-                         ::testing::Values(LengthCase{"click.wav", 15, 60}, LengthCase{"ting.wav", 250, 600},
-                                           LengthCase{"fail.wav", 300, 600}, LengthCase{"yes.wav", 600, 1000},
-                                           LengthCase{"success1.wav", 400, 800},
-                                           LengthCase{"success2.wav", 500, 900},
-                                           LengthCase{"continent.wav", 250, 600},
-                                           LengthCase{"table.wav", 250, 600}),
+                         ::testing::Values(LengthCase{"click.wav", 40}, LengthCase{"ting.wav", 400},
+                                           LengthCase{"fail.wav", 420}, LengthCase{"yes.wav", 800},
+                                           LengthCase{"success1.wav", 600}, LengthCase{"success2.wav", 700},
+                                           LengthCase{"continent.wav", 400}, LengthCase{"table.wav", 400}),
                          [](const auto& info) {
                              std::string name = info.param.file;
                              return name.substr(0, name.find('.'));
                          });
 
-TEST(CueLevels, EveryCuePeaksAtMinus3DbfsAndStartsAndEndsInSilence) {
-    EXPECT_NEAR(20.0 * std::log10(cues::kCuePeak / 32767.0), -3.0, 0.01);
+TEST(CueLevels, NoCueClipsAndEveryCueStartsAndEndsInSilence) {
+    const int ceiling = static_cast<int>(32768 * std::pow(10.0, -1.0 / 20.0));  // -1 dBFS of headroom
     for (const std::string& name : kExpectedFiles) {
         SCOPED_TRACE(name);
         const std::vector<std::int16_t> cue = cues::SynthesizeCue(name);
         ASSERT_GT(cue.size(), 100u);
         const auto [low, high] = std::minmax_element(cue.begin(), cue.end());
-        EXPECT_EQ(std::max<int>(*high, -*low), cues::kCuePeak);
-        EXPECT_GT(*low, -32768);  // never clipped
-        EXPECT_LT(*high, 32767);
+        const int peak = std::max<int>(*high, -*low);
+        EXPECT_LE(peak, ceiling);
+        EXPECT_GT(peak, ceiling / 10) << "barely audible";
         // Soft edges, no click: the sound rises from silence (the first tenth of a
         // millisecond stays low) and has faded out by its last millisecond.
         for (std::size_t i = 0; i < cues::kCueRate / 10000; ++i) {
-            EXPECT_LT(std::abs(cue[i]), cues::kCuePeak / 4) << "start, sample " << i;
+            EXPECT_LT(std::abs(cue[i]), peak / 4) << "start, sample " << i;
         }
         for (std::size_t i = 0; i < cues::kCueRate / 1000; ++i) {
-            EXPECT_LT(std::abs(cue[cue.size() - 1 - i]), cues::kCuePeak / 100) << "end, sample " << i;
+            EXPECT_LT(std::abs(cue[cue.size() - 1 - i]), peak / 100) << "end, sample " << i;
         }
         EXPECT_EQ(cue.front(), 0);
         EXPECT_EQ(cue.back(), 0);
     }
+}
+
+// ---- Loudness ---------------------------------------------------------------------
+
+std::vector<double> Sine(double hertz, double dbfs, int rate, double seconds) {
+    std::vector<double> samples(static_cast<std::size_t>(rate * seconds));
+    const double amplitude = std::pow(10.0, dbfs / 20.0);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = amplitude * std::sin(2.0 * 3.14159265358979323846 * hertz * static_cast<double>(i) / rate);
+    }
+    return samples;
+}
+
+struct MeterCase {
+    double hertz;
+    double dbfs;
+    int rate;
+    double lkfs;  // what a broadcast loudness meter reads
+    double tolerance;
+};
+
+// The meter's reference points: a full-scale 997 Hz sine reads -3.01 LKFS at any
+// rate; the shelf adds close to 4 dB above a few kilohertz (0.7 of which the
+// meter's offset takes back), the low cut takes about 14 dB off at 20 Hz.
+TEST(CueLoudnessMeter, ReadsSinesAsTheLoudnessMetersDo) {
+    // clang-format off
+    const MeterCase cases[] = {
+        // hertz  dBFS   rate     LKFS   tolerance
+        {997,     0,     44100,  -3.01,  0.02},
+        {997,     -20,   44100,  -23.01, 0.02},
+        {997,     0,     48000,  -3.01,  0.02},
+        {10000,   0,     44100,  0.3,    0.3},
+        {20,      0,     44100,  -17.0,  0.5},
+    };
+    // clang-format on
+    for (const MeterCase& c : cases) {
+        const double lkfs = cues::IntegratedLoudness(Sine(c.hertz, c.dbfs, c.rate, 1.0), c.rate);
+        EXPECT_NEAR(lkfs, c.lkfs, c.tolerance) << c.hertz << " Hz at " << c.dbfs << " dBFS, " << c.rate << " Hz rate";
+    }
+}
+
+TEST(CueLoudnessMeter, MeasuresOnlyTheSoundingPart) {
+    const std::vector<double> tone = Sine(997, -10, cues::kCueRate, 0.2);
+    std::vector<double> padded(cues::kCueRate / 2, 0.0);  // silence before and after the tone
+    padded.insert(padded.end(), tone.begin(), tone.end());
+    padded.insert(padded.end(), cues::kCueRate / 2, 0.0);
+    const cues::Span span = cues::SoundingPart(padded);
+    EXPECT_NEAR(static_cast<double>(span.first), cues::kCueRate / 2, 2.0);
+    EXPECT_NEAR(static_cast<double>(span.end - span.first), static_cast<double>(tone.size()), 2.0);
+    EXPECT_NEAR(cues::IntegratedLoudness(padded, cues::kCueRate), cues::IntegratedLoudness(tone, cues::kCueRate),
+                0.05);
+    EXPECT_EQ(cues::IntegratedLoudness(std::vector<double>(100, 0.0), cues::kCueRate),
+              -std::numeric_limits<double>::infinity());
+}
+
+TEST(CueLoudness, EveryCueIsWithinOneLuOfTheSuitesLevel) {
+    double quietest = 0.0, loudest = -100.0;
+    for (const std::string& name : kExpectedFiles) {
+        const double lkfs = cues::CueLoudness(cues::SynthesizeCue(name));
+        EXPECT_NEAR(lkfs, cues::kCueLoudness, cues::kCueLoudnessSpread + 0.02) << name;
+        quietest = std::min(quietest, lkfs);
+        loudest = std::max(loudest, lkfs);
+    }
+    EXPECT_LE(loudest - quietest, 2.0 * cues::kCueLoudnessSpread + 0.02);
+}
+
+TEST(CueLoudness, TheMismatchIsAboutTwoLuSofterThanTheRewards) {
+    const double fail = cues::CueLoudness(cues::SynthesizeCue("fail.wav"));
+    for (const char* reward : {"ting.wav", "success1.wav"}) {
+        const double difference = cues::CueLoudness(cues::SynthesizeCue(reward)) - fail;
+        EXPECT_GE(difference, 1.5) << reward;
+        EXPECT_LE(difference, 2.5) << reward;
+    }
+}
+
+// The share of a cue's energy below `hertz`, from its discrete Fourier transform.
+double EnergyShareBelow(const std::vector<std::int16_t>& cue, double hertz) {
+    const std::size_t n = cue.size();
+    const auto bins = static_cast<std::size_t>(hertz * static_cast<double>(n) / cues::kCueRate);
+    double total = 0.0;
+    for (std::int16_t x : cue) total += static_cast<double>(x) * x;
+    double below = 0.0;
+    for (std::size_t k = 0; k <= bins; ++k) {
+        // Goertzel's recurrence for bin k.
+        const double w = 2.0 * 3.14159265358979323846 * static_cast<double>(k) / static_cast<double>(n);
+        const double coefficient = 2.0 * std::cos(w);
+        double s1 = 0.0, s2 = 0.0;
+        for (std::int16_t x : cue) {
+            const double s0 = x + coefficient * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        const double power = s1 * s1 + s2 * s2 - coefficient * s1 * s2;  // |X_k|^2
+        below += (k == 0 ? 1.0 : 2.0) * power;  // a real signal's bin k mirrors bin n - k
+    }
+    return below / (static_cast<double>(n) * total);
+}
+
+// Small whiteboard and laptop speakers hardly play below 400 Hz: the mismatch,
+// which must be heard, keeps its energy above that.
+TEST(CueCharacter, FailSoundsWhereSmallSpeakersPlay) {
+    EXPECT_LT(EnergyShareBelow(cues::SynthesizeCue("fail.wav"), 400.0), 0.02);
+    EXPECT_GT(EnergyShareBelow(cues::SynthesizeCue("success2.wav"), 400.0), 0.1) << "the measure sees a 392 Hz note";
 }
 
 // Correlation of two cues over the longer one's length, the shorter padded with silence.
@@ -177,19 +280,17 @@ TEST(CueCharacter, EveryCueSoundsDifferentFromEveryOther) {
     }
 }
 
-TEST(CueCharacter, FailIsTheLowestCueAndTingAmongTheBrightest) {
-    double failRate = CrossingRate(cues::SynthesizeCue("fail.wav"));
-    double tingRate = CrossingRate(cues::SynthesizeCue("ting.wav"));
+TEST(CueCharacter, FailSoundsLowerThanEveryRewardAndTingAmongTheBrightest) {
+    const double failRate = CrossingRate(cues::SynthesizeCue("fail.wav"));
+    const double tingRate = CrossingRate(cues::SynthesizeCue("ting.wav"));
+    for (const char* reward : {"success1.wav", "ting.wav", "yes.wav"}) {
+        EXPECT_GT(CrossingRate(cues::SynthesizeCue(reward)), failRate) << reward;
+    }
     for (const std::string& name : kExpectedFiles) {
-        const double rate = CrossingRate(cues::SynthesizeCue(name));
-        if (name != "fail.wav") {
-            EXPECT_GT(rate, failRate) << name;
-        }
         if (name != "ting.wav" && name != "click.wav") {
-            EXPECT_LT(rate, tingRate) << name;
+            EXPECT_LT(CrossingRate(cues::SynthesizeCue(name)), tingRate) << name;
         }
     }
-    EXPECT_LT(failRate, 400.0);
 }
 
 TEST(CueCharacter, AnUnknownNameGivesNoSamples) { EXPECT_TRUE(cues::SynthesizeCue("nothing.wav").empty()); }

@@ -9,8 +9,12 @@
 namespace cues {
 
 inline constexpr int kCueRate = 44100;  // frames per second, mono
-// Every cue's loudest sample sits at -3 dBFS: 32767 * 10^(-3/20).
-inline constexpr int kCuePeak = 23197;
+// The suite's loudness (LKFS, see loudness.h). Every cue is made this loud, give or
+// take at most 1 LU of its own: the mismatch sounds a little softer than the
+// rewards (fail 1 LU below, ting and success1 1 LU above), so that a mistake is
+// never what the class hears loudest.
+inline constexpr double kCueLoudness = -16.0;
+inline constexpr double kCueLoudnessSpread = 1.0;  // the largest offset, LU
 
 // The file names of the eight cues, as the programs ask for them in "Sounds\".
 const std::vector<std::string>& CueFileNames();
@@ -18,6 +22,9 @@ const std::vector<std::string>& CueFileNames();
 // The cue's samples (kCueRate, mono, 16-bit), the same on every call; an unknown
 // name gives an empty vector.
 std::vector<std::int16_t> SynthesizeCue(const std::string& fileName);
+
+// The loudness of 16-bit samples at kCueRate (full scale 32768), LKFS.
+double CueLoudness(const std::vector<std::int16_t>& samples);
 
 // A complete RIFF/WAVE file: PCM, 16 bits, one channel, kCueRate.
 std::vector<std::uint8_t> EncodeWav(const std::vector<std::int16_t>& samples);
