@@ -17,12 +17,15 @@ namespace platform {
 enum class InputKind { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, Close, Resize };
 
 // Coordinates are physical client-area pixels of the main window, as the display
-// has them: the core maps them onto the logical canvas. `key` is a virtual-key code.
+// has them: the core maps them onto the logical canvas. `key` is a virtual-key code;
+// `alt` says an Alt key is held (as far as the display knows: the core also counts
+// an Alt key it has seen go down).
 struct InputEvent {
     InputKind kind = InputKind::MouseMove;
     int x = 0;
     int y = 0;
     int key = 0;
+    bool alt = false;
 };
 
 constexpr std::uint64_t kNoDeadline = UINT64_MAX;

@@ -41,10 +41,46 @@ void PostMouse(HWND target, UINT message, int x, int y) {
 }
 
 // A physical client-area point on the logical canvas: the one place where the
-// display's pixels become the programs' (the margins fall outside the canvas).
+// display's pixels become the programs'. The canvas's coordinates run on into the
+// margins: a point left of or above the canvas is negative, one right of or below
+// it lies at or past the client area's width or height.
 POINT OnCanvas(int x, int y) {
     const Canvas& canvas = CurrentCanvas();
     return POINT{ToLogical(x - canvas.offset.x), ToLogical(y - canvas.offset.y)};
+}
+
+// Whether a physical point lies in the window's client area, margins included.
+bool InClientArea(int x, int y) {
+    const Canvas& canvas = CurrentCanvas();
+    return x >= 0 && y >= 0 && x < canvas.clientWidth && y < canvas.clientHeight;
+}
+
+// Who gets a press or release at a point of the client area: the window holding
+// the capture wherever the point is; else the topmost child under it; else the
+// main window, the margins included (their coordinates lie outside its client
+// rectangle). Outside the client area: nobody.
+HWND MouseTarget(const Window& main, const InputEvent& event, POINT at) {
+    auto& state = Windows();
+    if (state.capture != nullptr) return state.capture;
+    if (!InClientArea(event.x, event.y)) return nullptr;
+    if (Contains(main.rect, at.x, at.y)) {
+        if (const HWND child = ChildAt(main, at.x, at.y)) return child;
+    }
+    return state.main;
+}
+
+// Alt, F10, and every key pressed or released while an Alt key is held are the
+// system's keys (WM_SYSKEYDOWN / WM_SYSKEYUP): the desktop's Alt+Tab and Alt+F4
+// are not a pupil's switch. `altHeld` counts an Alt key that the core saw go down
+// as well as what the display says.
+void PostKey(const InputEvent& event, bool down) {
+    auto& state = Windows();
+    const bool altHeld = event.alt || state.keysDown.count(static_cast<int>(VK_MENU)) != 0;
+    const auto key = static_cast<WPARAM>(event.key);
+    const bool system = altHeld || key == VK_MENU || key == VK_F10;
+    const UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    const LPARAM flags = 1 | (altHeld ? LPARAM{1} << 29 : 0);  // repeat count 1; bit 29: Alt is down
+    state.queue.push_back(MakeMessage(state.main, message, key, flags));
 }
 
 // Turns one backend event into the message(s) a Win32 program would receive.
@@ -52,22 +88,15 @@ void Route(const InputEvent& event) {
     auto& state = Windows();
     Window* main = FindWindow(state.main);
     if (main == nullptr) return;
-    const RECT client = main->rect;
     const POINT at = OnCanvas(event.x, event.y);
     switch (event.kind) {
-    case InputKind::MouseDown: {
-        if (!Contains(client, at.x, at.y)) return;  // in the margins or outside: nobody's press
-        const HWND child = ChildAt(*main, at.x, at.y);
-        PostMouse(child != nullptr ? child : state.main, WM_LBUTTONDOWN, at.x, at.y);
+    case InputKind::MouseDown:
+        if (const HWND target = MouseTarget(*main, event, at)) PostMouse(target, WM_LBUTTONDOWN, at.x, at.y);
         break;
-    }
     case InputKind::MouseUp:
-        if (state.capture != nullptr) {
-            PostMouse(state.capture, WM_LBUTTONUP, at.x, at.y);  // outside the button: no click
-        } else if (Contains(client, at.x, at.y)) {
-            const HWND child = ChildAt(*main, at.x, at.y);
-            PostMouse(child != nullptr ? child : state.main, WM_LBUTTONUP, at.x, at.y);
-        }
+        // A button holding the capture gets the release wherever it is, and clicks
+        // only when it is inside.
+        if (const HWND target = MouseTarget(*main, event, at)) PostMouse(target, WM_LBUTTONUP, at.x, at.y);
         break;
     case InputKind::MouseMove:
         if (state.capture != nullptr) PostMouse(state.capture, WM_MOUSEMOVE, at.x, at.y);
@@ -76,14 +105,15 @@ void Route(const InputEvent& event) {
         SetClientAreaSize(event.x, event.y);
         break;
     case InputKind::KeyDown:
-        // Any key is the pupil's switch, and goes to the main window; a key held
-        // down is one press, not a stream of repeats.
+        // Keys go to the main window; a key held down is one press, not a stream
+        // of repeats.
         if (!state.keysDown.insert(event.key).second) return;
-        state.queue.push_back(MakeMessage(state.main, WM_KEYDOWN, static_cast<WPARAM>(event.key), 1));
+        PostKey(event, true);
         break;
     case InputKind::KeyUp:
-        if (state.keysDown.erase(event.key) == 0) return;
-        state.queue.push_back(MakeMessage(state.main, WM_KEYUP, static_cast<WPARAM>(event.key), 1));
+        if (state.keysDown.count(event.key) == 0) return;
+        PostKey(event, false);  // while the key still counts as held: Alt's own release is a system key
+        state.keysDown.erase(event.key);
         break;
     case InputKind::Close:
         state.queue.push_back(MakeMessage(state.main, WM_CLOSE, 0, 0));
@@ -241,7 +271,9 @@ BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
     return platform::NextReadyMessage(msg, remove) ? TRUE : FALSE;
 }
 
-BOOL TranslateMessage(const MSG* msg) { return msg != nullptr && msg->message == WM_KEYDOWN ? TRUE : FALSE; }
+BOOL TranslateMessage(const MSG* msg) {
+    return msg != nullptr && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) ? TRUE : FALSE;
+}
 
 LRESULT DispatchMessageA(const MSG* msg) {
     if (msg == nullptr || msg->hwnd == nullptr) return 0;
@@ -277,6 +309,9 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case WM_GETTEXT:
         return GetWindowTextA(hwnd, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        return 0;  // no menu to open: Alt+Tab and Alt+F4 belong to the desktop
     default:
         return 0;
     }
@@ -305,3 +340,41 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
     std::erase_if(timers, [&](const platform::Timer& t) { return t.hwnd == hwnd && t.id == id; });
     return timers.size() != before ? TRUE : FALSE;
 }
+
+// ---- The capture ---------------------------------------------------------------------
+// The window holding the capture gets every press, release and move in the client
+// area and its margins, whatever lies under the pointer, in its own client
+// coordinates. A button takes it for the length of a press; a program may take it
+// for as long as it likes (SetCapture) and give it back (ReleaseCapture).
+
+namespace platform {
+namespace {
+// `held` loses the capture to `next`: a button drawn pushed in comes up without a click.
+void LoseCapture(HWND held, HWND next) {
+    auto& state = Windows();
+    state.capture = next;
+    Window* w = FindWindow(held);
+    if (w == nullptr) return;
+    const bool wasPressed = w->pressed;
+    w->tracking = false;
+    w->pressed = false;
+    if (wasPressed) InvalidateWindow(*w, nullptr, true);
+    SendMessageA(held, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(next));
+}
+}  // namespace
+}  // namespace platform
+
+HWND SetCapture(HWND hwnd) {
+    const HWND previous = Windows().capture;
+    if (FindWindow(hwnd) == nullptr || hwnd == previous) return previous;
+    platform::LoseCapture(previous, hwnd);
+    return previous;
+}
+
+BOOL ReleaseCapture() {
+    const HWND held = Windows().capture;
+    if (held != nullptr) platform::LoseCapture(held, nullptr);
+    return TRUE;
+}
+
+HWND GetCapture() { return Windows().capture; }

@@ -23,6 +23,8 @@ using LPCSTR = const char*;
 using LPSTR = char*;
 using LPVOID = void*;
 using UINT_PTR = std::uintptr_t;
+using ULONG_PTR = std::uintptr_t;
+using LONG_PTR = std::intptr_t;
 
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
@@ -192,11 +194,14 @@ constexpr UINT WM_NCDESTROY = 0x0082;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
+constexpr UINT WM_SYSKEYDOWN = 0x0104;  // Alt, F10, or a key pressed with Alt held
+constexpr UINT WM_SYSKEYUP = 0x0105;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
+constexpr UINT WM_CAPTURECHANGED = 0x0215;  // to the window losing the capture; lParam: the new holder
 constexpr UINT WM_ENABLE = 0x000A;
 
 // Button messages and notifications.
@@ -289,6 +294,12 @@ inline LPCSTR MAKEINTRESOURCEA(int id) { return reinterpret_cast<LPCSTR>(static_
 // Virtual keys the programs or tests name.
 constexpr WPARAM VK_RETURN = 0x0D;
 constexpr WPARAM VK_SPACE = 0x20;
+constexpr WPARAM VK_MENU = 0x12;  // either Alt key
+constexpr WPARAM VK_F4 = 0x73;
+constexpr WPARAM VK_F10 = 0x79;
+
+// Class attributes for GetClassLongPtrA / SetClassLongPtrA.
+constexpr int GCLP_HBRBACKGROUND = -10;
 
 // ---- USER32 --------------------------------------------------------------------
 WORD RegisterClassA(const WNDCLASSA* wc);
@@ -326,6 +337,11 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 HDC GetDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC hdc);
 int ShowCursor(BOOL show);
+HWND SetCapture(HWND hwnd);
+BOOL ReleaseCapture();
+HWND GetCapture();
+ULONG_PTR GetClassLongPtrA(HWND hwnd, int index);
+ULONG_PTR SetClassLongPtrA(HWND hwnd, int index, LONG_PTR value);
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 LONG GetDialogBaseUnits();
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);

@@ -142,6 +142,29 @@ WORD RegisterClassA(const WNDCLASSA* wc) {
     return static_cast<WORD>(0xC000 + classes.size());
 }
 
+// The class brush is the class's: every window of the class erases with the new
+// one from now on, and the main window's margins take its colour at once.
+ULONG_PTR GetClassLongPtrA(HWND hwnd, int index) {
+    const Window* w = FindWindow(hwnd);
+    if (w == nullptr || index != GCLP_HBRBACKGROUND) return 0;
+    return reinterpret_cast<ULONG_PTR>(w->background);
+}
+
+ULONG_PTR SetClassLongPtrA(HWND hwnd, int index, LONG_PTR value) {
+    const Window* w = FindWindow(hwnd);
+    if (w == nullptr || index != GCLP_HBRBACKGROUND) return 0;
+    auto& state = Windows();
+    const std::string key = platform::LowerCase(w->className);
+    platform::WindowClass& cls = state.classes[key];
+    const auto previous = reinterpret_cast<ULONG_PTR>(cls.background);
+    cls.background = reinterpret_cast<HBRUSH>(value);
+    for (auto& [handle, other] : state.windows) {
+        if (platform::LowerCase(other.className) == key) other.background = cls.background;
+    }
+    state.frameChanged = true;  // shown again, margins and all
+    return previous;
+}
+
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
     (void)exStyle;

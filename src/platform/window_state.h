@@ -41,7 +41,7 @@ struct WindowState {
     int quitCode = 0;
     bool endedFromOutside = false;               // the backend ended the run
     int cursorCounter = 0;
-    HWND capture = nullptr;                      // the button holding the pointer
+    HWND capture = nullptr;                      // gets all mouse input: a pressed button, or SetCapture's
     std::set<int> keysDown;                      // to drop a held key's repeats
     Canvas canvas;                               // the display scale and where the frame sits
     Surface frame;                               // the canvas, physical pixels

@@ -150,7 +150,7 @@ const ResizeCase kResizes[] = {
     {400, 400, 400.0 / 742.0, 0, 67},
 };
 
-TEST(DisplayScale, PressesInTheMarginsReachNobodyAndAReleaseThereClicksNothing) {
+TEST(DisplayScale, PressesInTheMarginsReachTheMainWindowOffTheCanvasAndAReleaseThereClicksNothing) {
     for (const ResizeCase& c : kResizes) {
         SCOPED_TRACE(c.width);
         auto p = StartScene(1.25);
@@ -158,11 +158,30 @@ TEST(DisplayScale, PressesInTheMarginsReachNobodyAndAReleaseThereClicksNothing) 
         const POINT at = p->Canvas().offset;
         const int right = at.x + p->Frame().width;
         const int bottom = at.y + p->Frame().height;
-        const std::vector<POINT> margins = {{at.x - 1, at.y + 10}, {right, bottom - 1}, {at.x + 10, at.y - 1},
-                                            {right - 1, bottom}, {-5, -5}, {c.width + 3, 10}};
-        for (const POINT& m : margins) p->ClickAtPhysical(m.x, m.y);
-        EXPECT_TRUE(MainPresses().empty());
-        EXPECT_EQ(Count(WM_LBUTTONUP), 0);
+        // Just off each edge of the canvas. The canvas's coordinates run on into the
+        // margins, so each lands just off that edge of the client rectangle.
+        const POINT margins[] = {{at.x - 1, at.y + 10}, {right, bottom - 1}, {at.x + 10, at.y - 1}, {right - 1, bottom}};
+        std::vector<POINT> expected;
+        for (const POINT& m : margins) {
+            p->ClickAtPhysical(m.x, m.y);
+            // No margin on that side: the point lies outside the window.
+            if (m.x >= 0 && m.y >= 0 && m.x < c.width && m.y < c.height) {
+                expected.push_back(POINT{platform::ToLogical(m.x - at.x), platform::ToLogical(m.y - at.y)});
+            }
+        }
+        p->ClickAtPhysical(-5, -5);  // outside the window: nobody's
+        p->ClickAtPhysical(c.width + 3, 10);
+        const std::vector<POINT> presses = MainPresses();
+        ASSERT_EQ(presses.size(), expected.size());
+        ASSERT_FALSE(expected.empty());
+        for (std::size_t i = 0; i < presses.size(); ++i) {
+            EXPECT_EQ(presses[i].x, expected[i].x) << i;
+            EXPECT_EQ(presses[i].y, expected[i].y) << i;
+            const bool offCanvas = presses[i].x == -1 || presses[i].y == -1 || presses[i].x >= 742 || presses[i].y >= 493;
+            EXPECT_TRUE(offCanvas) << i << ": " << presses[i].x << ", " << presses[i].y;
+        }
+        EXPECT_EQ(Count(WM_LBUTTONUP), static_cast<int>(expected.size()));
+        EXPECT_TRUE(Commands().empty());
 
         // Pressed on a button, released in a margin: the capture ends without a click.
         const POINT onLeft = p->PhysicalPoint(110, 110);

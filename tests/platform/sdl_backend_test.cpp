@@ -60,12 +60,13 @@ protected:
         return events;
     }
     Uint32 WindowId() { return SDL_GetWindowID(backend_->Window()); }
-    void PushKey(Uint32 type, SDL_Keycode key, Uint8 repeat) {
+    void PushKey(Uint32 type, SDL_Keycode key, Uint8 repeat, Uint16 modifiers = KMOD_NONE) {
         SDL_Event e{};
         e.type = type;
         e.key.windowID = WindowId();
         e.key.repeat = repeat;
         e.key.keysym.sym = key;
+        e.key.keysym.mod = modifiers;
         SDL_PushEvent(&e);
     }
     void PushButton(Uint32 type, Uint8 button, int x, int y) {
@@ -137,6 +138,21 @@ TEST_F(SdlBackendTest, HeldKeyIsOnePress) {
     EXPECT_EQ(events[0].kind, InputKind::KeyDown);
     EXPECT_EQ(events[0].key, 0x20);
     EXPECT_EQ(events[1].kind, InputKind::KeyUp);
+}
+
+TEST_F(SdlBackendTest, AKeyPressedWithEitherAltSaysSo) {
+    PushKey(SDL_KEYDOWN, SDLK_F4, 0, KMOD_LALT);
+    PushKey(SDL_KEYUP, SDLK_TAB, 0, KMOD_RALT | KMOD_NUM);
+    PushKey(SDL_KEYDOWN, SDLK_SPACE, 0, KMOD_LCTRL | KMOD_LSHIFT | KMOD_NUM);
+
+    std::vector<InputEvent> events = Drain();
+
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_TRUE(events[0].alt);
+    EXPECT_EQ(events[0].key, 0x73);
+    EXPECT_TRUE(events[1].alt);
+    EXPECT_EQ(events[1].kind, InputKind::KeyUp);
+    EXPECT_FALSE(events[2].alt);
 }
 
 TEST_F(SdlBackendTest, OnlyTheLeftButtonIsHandedOnAndMovesAreMerged) {

@@ -254,11 +254,13 @@ void SdlBackend::Translate(const SDL_Event& event, std::vector<InputEvent>& even
         break;
     case SDL_KEYDOWN:
         if (event.key.repeat == 0) {  // a held switch is one press
-            events.push_back({InputKind::KeyDown, 0, 0, VirtualKeyFromSdl(event.key.keysym.sym)});
+            events.push_back({InputKind::KeyDown, 0, 0, VirtualKeyFromSdl(event.key.keysym.sym),
+                              (event.key.keysym.mod & KMOD_ALT) != 0});
         }
         break;
     case SDL_KEYUP:
-        events.push_back({InputKind::KeyUp, 0, 0, VirtualKeyFromSdl(event.key.keysym.sym)});
+        events.push_back({InputKind::KeyUp, 0, 0, VirtualKeyFromSdl(event.key.keysym.sym),
+                          (event.key.keysym.mod & KMOD_ALT) != 0});
         break;
     case SDL_QUIT:
         // The first asks the program to close; a second one (the program did not
