@@ -17,6 +17,7 @@
 
 #include "platform/backend.h"
 #include "platform/core.h"
+#include "platform/handover.h"
 #include "platform/sound.h"
 #include "platform/winapi.h"
 
@@ -192,9 +193,9 @@ BOOL PlaySoundA(LPCSTR sound, HINSTANCE /*module*/, DWORD flags) {
     state.log.push_back(record);
 
     if (pcm) {
-        CurrentBackend().PlayPcm(*pcm);
+        PlayAtVolume(*pcm);
     } else if ((flags & SND_NODEFAULT) == 0) {
-        CurrentBackend().PlayPcm(DefaultSoundPcm());
+        PlayAtVolume(DefaultSoundPcm());
     } else {
         CurrentBackend().PlayPcm(Pcm{});
         return FALSE;

@@ -380,3 +380,16 @@ int lstrlenA(LPCSTR text);
 
 // ---- WINMM ---------------------------------------------------------------------
 BOOL PlaySoundA(LPCSTR sound, HINSTANCE module, DWORD flags);
+
+// ---- The launcher's handover (this window system's own) ------------------------
+// The teacher's preferences that the suite's launcher hands a game it starts (the
+// GAMES_* environment variables, read once per run). A preference not handed over
+// keeps its zero value, and a game handed none behaves as if started by hand.
+struct GAMEPREFERENCES {
+    BOOL scanningOn;           // open the Setup screen with scanning ticked
+    int blinkCount;            // with scanningOn: 2 to 5 blinks chosen; 0: the game's own
+    UINT scanStepMs;           // 300 to 2000: the scanner's step; 0: the game's own
+    UINT switchGuardMs;        // up to 1500: a switch press this soon after the last is ignored; 0: none
+    char feedbackAddress[64];  // the closing screen's contact address; empty: the build's own
+};
+void GetGamePreferences(GAMEPREFERENCES* preferences);

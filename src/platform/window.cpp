@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/handover.h"
 #include "platform/report.h"
 #include "platform/window_state.h"
 
@@ -120,6 +121,7 @@ void ResetPlatform() {
     ResetGdi();
     ResetSound();
     ResetReports();
+    ResetHandover();
 }
 
 }  // namespace platform

@@ -1,5 +1,8 @@
 #include "platform/backend/headless.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/report.h"
 
 
@@ -18,6 +21,13 @@ void HeadlessBackend::Present(const Surface& frame) { PresentAt(frame, AtCorner(
 void HeadlessBackend::PresentAt(const Surface&, const FramePlacement& placement) {
     ++framesPresented_;
     lastPlacement_ = placement;
+}
+
+void HeadlessBackend::PlayPcm(const Pcm& pcm) {
+    lastPcmFrames_ = pcm.frames();
+    lastPcmPeak_ = 0;
+    for (std::int16_t sample : pcm.samples) lastPcmPeak_ = std::max(lastPcmPeak_, std::abs(static_cast<int>(sample)));
+    ++pcmStarted_;
 }
 
 void HeadlessBackend::ShowMessageBox(const std::string& text, const std::string& caption) {

@@ -28,7 +28,7 @@ public:
     void Present(const Surface& frame) override;
     void PresentAt(const Surface& frame, const FramePlacement& placement) override;
     void ShowPointer(bool visible) override { pointerVisible_ = visible; }
-    void PlayPcm(const Pcm& pcm) override { lastPcmFrames_ = pcm.frames(); ++pcmStarted_; }
+    void PlayPcm(const Pcm& pcm) override;
     void ShowMessageBox(const std::string& text, const std::string& caption) override;
 
     // ---- Driving from another thread (the harness) ----
@@ -58,6 +58,7 @@ public:
     const FramePlacement& LastPlacement() const { return lastPlacement_; }  // of the last frame shown
     int PcmStarted() const { return pcmStarted_; }
     int LastPcmFrames() const { return lastPcmFrames_; }
+    int LastPcmPeak() const { return lastPcmPeak_; }  // the loudest sample of the last PCM
     const std::vector<std::string>& MessageBoxes() const { return messageBoxes_; }
 
 private:
@@ -73,6 +74,7 @@ private:
     int framesPresented_ = 0;
     int pcmStarted_ = 0;
     int lastPcmFrames_ = 0;
+    int lastPcmPeak_ = 0;
     std::vector<std::string> messageBoxes_;
 
     bool driven_ = false;

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "platform/core.h"
+#include "platform/handover.h"
 #include "platform/report.h"
 
 namespace platform {
@@ -132,8 +133,12 @@ bool SdlBackend::OpenWindow(const std::string& caption, int x, int y, int client
     int left = x == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : x + kFrameWidth;
     int top = x == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : y + kFrameWidth + kCaptionHeight;
     // Hidden until its first frame is ready, as a Win32 window appears at ShowWindow.
-    window_ = SDL_CreateWindow(caption.c_str(), left, top, clientWidth, clientHeight,
-                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    // The launcher may ask for the screen's work area or the whole screen.
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+    const DisplayMode mode = CurrentHandover().display;
+    if (mode == DisplayMode::Maximised) flags |= SDL_WINDOW_MAXIMIZED;
+    if (mode == DisplayMode::Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(caption.c_str(), left, top, clientWidth, clientHeight, flags);
     if (window_ == nullptr) {
         Report("%s: cannot create the window: %s", caption.c_str(), SDL_GetError());
         return false;
