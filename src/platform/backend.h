@@ -48,6 +48,14 @@ struct FramePlacement {
     std::uint32_t margin = 0xFFFFFF;  // 0x00RRGGBB
 };
 
+// A rectangle of frame pixels (physical, relative to the frame's top-left corner).
+struct FrameRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 // The frame at the client area's top-left corner, the client area its size: no margins.
 inline FramePlacement AtCorner(const Surface& frame) {
     FramePlacement placement;
@@ -55,6 +63,9 @@ inline FramePlacement AtCorner(const Surface& frame) {
     placement.clientHeight = frame.height;
     return placement;
 }
+
+// The whole frame as the one changed rectangle.
+inline std::vector<FrameRect> WholeFrame(const Surface& frame) { return {FrameRect{0, 0, frame.width, frame.height}}; }
 
 class Backend {
 public:
@@ -84,14 +95,13 @@ public:
     // Returns false when the run is being ended from outside (the loop then quits).
     virtual bool Wait(std::uint64_t deadlineMs, std::vector<InputEvent>& events) = 0;
 
-    // The frame changed: show it at the client area's top-left corner.
-    virtual void Present(const Surface& frame) = 0;
-    // The frame changed: show it where `placement` says, the margins around it in
-    // its colour. What the core calls; a backend without margins needs only Present.
-    virtual void PresentAt(const Surface& frame, const FramePlacement& placement) {
-        (void)placement;
-        Present(frame);
-    }
+    // The frame changed inside `changed` (what was drawn since the last present):
+    // show it where `placement` says, the margins around it in their colour. The
+    // frame is always complete, so a backend may show more than `changed`: all of
+    // it when the window is new, was resized or uncovered, or the placement or the
+    // margin colour differs from the last present's.
+    virtual void Present(const Surface& frame, const FramePlacement& placement,
+                         const std::vector<FrameRect>& changed) = 0;
 
     virtual void ShowPointer(bool visible) = 0;
 

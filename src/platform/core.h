@@ -105,7 +105,9 @@ struct TextRun {
 // (0, 0) lies on the canvas, `clip` (canvas pixels) bounds every pixel drawn.
 // `forPaint` starts a fresh record of the window's text runs.
 HDC OpenDC(HWND window, POINT origin, RECT clip, bool forPaint);
-void CloseDC(HDC hdc);
+// Returns the frame pixels (physical) the context could draw into: what may have
+// changed while it was open (empty for an unknown handle).
+RECT CloseDC(HDC hdc);
 
 // Drawing primitives for the built-in button painter (logical coordinates of the DC).
 void FillColor(HDC hdc, const RECT& rect, COLORREF color);

@@ -140,7 +140,14 @@ HDC OpenDC(HWND window, POINT origin, RECT clip, bool forPaint) {
     return reinterpret_cast<HDC>(id);
 }
 
-void CloseDC(HDC hdc) { Gdi().dcs.erase(Value(hdc)); }
+RECT CloseDC(HDC hdc) {
+    auto& dcs = Gdi().dcs;
+    auto it = dcs.find(Value(hdc));
+    if (it == dcs.end()) return RECT{};
+    const RECT drawable = DrawableClip(it->second);
+    dcs.erase(it);
+    return drawable;
+}
 
 const std::vector<TextRun>& LastPaintRuns(HWND window) {
     static const std::vector<TextRun> kNone;

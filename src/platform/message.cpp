@@ -155,8 +155,12 @@ std::uint32_t MarginColor() {
 
 void PresentIfChanged() {
     auto& state = Windows();
-    if (!state.frameChanged) return;
+    if (state.damage.empty() && !state.frameChanged) return;
     state.frameChanged = false;
+    std::vector<FrameRect> changed;
+    changed.reserve(state.damage.size());
+    for (const RECT& r : state.damage) changed.push_back(FrameRect{r.left, r.top, r.right - r.left, r.bottom - r.top});
+    state.damage.clear();
     const Canvas& canvas = state.canvas;
     FramePlacement placement;
     placement.x = canvas.offset.x;
@@ -164,7 +168,7 @@ void PresentIfChanged() {
     placement.clientWidth = canvas.clientWidth;
     placement.clientHeight = canvas.clientHeight;
     placement.margin = MarginColor();
-    CurrentBackend().PresentAt(state.frame, placement);
+    CurrentBackend().Present(state.frame, placement, changed);
 }
 
 bool WaitForInput(bool block);

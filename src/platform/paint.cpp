@@ -68,6 +68,31 @@ void InvalidateWindow(Window& w, const RECT* rect, bool erase) {
     }
 }
 
+// Many small rectangles cost more to send one by one than their bounding box.
+constexpr std::size_t kMaxDamageRects = 16;
+
+void AddDamage(const RECT& area) {
+    if (IsEmpty(area)) return;
+    auto& damage = Windows().damage;
+    // An overlapping rectangle joins the new one, so that no pixel is sent twice.
+    RECT merged = area;
+    for (std::size_t i = 0; i < damage.size();) {
+        if (IsEmpty(Intersect(damage[i], merged))) {
+            ++i;
+            continue;
+        }
+        merged = Union(damage[i], merged);
+        damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(i));
+        i = 0;  // the union may now overlap one passed over
+    }
+    damage.push_back(merged);
+    if (damage.size() > kMaxDamageRects) {
+        RECT all{};
+        for (const RECT& r : damage) all = Union(all, r);
+        damage.assign(1, all);
+    }
+}
+
 void MarkParentArea(const Window& child) {
     if (Window* parent = FindWindow(child.parent)) InvalidateWindow(*parent, &child.rect, true);
 }
@@ -131,8 +156,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
     (void)hwnd;
     if (ps == nullptr || ps->hdc == nullptr) return FALSE;
-    platform::CloseDC(ps->hdc);
-    platform::Windows().frameChanged = true;
+    platform::AddDamage(platform::CloseDC(ps->hdc));
     return TRUE;
 }
 
@@ -157,7 +181,7 @@ HDC GetDC(HWND hwnd) {
 
 int ReleaseDC(HWND hwnd, HDC hdc) {
     if (hdc == nullptr) return 0;
-    platform::CloseDC(hdc);
-    if (hwnd != nullptr) platform::Windows().frameChanged = true;
+    const RECT drawable = platform::CloseDC(hdc);
+    if (hwnd != nullptr) platform::AddDamage(drawable);
     return 1;
 }

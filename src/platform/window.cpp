@@ -106,7 +106,7 @@ void SetClientAreaSize(int width, int height) {
         state.frame.Resize(frameWidth, frameHeight);
         InvalidateWindow(*main, nullptr, true);  // everything again, at the new scale
     }
-    state.frameChanged = true;  // shown again, at least where it now sits
+    state.damage.assign(1, RECT{0, 0, state.frame.width, state.frame.height});  // all of it, where it now sits
 }
 
 // ---- Run control -----------------------------------------------------------------

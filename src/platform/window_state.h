@@ -45,7 +45,10 @@ struct WindowState {
     std::set<int> keysDown;                      // to drop a held key's repeats
     Canvas canvas;                               // the display scale and where the frame sits
     Surface frame;                               // the canvas, physical pixels
-    bool frameChanged = false;                   // drawn or moved since the last Present
+    // What was drawn (or moved) since the last present: frame pixels, physical,
+    // rectangles that do not overlap.
+    std::vector<RECT> damage;
+    bool frameChanged = false;                   // the margins' colour changed: present, damage or not
 };
 
 WindowState& Windows();
@@ -61,6 +64,9 @@ bool Contains(const RECT& r, int x, int y);
 void ReleasePointer(HWND hwnd);
 
 // Paint scheduling (paint.cpp).
+// The frame changed inside `area` (frame pixels): it is presented with the rest of
+// the damage once nothing is left to paint.
+void AddDamage(const RECT& area);
 HWND NextWindowToPaint();
 void InvalidateWindow(Window& w, const RECT* rect, bool erase);  // the window and its children under rect
 void MarkParentArea(const Window& child);                        // the area a child leaves, to be redrawn

@@ -28,7 +28,8 @@ public:
     void SetCaption(const std::string&) override {}
     std::uint64_t NowMs() override { return 0; }
     bool Wait(std::uint64_t, std::vector<platform::InputEvent>&) override { return false; }
-    void Present(const platform::Surface&) override {}
+    void Present(const platform::Surface&, const platform::FramePlacement&,
+                 const std::vector<platform::FrameRect>&) override {}
     void ShowPointer(bool) override {}
     void PlayPcm(const platform::Pcm& pcm) override { played.push_back(pcm); }
     void ShowMessageBox(const std::string&, const std::string&) override {}

@@ -277,6 +277,41 @@ TEST(DisplayScale, TheFrameIsRenderedAtThePhysicalSizeAndStaysSharp) {
     }
 }
 
+// The present after a paint names what that paint could draw into, at the frame's
+// scale, and nothing else; a resize names the whole frame.
+TEST(DisplayScale, APresentNamesThePaintedAreaInPhysicalPixels) {
+    for (double scale : kScales) {
+        SCOPED_TRACE(scale);
+        auto p = StartScene(scale);
+        const platform::Surface& f = p->Frame();
+        ASSERT_EQ(p->LastPresentedChanges().size(), 1u);
+        const platform::FrameRect first = p->LastPresentedChanges()[0];
+        EXPECT_EQ(first.width * first.height, f.width * f.height) << "the first frame is all new";
+
+        p->Click(kLeft);  // drawn pushed in and out again: the button's own area only
+        const RECT button = Physical(kLeftRect);
+        ASSERT_EQ(p->LastPresentedChanges().size(), 1u);
+        const platform::FrameRect changed = p->LastPresentedChanges()[0];
+        EXPECT_EQ(changed.x, button.left);
+        EXPECT_EQ(changed.y, button.top);
+        EXPECT_EQ(changed.width, button.right - button.left);
+        EXPECT_EQ(changed.height, button.bottom - button.top);
+
+        InvalidateRect(GetDlgItem(testapp::g_main, kRight), nullptr, TRUE);
+        InvalidateRect(GetDlgItem(testapp::g_main, kCheck), nullptr, TRUE);
+        p->Advance(0);
+        ASSERT_EQ(p->LastPresentedChanges().size(), 2u) << "apart, they stay two rectangles";
+
+        p->ResizeClientArea(f.width + 50, f.height);
+        ASSERT_EQ(p->LastPresentedChanges().size(), 1u);
+        const platform::FrameRect all = p->LastPresentedChanges()[0];
+        EXPECT_EQ(all.x, 0);
+        EXPECT_EQ(all.y, 0);
+        EXPECT_EQ(all.width, f.width);
+        EXPECT_EQ(all.height, f.height);
+    }
+}
+
 TEST(DisplayScale, ResizingCentresTheCanvasWithMarginsInTheBackgroundColour) {
     constexpr COLORREF kYellow = RGB(255, 255, 0);
     constexpr std::uint32_t kYellowPixel = 0xFFFF00;

@@ -206,7 +206,7 @@ TEST_F(SdlBackendTest, PresentShowsTheFramePixels) {
     frame.Resize(742, 493, 0x00FFFFFF);
     frame.pixels[20 * 742 + 10] = 0x00123456;
 
-    backend_->Present(frame);
+    backend_->Present(frame, platform::AtCorner(frame), platform::WholeFrame(frame));
 
     EXPECT_EQ(ShownPixel(10, 20), 0x00123456u);
     EXPECT_EQ(ShownPixel(0, 0), 0x00FFFFFFu);
@@ -234,7 +234,7 @@ TEST_F(SdlBackendTest, PresentFillsTheMarginsAndPutsTheFrameAtItsPlace) {
     at.clientWidth = 742;
     at.clientHeight = 493;
     at.margin = 0xFFFF00;
-    backend_->PresentAt(frame, at);
+    backend_->Present(frame, at, platform::WholeFrame(frame));
 
     EXPECT_EQ(ShownPixel(70, 200), 0xFFFF00u);
     EXPECT_EQ(ShownPixel(71, 46), 0x123456u);
@@ -242,6 +242,94 @@ TEST_F(SdlBackendTest, PresentFillsTheMarginsAndPutsTheFrameAtItsPlace) {
     EXPECT_EQ(ShownPixel(671, 445), 0xFFFF00u);
     EXPECT_EQ(ShownPixel(300, 45), 0xFFFF00u);
     EXPECT_EQ(ShownPixel(300, 446), 0xFFFF00u);
+}
+
+// ---- Presenting only what changed ----------------------------------------------------
+
+// A 600 x 400 frame centred in the 742 x 493 window, its margins yellow; the first
+// present shows all of it.
+class SdlDamageTest : public SdlBackendTest {
+protected:
+    void SetUp() override {
+        SdlBackendTest::SetUp();
+        frame_.Resize(600, 400, 0x123456);
+        at_.x = 71;
+        at_.y = 46;
+        at_.clientWidth = 742;
+        at_.clientHeight = 493;
+        at_.margin = 0xFFFF00;
+        Present(platform::WholeFrame(frame_));
+    }
+    void Present(const std::vector<platform::FrameRect>& changed) { backend_->Present(frame_, at_, changed); }
+    // Draws into the frame behind the backend's back: shown only if presented.
+    void Scribble(int x, int y, std::uint32_t pixel) { frame_.pixels[y * frame_.width + x] = pixel; }
+    // Draws straight on the window surface: stays until the backend paints there.
+    void ScribbleOnWindow(int x, int y, Uint32 rgb) {
+        SDL_Surface* shown = SDL_GetWindowSurface(backend_->Window());
+        SDL_Rect dot{x, y, 1, 1};
+        SDL_FillRect(shown, &dot, SDL_MapRGB(shown->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+    }
+    std::size_t UpdatedPixels() const {
+        std::size_t pixels = 0;
+        for (const SDL_Rect& r : backend_->LastUpdated()) pixels += static_cast<std::size_t>(r.w) * r.h;
+        return pixels;
+    }
+
+    platform::Surface frame_;
+    platform::FramePlacement at_;
+};
+
+TEST_F(SdlDamageTest, OnlyTheChangedRectanglesAreCopiedAndShown) {
+    EXPECT_TRUE(backend_->LastFilledMargins()) << "the first frame fills the margins";
+    EXPECT_EQ(UpdatedPixels(), 742u * 493u) << "the first frame shows the whole window";
+
+    Scribble(10, 10, 0xAA0000);    // inside the rectangle presented below
+    Scribble(300, 300, 0x00BB00);  // outside it: not presented
+    Present({{5, 5, 20, 10}});
+
+    EXPECT_EQ(ShownPixel(71 + 10, 46 + 10), 0xAA0000u);
+    EXPECT_EQ(ShownPixel(71 + 300, 46 + 300), 0x123456u) << "a pixel outside the damage was copied";
+    EXPECT_FALSE(backend_->LastFilledMargins());
+    ASSERT_EQ(backend_->LastUpdated().size(), 1u);
+    const SDL_Rect shown = backend_->LastUpdated()[0];
+    EXPECT_EQ(shown.x, 76);
+    EXPECT_EQ(shown.y, 51);
+    EXPECT_EQ(UpdatedPixels(), 200u) << "the bytes shown follow the change, not the window";
+}
+
+TEST_F(SdlDamageTest, TheMarginsAreFilledOnlyWhenTheirColourOrTheFramesPlaceChanges) {
+    ScribbleOnWindow(5, 5, 0x0000FF);  // in the top margin
+    Present({{0, 0, 10, 10}});
+    EXPECT_EQ(ShownPixel(5, 5), 0x0000FFu) << "the margins were filled again for an unchanged window";
+
+    at_.margin = 0x808080;  // the next screen's colour
+    Present({{0, 0, 10, 10}});
+    EXPECT_TRUE(backend_->LastFilledMargins());
+    EXPECT_EQ(ShownPixel(5, 5), 0x808080u);
+    EXPECT_EQ(ShownPixel(741, 492), 0x808080u);
+
+    ScribbleOnWindow(71 + 300, 46 + 300, 0x0000FF);  // in the frame's area
+    at_.x = 70;  // the frame moved: all of it again
+    Present({{0, 0, 10, 10}});
+    EXPECT_EQ(ShownPixel(70 + 300, 46 + 300), 0x123456u);
+    EXPECT_EQ(ShownPixel(670, 200), 0x808080u) << "the column the frame left is margin now";
+}
+
+TEST_F(SdlDamageTest, AResizePresentsEverythingAgain) {
+    ScribbleOnWindow(71 + 300, 46 + 300, 0x0000FF);
+    SDL_SetWindowSize(backend_->Window(), 800, 500);
+    PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 500);
+    Drain();
+    at_.x = 100;
+    at_.y = 50;
+    at_.clientWidth = 800;
+    at_.clientHeight = 500;
+    Present({{0, 0, 10, 10}});
+
+    EXPECT_TRUE(backend_->LastFilledMargins());
+    EXPECT_EQ(UpdatedPixels(), 800u * 500u);
+    EXPECT_EQ(ShownPixel(100 + 300, 50 + 300), 0x123456u);
+    EXPECT_EQ(ShownPixel(799, 499), 0xFFFF00u);
 }
 
 TEST(SdlScale, TheScaleComesFromTheTeacherOrFromTheDisplay) {

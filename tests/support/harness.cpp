@@ -215,6 +215,10 @@ bool Program::SavePng(const std::string& path) const { return platform::WritePng
 
 const platform::Canvas& Program::Canvas() const { return platform::CurrentCanvas(); }
 
+const std::vector<platform::FrameRect>& Program::LastPresentedChanges() const {
+    return impl_->backend.LastChanged();
+}
+
 platform::Surface Program::ShownClientArea() const {
     const platform::FramePlacement& at = impl_->backend.LastPlacement();
     const platform::Surface& frame = platform::Frame();

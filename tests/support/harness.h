@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/core.h"
 #include "platform/runtime.h"
 #include "platform/winapi.h"
@@ -92,6 +93,8 @@ public:
     POINT PhysicalPoint(int x, int y) const;
     // What the window last showed: the whole client area, margins included.
     platform::Surface ShownClientArea() const;
+    // The frame rectangles (physical) the last present said had changed.
+    const std::vector<platform::FrameRect>& LastPresentedChanges() const;
     int OpenedWidth() const;   // the client area the window opened with, physical pixels
     int OpenedHeight() const;
 

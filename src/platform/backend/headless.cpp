@@ -16,11 +16,10 @@ bool HeadlessBackend::OpenWindow(const std::string& caption, int, int, int clien
     return true;
 }
 
-void HeadlessBackend::Present(const Surface& frame) { PresentAt(frame, AtCorner(frame)); }
-
-void HeadlessBackend::PresentAt(const Surface&, const FramePlacement& placement) {
+void HeadlessBackend::Present(const Surface&, const FramePlacement& placement, const std::vector<FrameRect>& changed) {
     ++framesPresented_;
     lastPlacement_ = placement;
+    lastChanged_ = changed;
 }
 
 void HeadlessBackend::PlayPcm(const Pcm& pcm) {

@@ -25,8 +25,7 @@ public:
     void SetCaption(const std::string& caption) override { caption_ = caption; }
     std::uint64_t NowMs() override { return now_; }
     bool Wait(std::uint64_t deadlineMs, std::vector<InputEvent>& events) override;
-    void Present(const Surface& frame) override;
-    void PresentAt(const Surface& frame, const FramePlacement& placement) override;
+    void Present(const Surface& frame, const FramePlacement& placement, const std::vector<FrameRect>& changed) override;
     void ShowPointer(bool visible) override { pointerVisible_ = visible; }
     void PlayPcm(const Pcm& pcm) override;
     void ShowMessageBox(const std::string& text, const std::string& caption) override;
@@ -56,6 +55,7 @@ public:
     int OpenedWidth() const { return openedWidth_; }    // the client area it opened with, physical
     int OpenedHeight() const { return openedHeight_; }
     const FramePlacement& LastPlacement() const { return lastPlacement_; }  // of the last frame shown
+    const std::vector<FrameRect>& LastChanged() const { return lastChanged_; }  // what it said changed
     int PcmStarted() const { return pcmStarted_; }
     int LastPcmFrames() const { return lastPcmFrames_; }
     int LastPcmPeak() const { return lastPcmPeak_; }  // the loudest sample of the last PCM
@@ -68,6 +68,7 @@ private:
     int openedWidth_ = 0;
     int openedHeight_ = 0;
     FramePlacement lastPlacement_;
+    std::vector<FrameRect> lastChanged_;
     std::uint64_t now_ = 0;
     std::deque<InputEvent> pending_;
     bool pointerVisible_ = true;

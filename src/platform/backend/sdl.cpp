@@ -153,41 +153,83 @@ void SdlBackend::SetCaption(const std::string& caption) {
     }
 }
 
-void SdlBackend::Present(const Surface& frame) { PresentAt(frame, AtCorner(frame)); }
+namespace {
 
-void SdlBackend::PresentAt(const Surface& frame, const FramePlacement& placement) {
-    lastFrame_ = frame;
-    placement_ = placement;
-    if (window_ != nullptr && !shown_) {
-        shown_ = true;
-        SDL_ShowWindow(window_);
-    }
-    ShowLastFrame();
+SDL_Rect ToSdl(const FrameRect& r, int dx, int dy) { return SDL_Rect{r.x + dx, r.y + dy, r.width, r.height}; }
+
+// The parts of the window surface around the frame at `at`: up to four strips.
+int MarginStrips(const SDL_Surface& target, const SDL_Rect& at, SDL_Rect strips[4]) {
+    int count = 0;
+    const int right = at.x + at.w;
+    const int bottom = at.y + at.h;
+    auto add = [&](int x, int y, int w, int h) {
+        if (w > 0 && h > 0) strips[count++] = SDL_Rect{x, y, w, h};
+    };
+    add(0, 0, target.w, at.y);                              // above
+    add(0, bottom, target.w, target.h - bottom);            // below
+    add(0, at.y, at.x, at.h);                               // left
+    add(right, at.y, target.w - right, at.h);               // right
+    return count;
 }
 
-void SdlBackend::ShowLastFrame() {
-    if (window_ == nullptr || lastFrame_.pixels.empty()) {
+}  // namespace
+
+void SdlBackend::Present(const Surface& frame, const FramePlacement& placement, const std::vector<FrameRect>& changed) {
+    if (window_ == nullptr || frame.pixels.empty()) {
         return;
+    }
+    if (!shown_) {
+        shown_ = true;
+        SDL_ShowWindow(window_);
     }
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (target == nullptr) {
         return;
     }
+    // The core's frame, read where it lies: no copy of it is kept here.
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-        lastFrame_.pixels.data(), lastFrame_.width, lastFrame_.height, 32,
-        lastFrame_.width * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_RGB888);
+        const_cast<std::uint32_t*>(frame.pixels.data()), frame.width, frame.height, 32,
+        frame.width * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_RGB888);
     if (source == nullptr) {
         return;
     }
-    SDL_Rect at{placement_.x, placement_.y, lastFrame_.width, lastFrame_.height};
-    if (at.x > 0 || at.y > 0 || at.x + at.w < target->w || at.y + at.h < target->h) {
-        // Margins around the canvas, in the window's background colour.
-        const std::uint32_t m = placement_.margin;
-        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, (m >> 16) & 0xFF, (m >> 8) & 0xFF, m & 0xFF));
+    SDL_Rect at{placement.x, placement.y, frame.width, frame.height};
+    // A new window surface (the first frame, a resize) holds nothing yet; a moved
+    // frame or a new margin colour changes the margins too.
+    const bool whole = target != shownSurface_ || target->w != shownWidth_ || target->h != shownHeight_ ||
+                       placement.x != shownPlacement_.x || placement.y != shownPlacement_.y ||
+                       placement.margin != shownPlacement_.margin;
+    updated_.clear();
+    marginsFilled_ = false;
+    if (whole) {
+        SDL_Rect strips[4];
+        const int count = MarginStrips(*target, at, strips);
+        if (count > 0) {
+            const std::uint32_t m = placement.margin;
+            SDL_FillRects(target, strips, count,
+                          SDL_MapRGB(target->format, (m >> 16) & 0xFF, (m >> 8) & 0xFF, m & 0xFF));
+            marginsFilled_ = true;
+        }
+        SDL_Rect into = at;
+        SDL_BlitSurface(source, nullptr, target, &into);
+        updated_.push_back(SDL_Rect{0, 0, target->w, target->h});
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        for (const FrameRect& r : changed) {
+            SDL_Rect from{r.x, r.y, r.width, r.height};
+            SDL_Rect into = ToSdl(r, at.x, at.y);
+            SDL_BlitSurface(source, &from, target, &into);
+            updated_.push_back(into);  // as clipped to the window by the blit
+        }
+        if (!updated_.empty()) {
+            SDL_UpdateWindowSurfaceRects(window_, updated_.data(), static_cast<int>(updated_.size()));
+        }
     }
-    SDL_BlitSurface(source, nullptr, target, &at);
     SDL_FreeSurface(source);
-    SDL_UpdateWindowSurface(window_);
+    shownSurface_ = target;
+    shownWidth_ = target->w;
+    shownHeight_ = target->h;
+    shownPlacement_ = placement;
 }
 
 void SdlBackend::ShowPointer(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
@@ -291,11 +333,16 @@ void SdlBackend::Translate(const SDL_Event& event, std::vector<InputEvent>& even
             if (!events.empty() && events.back().kind == InputKind::Resize) {
                 events.pop_back();
             }
+            shownSurface_ = nullptr;  // SDL makes a new window surface: all of it again
             events.push_back({InputKind::Resize, event.window.data1, event.window.data2, 0});
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
-            ShowLastFrame();
+            // The window surface still holds the last frame: show it again. After a
+            // resize the surface is gone (this fails) and the resized frame follows.
+            if (shown_ && shownSurface_ != nullptr) {
+                SDL_UpdateWindowSurface(window_);
+            }
             break;
         default:
             break;

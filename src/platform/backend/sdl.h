@@ -48,8 +48,10 @@ public:
     void SetCaption(const std::string& caption) override;
     std::uint64_t NowMs() override;
     bool Wait(std::uint64_t deadlineMs, std::vector<InputEvent>& events) override;
-    void Present(const Surface& frame) override;
-    void PresentAt(const Surface& frame, const FramePlacement& placement) override;
+    // Copies only the changed rectangles into the window surface and shows only
+    // those, unless the window surface is new or the placement or margin colour
+    // changed: then the margins are filled and everything is shown.
+    void Present(const Surface& frame, const FramePlacement& placement, const std::vector<FrameRect>& changed) override;
     void ShowPointer(bool visible) override;
     void PlayPcm(const Pcm& pcm) override;
     void ShowMessageBox(const std::string& text, const std::string& caption) override;
@@ -58,6 +60,10 @@ public:
     bool WaitForAudio();
 
     SDL_Window* Window() const { return window_; }  // nullptr until OpenWindow
+    // What the last Present showed: window surface rectangles, and whether it
+    // filled the margins.
+    const std::vector<SDL_Rect>& LastUpdated() const { return updated_; }
+    bool LastFilledMargins() const { return marginsFilled_; }
 
 private:
     enum class AudioState { NotStarted, Opening, Open, Unavailable };
@@ -67,11 +73,16 @@ private:
     void CloseIdleAudio();
     void QueuePcmLocked(const Pcm& pcm);
     void Translate(const SDL_Event& event, std::vector<InputEvent>& events);
-    void ShowLastFrame();
 
     SDL_Window* window_ = nullptr;
-    Surface lastFrame_;
-    FramePlacement placement_;  // of the last frame
+    // The window surface the last frame went into, its size, and where that frame
+    // was placed: what the next Present can leave as it is.
+    SDL_Surface* shownSurface_ = nullptr;
+    int shownWidth_ = 0;
+    int shownHeight_ = 0;
+    FramePlacement shownPlacement_;
+    std::vector<SDL_Rect> updated_;
+    bool marginsFilled_ = false;
     bool shown_ = false;       // the window is mapped once its first frame comes
     bool quitSeen_ = false;    // an SDL_QUIT was handed on as Close
     bool endFromOutside_ = false;
