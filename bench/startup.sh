@@ -39,4 +39,4 @@ while read -r program; do
     wait "$pid" 2>/dev/null || true
     cpu=$(awk -v a="$ticks0" -v b="$ticks1" -v hz="$(getconf CLK_TCK)" 'BEGIN {printf "%.2f", (b-a)/hz/5*100}')
     printf '%-10s %10s %10s %12s\n' "$program" "$median" "$rss" "$cpu"
-done <"$root/programs/list"
+done < <(source "$root/tools/deps.sh" && games_program_names "$build")

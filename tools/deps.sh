@@ -66,8 +66,18 @@ games_install_packages() {
     done
 }
 
-# The programs that can be built and run, one name a line in programs/list.
+# The programs a build makes, one name a line, from the program list that CMake
+# generates in the build folder $1 (programs.list; see cmake/Games.cmake). With
+# "installed" as $2, only those the installation holds.
 games_program_names() {
-    local list="$1/programs/list"
-    grep -v -e '^[[:space:]]*#' -e '^[[:space:]]*$' "$list" | tr -d '[:blank:]'
+    local list="$1/programs.list"
+    if [[ ! -f "$list" ]]; then
+        echo "${GAMES_SCRIPT:-deps}: $list is missing: configure the build first" >&2
+        return 1
+    fi
+    if [[ "${2:-}" == installed ]]; then
+        awk '!/^[[:space:]]*(#|$)/ && $2 == "installed" { print $1 }' "$list"
+    else
+        awk '!/^[[:space:]]*(#|$)/ { print $1 }' "$list"
+    fi
 }

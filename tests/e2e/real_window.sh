@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# The real-window suite: every program of programs/list started as its real
-# executable under its own fresh Xvfb, played through its window as a pupil would
-# (tests/e2e/e2e.py, one process per program, all at once), heard through SDL's
-# disk audio driver.
+# The real-window suite: every program of the build's generated list (programs.list)
+# started as its real executable under its own fresh Xvfb, played through its window
+# as a pupil would (tests/e2e/e2e.py, one process per program, all at once), heard
+# through SDL's disk audio driver.
 #
 #   tests/e2e/real_window.sh BUILD-DIR
 #
-# ./test runs it for its normal build and for its sanitizer build; the sanitizer
-# build gets the quick part (no switch games: they take the longest and exercise
-# no code the mouse games do not). Pictures and audio of the runs are kept in
+# It is the CTest test e2e.real_window (label e2e), run by ./test for its normal
+# build and for its sanitizer build; the sanitizer build gets the quick part (no
+# switch games: they take the longest and exercise no code the mouse games do not). Pictures and audio of the runs are kept in
 # BUILD-DIR/e2e. Ends with one summary line; exits non-zero on any failure.
 set -euo pipefail
 
@@ -65,7 +65,8 @@ if grep -q '^GAMES_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
     label="quick (sanitizer build)"
 fi
 
-mapfile -t programs < <(games_program_names "$root")
+mapfile -t programs < <(games_program_names "$build")
+((${#programs[@]} > 0)) || fail "$build/programs.list lists no programs"
 echo "== e2e: ${#programs[@]} programs, $label, in $work"
 began=$SECONDS
 for program in "${programs[@]}"; do

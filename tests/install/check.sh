@@ -16,7 +16,7 @@ work="$(cd "$work" && pwd)"
 
 package=classroom-games
 app_id=org.example.ClassroomGames
-programs=(Dazedizu Fiftystar Twinplus Twinminus Twintimes Twinshare Sumtales)
+programs=()  # those the build's generated program list marks installed, read once it is configured
 cues=(success2 click success1 fail ting yes continent table)
 
 say() { echo "== install check: $*"; }
@@ -76,6 +76,10 @@ stage="$work/stage"
 say "building a Release tree in $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DGAMES_TESTS=OFF \
     -DGAMES_INSTALLED_DATA_DIR= >/dev/null || fail "configure failed"
+# shellcheck source=../../tools/deps.sh
+source "$root/tools/deps.sh"
+mapfile -t programs < <(games_program_names "$build" installed)
+[[ " ${programs[*]} " == *" Dazedizu "* ]] || fail "$build/programs.list does not list Dazedizu as installed"
 cmake --build "$build" -j"$(nproc)" >/dev/null || fail "build failed"
 rm -rf "$stage"
 DESTDIR="$stage" cmake --install "$build" >/dev/null || fail "cmake --install failed"

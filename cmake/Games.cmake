@@ -1,0 +1,129 @@
+# The build's own functions: include roots that keep the layers apart, the programs,
+# and the tests. Included once, from the top-level CMakeLists.txt.
+include(GNUInstallDirs)
+
+# ---- Include roots ------------------------------------------------------------------
+# Every module is included as "module/header.h" (for instance "shell/frame.h"). Rather
+# than exporting all of src/, each module gets a folder of its own in the build tree
+# that holds one link, module -> its source folder, and a library exports only its own
+# folder. A target so sees exactly the modules it links: a game that does not link the
+# platform's internals cannot include them, whatever it spells.
+set(GAMES_INCLUDE_DIR ${CMAKE_BINARY_DIR}/include)
+
+# games_link_into_root(ROOT NAME PATH): ${GAMES_INCLUDE_DIR}/ROOT/NAME becomes a link to
+# PATH (a folder or a file). Kept as it is when it already points there.
+function(games_link_into_root root name path)
+  set(link ${GAMES_INCLUDE_DIR}/${root}/${name})
+  if(IS_SYMLINK ${link})
+    file(READ_SYMLINK ${link} current)
+    if(current STREQUAL path)
+      return()
+    endif()
+    file(REMOVE ${link})
+  endif()
+  get_filename_component(parent ${link} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${path} ${link} SYMBOLIC)
+endfunction()
+
+# games_module_root(MODULE): the include root of the module in src/MODULE; returns its
+# path in GAMES_MODULE_ROOT for target_include_directories.
+function(games_module_root module)
+  games_link_into_root(${module} ${module} ${PROJECT_SOURCE_DIR}/src/${module})
+  set(GAMES_MODULE_ROOT ${GAMES_INCLUDE_DIR}/${module} PARENT_SCOPE)
+endfunction()
+
+# games_library(NAME [MODULE folder] SOURCES file... [LINK target...]): a static library
+# of the module in src/NAME (or src/folder) that exports its own include root and
+# nothing else of src/.
+function(games_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "MODULE" "SOURCES;LINK")
+  if(NOT arg_MODULE)
+    set(arg_MODULE ${name})
+  endif()
+  games_module_root(${arg_MODULE})
+  add_library(${name} STATIC ${arg_SOURCES})
+  target_include_directories(${name} PUBLIC ${GAMES_MODULE_ROOT})
+  target_link_libraries(${name} PUBLIC ${arg_LINK} PRIVATE games_warnings)
+endfunction()
+
+# ---- Programs -----------------------------------------------------------------------
+# games_program(NAME LIBRARY target [MENU "generic name|comment|sub-category|keywords"]
+#               [ICON file.svg])
+# Makes the executable NAME from programs/NAME.cpp on the real window system, with the
+# cues beside it in the build tree, and lists it in the generated program list that
+# ./run, the real-window suite and the installation check read. A program with a MENU
+# is installed: its executable, a desktop entry (keywords comma-separated) and its icon
+# (by default data/icons/<app id>.NAME.svg); data/ adds it to the suite's metainfo.
+set(GAMES_APP_ID org.example.ClassroomGames)
+set(GAMES_PROGRAM_LIST ${CMAKE_BINARY_DIR}/programs.list)
+set_property(GLOBAL PROPERTY GAMES_PROGRAMS "")
+set_property(GLOBAL PROPERTY GAMES_INSTALLED_PROGRAMS "")
+
+function(games_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "LIBRARY;MENU;ICON" "")
+  if(NOT arg_LIBRARY)
+    message(FATAL_ERROR "games_program(${name}): LIBRARY is missing")
+  endif()
+  add_executable(${name} ${PROJECT_SOURCE_DIR}/programs/${name}.cpp)
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARY} platform_sdl games_warnings)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${GAMES_DATA_DIR})
+  add_dependencies(${name} cues)
+  set_property(GLOBAL APPEND PROPERTY GAMES_PROGRAMS ${name})
+  if(NOT arg_MENU)
+    return()
+  endif()
+
+  string(REPLACE "|" ";" fields "${arg_MENU}")
+  list(LENGTH fields count)
+  if(NOT count EQUAL 4)
+    message(FATAL_ERROR "games_program(${name}): MENU needs 'generic name|comment|sub-category|keywords'")
+  endif()
+  set(GAMES_PROGRAM ${name})
+  list(GET fields 0 GAMES_GENERIC_NAME)
+  list(GET fields 1 GAMES_COMMENT)
+  list(GET fields 2 GAMES_SUBCATEGORY)
+  list(GET fields 3 keywords)
+  string(REPLACE "," ";" GAMES_KEYWORDS "${keywords}")
+  set(GAMES_ICON ${GAMES_APP_ID}.${name})
+  if(NOT arg_ICON)
+    set(arg_ICON ${PROJECT_SOURCE_DIR}/data/icons/${GAMES_ICON}.svg)
+  endif()
+  set(desktop ${CMAKE_BINARY_DIR}/data/${GAMES_ICON}.desktop)
+  configure_file(${PROJECT_SOURCE_DIR}/data/program.desktop.in ${desktop} @ONLY)
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${desktop} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${arg_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+          RENAME ${GAMES_ICON}.svg)
+  set_property(GLOBAL APPEND PROPERTY GAMES_INSTALLED_PROGRAMS ${name})
+endfunction()
+
+# The generated program list: one program a line, in the order they were made, with
+# "installed" after the name of each the installation holds. Written once every
+# program is known, at the end of the top-level directory.
+function(games_write_program_list)
+  get_property(programs GLOBAL PROPERTY GAMES_PROGRAMS)
+  get_property(installed GLOBAL PROPERTY GAMES_INSTALLED_PROGRAMS)
+  set(text "# The programs of this build (generated by CMake from games_program calls):\n")
+  string(APPEND text "# one a line, \"installed\" after each that the installation holds.\n")
+  foreach(name IN LISTS programs)
+    if(name IN_LIST installed)
+      string(APPEND text "${name} installed\n")
+    else()
+      string(APPEND text "${name}\n")
+    endif()
+  endforeach()
+  file(CONFIGURE OUTPUT ${GAMES_PROGRAM_LIST} CONTENT "${text}" @ONLY)
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL games_write_program_list)
+
+# ---- Tests --------------------------------------------------------------------------
+# games_test(NAME SOURCES file... LINK target...): a GoogleTest program whose cases
+# are registered with CTest under the label "unit".
+function(games_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LINK")
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE ${arg_LINK} GTest::gtest_main games_warnings)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                       DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS unit)
+endfunction()
