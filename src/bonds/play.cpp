@@ -9,6 +9,23 @@ namespace {
 
 int DrawBelow(int rangeSize) { return shell::NextRandom() % rangeSize; }
 
+// The board as the scanner sees it: one column of numbers in board order; a press
+// does not pick the number picked last (one refused stays refused until another
+// is picked).
+shell::BoardView BondBoardView() {
+    shell::BoardView view;
+    view.columns = 1;
+    view.slots = sumtales.board.numberCount;
+    view.skipsLastPicked = true;
+    view.board = &sumtales.board;
+    view.item = [](const void*, int, int slot) { return slot; };
+    view.live = [](const void* board, int, int item) { return static_cast<const BondBoard*>(board)->live[item]; };
+    view.button = [](const void* board, int, int item) {
+        return static_cast<const BondBoard*>(board)->buttons[item];
+    };
+    return view;
+}
+
 }  // namespace
 
 void StartBoard(HWND mainWindow) {
@@ -23,7 +40,7 @@ void StartBoard(HWND mainWindow) {
 
     BuildBoard(mainWindow);
 
-    StartScan(sumtales.scan, shell::scanner.blinkCount);
+    shell::StartScan(shell::scanner);
     ShowCursor(shell::scanner.scanningOn ? FALSE : TRUE);
 }
 
@@ -43,7 +60,7 @@ void BuildBoard(HWND mainWindow) {
 
 void PickNumber(int i) {
     BondBoard& board = sumtales.board;
-    sumtales.scan.lastPicked = i;
+    shell::scanner.lastPicked = i;
     const PickResult result = TakeNumber(board, sumtales.target, i);
     if (result == PickResult::Refused) {
         shell::PlayCue(shell::kCueFail);
@@ -63,18 +80,17 @@ void PickNumber(int i) {
 }
 
 void ScanTickOnBoard() {
-    const ScanStep step = ScanTick(sumtales.scan, sumtales.board, shell::scanner.scanningOn,
-                                   shell::scanner.blinkCount);
-    if (step.action == BlinkAction::Show) {
-        ShowWindow(sumtales.board.buttons[step.index], SW_SHOWNORMAL);
-    } else if (step.action == BlinkAction::Hide) {
-        ShowWindow(sumtales.board.buttons[step.index], SW_HIDE);
+    const shell::ScanStep step = shell::Tick(shell::scanner, BondBoardView());
+    if (step.action == shell::Blink::Show) {
+        ShowWindow(sumtales.board.buttons[step.item], SW_SHOWNORMAL);
+    } else if (step.action == shell::Blink::Hide) {
+        ShowWindow(sumtales.board.buttons[step.item], SW_HIDE);
     }
 }
 
 void SwitchPress(HWND mainWindow) {
-    const int pick = SwitchPick(sumtales.scan, sumtales.board, shell::scanner.scanningOn);
-    if (pick != kNone) {
+    const int pick = shell::Press(shell::scanner, BondBoardView());
+    if (pick != shell::kNoSlot) {
         PickNumber(pick);
     }
     ShowReturnButtonWhenFinished(mainWindow);

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "bonds/bond_board.h"
-#include "bonds/scanner.h"
 #include "platform/winapi.h"
 
 namespace bonds {
@@ -42,7 +41,6 @@ struct SumtalesState {
     char targetText[3] = "  ";
     char totalText[3] = "  ";
     BondBoard board;
-    BondScanner scan;
 };
 extern SumtalesState sumtales;
 

@@ -18,19 +18,13 @@ void CopyText(char (&field)[kBoardTextCapacity], const char* text) {
 
 void Repaint() { InvalidateRect(frame.mainWindow, nullptr, TRUE); }
 
-// The board's scanner goes on at the first slot of `column`; a press picks nothing
-// until a button of that column has blinked.
-void ScanFromStart(Column column) {
-    scanner.scanIndex = 0;
-    scanner.scanColumn = column;
-    scanner.candidate = kNoCandidate;
-}
+void ScanFromStart(Column column) { ScanFrom(scanner, static_cast<int>(column)); }
 
 // After a choice that finds no pair: the button in `column` at the slot the scanner
 // last hid or showed shows again, so that one caught in the hidden half of its blink
 // is visible (with scanning off it is visible already).
 void ShowLastBlinked(Column column) {
-    const int slot = scanner.blinkingIndex;
+    const int slot = scanner.blinked;
     if (slot >= 0 && slot < matchBoard.pairCount && SlotLive(column, slot))
         ShowWindow(ButtonAt(column, slot), SW_SHOWNORMAL);
 }
@@ -46,6 +40,23 @@ HWND ButtonAt(Column column, int slot) {
 bool SlotLive(Column column, int slot) {
     const int item = ItemAt(column, slot);
     return column == Column::Prompts ? matchBoard.promptLive[item] : matchBoard.answerLive[item];
+}
+
+BoardView MatchBoardView() {
+    BoardView view;
+    view.columns = 2;
+    view.slots = matchBoard.pairCount;
+    view.board = &matchBoard;
+    view.item = [](const void*, int column, int slot) { return ItemAt(static_cast<Column>(column), slot); };
+    view.live = [](const void* board, int column, int item) {
+        const MatchBoard& b = *static_cast<const MatchBoard*>(board);
+        return static_cast<Column>(column) == Column::Prompts ? b.promptLive[item] : b.answerLive[item];
+    };
+    view.button = [](const void* board, int column, int item) {
+        const MatchBoard& b = *static_cast<const MatchBoard*>(board);
+        return static_cast<Column>(column) == Column::Prompts ? b.promptButtons[item] : b.answerButtons[item];
+    };
+    return view;
 }
 
 void SetPrompt(int p, const char* text, int key) {

@@ -21,6 +21,9 @@ int ItemAt(Column column, int slot);
 HWND ButtonAt(Column column, int slot);
 bool SlotLive(Column column, int slot);
 
+// The MatchBoard as the scanner sees it: two columns of pairCount slots.
+BoardView MatchBoardView();
+
 void SelectPrompt(int p);
 void SelectAnswer(int a);
 void PairFound();

@@ -30,7 +30,6 @@ void OnCreate(HWND window) {
     if (game.setDefaults != nullptr) game.setDefaults();
     SeedFromLocalTime();
     SetTimer(window, kScanTimerId, kScanTimerMs, nullptr);
-    scanner.scanIndex = 0;
     PlayCue(kCueSuccess2);
     if (game.createOptions != nullptr) game.createOptions(window);
     CreateStartButton(window, game.controls);
@@ -61,6 +60,27 @@ void OnPaint(HWND window) {
             break;
         }
     }
+}
+
+// A timer tick: one step of the scanner, shown on the board's buttons.
+void OnTick() {
+    if (frame.screen != Screen::Board) return;
+    const BoardView board = MatchBoardView();
+    const ScanStep step = Tick(scanner, board);
+    if (step.action == Blink::None) return;
+    ShowWindow(board.button(board.board, step.column, step.item), step.action == Blink::Show ? SW_SHOWNORMAL : SW_HIDE);
+}
+
+// A switch press (a key, or a press on the window background): the item that
+// blinked last is chosen.
+void OnSwitchPress() {
+    if (frame.screen != Screen::Board) return;
+    const int item = Press(scanner, MatchBoardView());
+    if (item == kNoSlot) return;
+    if (static_cast<Column>(scanner.column) == Column::Prompts)
+        SelectPrompt(item);
+    else
+        SelectAnswer(item);
 }
 
 // The command chain: every test runs, in this order, for every command, so a later
@@ -130,11 +150,11 @@ LRESULT ShellWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (message == WM_TIMER) {
-        ScanTick();
+        OnTick();
         return 0;
     }
     if (message == WM_LBUTTONDOWN || message == WM_KEYDOWN) {
-        SwitchPress();
+        OnSwitchPress();
         FinishedCheck(true);
         return 0;
     }
@@ -173,7 +193,7 @@ void StartBoard() {
     CloseSetupControls(frame.mainWindow);
     if (game.fillBoard != nullptr) game.fillBoard();
     CreateBoardButtons(game);
-    scanner.scanIndex = 0;
+    StartScan(scanner);
     frame.boardActive = true;
     ShowCursor(scanner.scanningOn ? FALSE : TRUE);
 }

@@ -1,15 +1,18 @@
-// The switch-access Scanner of the two-column board.
+// The switch-access scanner.
 //
-// Every 300 ms tick works on the current slot of the scanned column. Dead slots are
-// skipped; past the last live slot the scanner stands on the empty position (slot
-// pairCount), which takes a whole turn in which nothing blinks. A turn gives the
-// button `blinkCount` shows; the phase (show/hide) runs on across buttons, columns
-// and choices, and only the show count starts again for each button. After the
-// last show comes one quiet tick that moves on (or, at the end of the column,
-// starts the other column at slot 0).
+// Every 300 ms tick works on the current slot of the scanned column and does one of
+// three things: a show (it counts as one of the button's `blinkCount` shows), a
+// hide, or - once the button has had all its shows - a quiet move-on to the next
+// slot. Dead slots are skipped before the tick acts (a skip keeps the show count);
+// past the last live slot the scanner stands on the empty position (slot `slots`),
+// which takes a whole turn in which nothing blinks. The phase flips on every show
+// or hide and runs on across buttons, columns and choices, so a button's turn ends
+// on a show and the next button starts with a hide. After the last slot the pass
+// ends: a two-column board goes on with the other column (a press picks nothing
+// until a button of it has blinked), a one-column board starts its column again.
 //
-// The timing, tick by tick, for blinkCount 2 on a column of three live slots
-// (the scanner tests replay this very table):
+// Two columns of three live slots, blinkCount 2 (tests/shell/scanner_test.cpp
+// replays this table):
 //
 //   tick  slot  what the tick does             a press picks
 //   --    --    (board just started)           nothing
@@ -32,71 +35,103 @@
 // With slot 2 dead instead, tick 10 finds no live slot after slot 1 and stands on
 // the empty position: ticks 10 to 13 hide/show nothing and a press picks nothing,
 // tick 14 ends the pass. A choice restarts the scanner at slot 0 of the other
-// column, keeps the phase and the show count, and a press picks nothing until the
-// next blink.
+// column (ScanFrom).
+//
+// One column of four numbers, blinkCount 2, scanning ticked on the Setup screen,
+// where the ticks run the turn on no button; a board that skips the item picked
+// last (tests/bonds/scanner_test.cpp replays this table):
+//
+//   step           button   slot  blinkTicks  a press picks
+//   tick (Setup)   -          0      1        nothing  the turn runs on no button
+//   board built    -          0      1        nothing  nothing has blinked on it yet
+//   tick           hide 0     0      1        0        the Setup turn goes on
+//   tick           show 0     0      2        0
+//   tick           -          1      0        0        move on
+//   tick           hide 1     1      0        1
+//   tick           show 1     1      1        1
+//   1 taken        -          1      1        nothing
+//   tick           hide 2     2      1        2        skipped to 2, count kept
+//   tick           show 2     2      2        2
+//   tick           -          3      0        2
+//   tick x 4       hide/show  3      2        3
+//   tick           -          0      0        3        last slot live: back to 0
+//   tick           hide 0     0      0        0
+//   3 taken        -          0      0        0
+//   tick x 3       show/hide  0      2        0
+//   tick           -          1      0        0
+//   tick           hide 2     2      0        2        1 is gone: skipped
+//   tick           show 2     2      1        2
+//   2 refused      -          2      1        nothing  picked last
+//   tick x 2       hide/show  2      2        nothing
+//   tick           -          3      0        nothing
+//   tick x 4       -          4      2        nothing  past the last live number: the pause
+//   tick           -          0      0        nothing
+//   tick           hide 0     0      0        0
+//   0 taken        -          0      0        nothing
+//   tick           show 2     2      1        2        another number was picked since
 #include "shell/scanner.h"
-
-#include "shell/board.h"
-#include "shell/sound.h"
-#include "shell/state.h"
 
 namespace shell {
 
 namespace {
-Column Other(Column column) { return column == Column::Prompts ? Column::Answers : Column::Prompts; }
+bool SlotLive(const BoardView& board, int column, int slot) {
+    return board.live(board.board, column, board.item(board.board, column, slot));
+}
 }  // namespace
 
-void ScanTick() {
-    ScannerState& s = scanner;
-    if (!s.scanningOn || !frame.boardActive || frame.screen != Screen::Board) return;
-    const int n = matchBoard.pairCount;
-    while (s.scanIndex < n && !SlotLive(s.scanColumn, s.scanIndex)) ++s.scanIndex;
+ScanStep Tick(Scanner& scanner, const BoardView& board) {
+    ScanStep step;
+    if (!scanner.scanningOn) return step;
+    const int slots = board.slots;
+    while (scanner.slot < slots && !SlotLive(board, scanner.column, scanner.slot)) ++scanner.slot;
 
-    if (s.blinkTicks < s.blinkCount) {
-        s.blinkingIndex = s.scanIndex;
-        const bool onButton = s.scanIndex < n;  // false: the empty position
-        if (s.blinkPhase) {
-            if (onButton) ShowWindow(ButtonAt(s.scanColumn, s.scanIndex), SW_SHOWNORMAL);
-            ++s.blinkTicks;
-        } else if (onButton) {
-            ShowWindow(ButtonAt(s.scanColumn, s.scanIndex), SW_HIDE);
+    if (scanner.blinkTicks < scanner.blinkCount) {
+        const bool onButton = scanner.slot < slots;  // false: the empty position
+        if (onButton) {
+            step.action = scanner.blinkPhase ? Blink::Show : Blink::Hide;
+            step.column = scanner.column;
+            step.item = board.item(board.board, scanner.column, scanner.slot);
         }
-        s.candidate = onButton ? ItemAt(s.scanColumn, s.scanIndex) : kNoCandidate;
-        s.blinkPhase = !s.blinkPhase;
-        return;
+        if (scanner.blinkPhase) ++scanner.blinkTicks;
+        scanner.blinked = onButton ? scanner.slot : kNoSlot;
+        scanner.pickSlot = scanner.blinked;
+        scanner.blinkPhase = !scanner.blinkPhase;
+        return step;
     }
     // The button has had all its shows and is visible: move on.
-    s.blinkTicks = 0;
-    if (s.scanIndex < n - 1) {
-        ++s.scanIndex;
+    scanner.blinkTicks = 0;
+    if (scanner.slot < slots - 1) {
+        ++scanner.slot;
     } else {
-        s.scanIndex = 0;
-        s.scanColumn = Other(s.scanColumn);
-        s.candidate = kNoCandidate;
+        scanner.slot = 0;
+        if (board.columns > 1) {
+            scanner.column = (scanner.column + 1) % board.columns;
+            scanner.pickSlot = kNoSlot;
+        }
     }
+    return step;
 }
 
-void SwitchPress() {
-    if (!scanner.scanningOn || frame.screen != Screen::Board) return;
-    if (scanner.candidate == kNoCandidate) return;  // nothing of this column has blinked yet
-    if (scanner.scanColumn == Column::Prompts)
-        SelectPrompt(scanner.candidate);
-    else
-        SelectAnswer(scanner.candidate);
+int Press(const Scanner& scanner, const BoardView& board) {
+    const int slot = scanner.pickSlot;
+    if (!scanner.scanningOn || slot == kNoSlot || slot >= board.slots) return kNoSlot;
+    const int item = board.item(board.board, scanner.column, slot);
+    if (!board.live(board.board, scanner.column, item)) return kNoSlot;
+    if (board.skipsLastPicked && item == scanner.lastPicked) return kNoSlot;
+    return item;
 }
 
-void ScanningBoxCommand(HWND mainWindow, int firstBlinkId) {
-    PlayCue(kCueClick);
-    scanner.scanningOn = !scanner.scanningOn;
-    for (int i = 0; i < 4; ++i) EnableWindow(GetDlgItem(mainWindow, firstBlinkId + i), scanner.scanningOn);
+void StartScan(Scanner& scanner) {
+    scanner.slot = 0;
+    scanner.blinked = kNoSlot;
+    scanner.pickSlot = kNoSlot;
+    if (scanner.blinkTicks >= scanner.blinkCount) scanner.blinkTicks = 0;  // the move-on would skip slot 0
 }
 
-void BlinkRadioCommand(HWND mainWindow, int firstBlinkId, int id, bool plainRadios) {
-    scanner.blinkCount = id - firstBlinkId + 2;  // the labels "2" to "5"
-    PlayCue(kCueClick);
-    if (!plainRadios) return;
-    for (int i = 0; i < 4; ++i) SendMessageA(GetDlgItem(mainWindow, firstBlinkId + i), BM_SETCHECK, BST_UNCHECKED, 0);
-    SendMessageA(GetDlgItem(mainWindow, id), BM_SETCHECK, BST_CHECKED, 0);
+void ScanFrom(Scanner& scanner, int column) {
+    scanner.slot = 0;
+    scanner.column = column;
+    scanner.pickSlot = kNoSlot;
 }
 
 }  // namespace shell

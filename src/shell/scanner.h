@@ -1,19 +1,64 @@
-// The switch-access Scanner of the two-column board (its state is in shell/state.h).
+// The switch-access scanner: one pure step function for every board.
+//
+// The scanner walks the slots of one column of a board, blinking each live button
+// in turn, and a switch press picks the item that blinked last. It changes no
+// window: `Tick` says which button to show or hide and the caller (the frame, at
+// WM_TIMER) does it; `Press` says which item a press picks and the caller picks it.
+// What it knows of a board is a `BoardView`, filled by the board's owner.
 #pragma once
 
 #include "platform/winapi.h"
-#include "shell/game.h"
 
 namespace shell {
 
-void ScanTick();     // every WM_TIMER
-void SwitchPress();  // every WM_LBUTTONDOWN and WM_KEYDOWN, before the Finished check
+constexpr int kNoSlot = -1;  // no slot, no item
 
-// The ScanningBox command: click cue, scanningOn flipped, the four BlinkRadio
-// buttons (IDs firstBlinkId..+3) enabled or disabled to match.
-void ScanningBoxCommand(HWND mainWindow, int firstBlinkId);
-// A BlinkRadio command (id in firstBlinkId..+3): blinkCount = its label, click cue;
-// with plain radio buttons the check is moved by BM_SETCHECK.
-void BlinkRadioCommand(HWND mainWindow, int firstBlinkId, int id, bool plainRadios);
+// A board as the scanner and the frame see it: columns of slots, each slot showing
+// one item (its button is the item's), items live until they leave the board.
+struct BoardView {
+    int columns = 1;  // 1 (one column of numbers) or 2 (prompts, then answers)
+    int slots = 0;    // slots per column; 0: no board yet
+    // A press does not pick the item picked last, until another has been picked.
+    bool skipsLastPicked = false;
+    const void* board = nullptr;  // handed to the three functions below
+    int (*item)(const void* board, int column, int slot) = nullptr;  // the item slot `slot` shows
+    bool (*live)(const void* board, int column, int item) = nullptr;
+    HWND (*button)(const void* board, int column, int item) = nullptr;
+};
+
+struct Scanner {
+    bool scanningOn = false;  // the ScanningBox
+    int blinkCount = 4;       // shows per button, 2 to 5 (the BlinkRadio buttons)
+    int column = 0;           // the column scanned
+    int slot = 0;             // the slot the scanner stands on (`slots`: the empty position)
+    int blinkTicks = 0;       // shows of the current button in this turn
+    bool blinkPhase = true;   // true: the next blinking tick shows the button
+    int blinked = kNoSlot;    // the slot last shown or hidden (kNoSlot: the empty position)
+    int pickSlot = kNoSlot;   // the slot a press picks (kNoSlot: a press picks nothing)
+    int lastPicked = kNoSlot; // the item picked last (by mouse or switch)
+};
+
+// What one tick asks of a button.
+enum class Blink { None, Show, Hide };
+struct ScanStep {
+    Blink action = Blink::None;
+    int column = 0;
+    int item = kNoSlot;  // whose button to show or hide
+};
+
+// One timer tick (nothing while scanning is off).
+ScanStep Tick(Scanner& scanner, const BoardView& board);
+
+// The item a switch press picks now, in `scanner.column`, or kNoSlot.
+int Press(const Scanner& scanner, const BoardView& board);
+
+// The board has just been built: the scanner starts again at slot 0 with nothing
+// to pick. The phase and the show count go on from the ticks before, except that a
+// turn those ticks had just finished does not carry the scanner past slot 0.
+void StartScan(Scanner& scanner);
+
+// After a choice on a two-column board: slot 0 of `column` next, nothing to pick
+// until a button of it has blinked. The phase and the show count go on.
+void ScanFrom(Scanner& scanner, int column);
 
 }  // namespace shell

@@ -6,6 +6,8 @@
 #include "shell/fonts.h"
 #include "shell/layouts.h"
 #include "shell/maker.h"
+#include "shell/sound.h"
+#include "shell/state.h"
 
 namespace shell {
 
@@ -34,6 +36,20 @@ void CreateBlinkRadios(HWND mainWindow, const CommonControls& c) {
 
 HWND CreateReturnButton(HWND mainWindow, const CommonControls& c) {
     return MakeButton(mainWindow, kReturnCaption, kGroupPushButtonStyle, c.returnPlace, c.returnId);
+}
+
+void ScanningBoxCommand(HWND mainWindow, int firstBlinkId) {
+    PlayCue(kCueClick);
+    scanner.scanningOn = !scanner.scanningOn;
+    for (int i = 0; i < 4; ++i) EnableWindow(GetDlgItem(mainWindow, firstBlinkId + i), scanner.scanningOn);
+}
+
+void BlinkRadioCommand(HWND mainWindow, int firstBlinkId, int id, bool plainRadios) {
+    scanner.blinkCount = id - firstBlinkId + 2;  // the labels "2" to "5"
+    PlayCue(kCueClick);
+    if (!plainRadios) return;
+    for (int i = 0; i < 4; ++i) SendMessageA(GetDlgItem(mainWindow, firstBlinkId + i), BM_SETCHECK, BST_UNCHECKED, 0);
+    SendMessageA(GetDlgItem(mainWindow, id), BM_SETCHECK, BST_CHECKED, 0);
 }
 
 void PaintSetupTexts(HDC hdc, const char* heading, const SetupTexts& t, const TextSpot* instructions,

@@ -17,6 +17,13 @@ HWND CreateScanningBox(HWND mainWindow, const CommonControls& c);
 void CreateBlinkRadios(HWND mainWindow, const CommonControls& c);
 HWND CreateReturnButton(HWND mainWindow, const CommonControls& c);
 
+// The ScanningBox command: click cue, scanningOn flipped, the four BlinkRadio
+// buttons (IDs firstBlinkId..+3) enabled or disabled to match.
+void ScanningBoxCommand(HWND mainWindow, int firstBlinkId);
+// A BlinkRadio command (id in firstBlinkId..+3): blinkCount = its label, click cue;
+// with plain radio buttons the check is moved by BM_SETCHECK.
+void BlinkRadioCommand(HWND mainWindow, int firstBlinkId, int id, bool plainRadios);
+
 // ---- Setup texts -------------------------------------------------------------------
 // Heading (magenta), greeting (blue), the instruction lines and hook (black line
 // font), then the start, switch-access and "Number of blinks?" lines. Every font it

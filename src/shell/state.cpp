@@ -4,13 +4,13 @@
 namespace shell {
 
 FrameState frame;
-ScannerState scanner;
+Scanner scanner;
 MatchBoard matchBoard;
 RandomState randomState;
 
 void ResetShell() {
     frame = FrameState{};
-    scanner = ScannerState{};
+    scanner = Scanner{};
     matchBoard = MatchBoard{};
     randomState = RandomState{};
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "shell/game.h"
+#include "shell/scanner.h"
 
 namespace shell {
 
@@ -19,22 +20,7 @@ struct FrameState {
 extern FrameState frame;
 
 // ---- The Scanner -------------------------------------------------------------------
-// `candidate` holds this none value whenever a press must not pick anything: before
-// the first tick of a board, on the empty position past the last slot, and after a
-// choice or the end of a pass until the first blink in the newly scanned column.
-constexpr int kNoCandidate = 1000;
-
-struct ScannerState {
-    bool scanningOn = false;
-    int blinkCount = 4;                 // blinks per button, 2 to 5
-    Column scanColumn = Column::Prompts;
-    int scanIndex = 0;                  // slot of the scanned column
-    int blinkTicks = 0;                 // shows of the current button in this turn
-    bool blinkPhase = true;             // true: the next blink tick shows the button
-    int blinkingIndex = 0;              // the slot last hidden or shown
-    int candidate = kNoCandidate;       // prompt or answer a press picks
-};
-extern ScannerState scanner;
+extern Scanner scanner;
 
 // ---- The MatchBoard ----------------------------------------------------------------
 constexpr int kMaxPairs = 32;

@@ -108,7 +108,7 @@ void ExpectLastStoryFinishes(Session& session, bool bySwitch) {
 
     const std::size_t mark = p.CueMark();
     if (bySwitch) {
-        while (bonds::sumtales.scan.blinkingIndex != last) p.Advance(300);
+        while (shell::scanner.blinked != last) p.Advance(300);
         p.PressKey();
     } else {
         p.Click(200 + last);
@@ -189,7 +189,7 @@ TEST(SumtalesPickTest, MouseClicksOnNumbersAreIgnoredWhileScanning) {
     }
     EXPECT_TRUE(p.CuesSince(mark).empty());
     EXPECT_EQ(Board().remaining, 73);
-    EXPECT_EQ(bonds::sumtales.scan.lastPicked, bonds::kNone);
+    EXPECT_EQ(shell::scanner.lastPicked, bonds::kNone);
 }
 
 // By the switch: a refused number is not picked by a second press while it still
@@ -201,7 +201,7 @@ TEST(SumtalesPickTest, SwitchIgnoresTheNumberPickedLast) {
     auto advanceTo = [&](auto wanted) {
         for (int tick = 0; tick < 2000; ++tick) {
             p.Advance(300);
-            const int b = bonds::sumtales.scan.blinkingIndex;
+            const int b = shell::scanner.blinked;
             if (b != bonds::kNone && Board().live[b] && wanted(b)) return b;
         }
         ADD_FAILURE() << "the scanner never offered the number wanted";
@@ -223,7 +223,7 @@ TEST(SumtalesPickTest, SwitchIgnoresTheNumberPickedLast) {
     p.PressKey();
     p.ClickAt(bonds_test::kBackgroundX, bonds_test::kBackgroundY);
     EXPECT_TRUE(p.CuesSince(mark).empty()) << "a press on the number picked last is ignored";
-    EXPECT_EQ(bonds::sumtales.scan.blinkingIndex, tooBig);
+    EXPECT_EQ(shell::scanner.blinked, tooBig);
 
     const int fits = advanceTo([&](int b) { return total + Board().values[b] <= 9; });
     p.PressKey();

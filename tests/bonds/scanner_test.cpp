@@ -1,15 +1,40 @@
-// The one-column scanner, tick by tick. The table below is the one documented
-// beside ScanTick.
+// The scanner on Sumtales' one column of numbers, tick by tick. The table below is
+// the second one documented in shell/scanner.cpp.
 #include <gtest/gtest.h>
 
-#include "bonds/scanner.h"
+#include <string>
+
+#include "shell/scanner.h"
 
 namespace {
 
-using bonds::BlinkAction;
-using bonds::BondBoard;
-using bonds::BondScanner;
-using bonds::kNone;
+using BlinkAction = shell::Blink;
+constexpr int kNone = shell::kNoSlot;
+
+// A column of numbers as the Sumtales board shows it to the scanner: slot i shows
+// number i, a number picked last is not picked again.
+struct Numbers {
+    int count = 0;  // 0: the Setup screen, no board yet
+    bool live[5] = {};
+
+    shell::BoardView View() const {
+        shell::BoardView view;
+        view.columns = 1;
+        view.slots = count;
+        view.skipsLastPicked = true;
+        view.board = this;
+        view.item = [](const void*, int, int slot) { return slot; };
+        view.live = [](const void* board, int, int item) { return static_cast<const Numbers*>(board)->live[item]; };
+        return view;
+    }
+};
+
+shell::Scanner Scanning(bool on, int blinkCount) {
+    shell::Scanner scanner;
+    scanner.scanningOn = on;
+    scanner.blinkCount = blinkCount;
+    return scanner;
+}
 
 enum class Op {
     Tick,      // one timer tick
@@ -77,26 +102,23 @@ const Row kTimeline[] = {
 // clang-format on
 
 TEST(ScannerTest, TickByTick) {
-    BondBoard board;  // the Setup screen: no board yet
-    BondScanner scanner;
-    constexpr int kBlinks = 2;
+    Numbers board;  // the Setup screen: no board yet
+    shell::Scanner scanner = Scanning(true, 2);
     int row = 0;
     for (const Row& r : kTimeline) {
         SCOPED_TRACE("row " + std::to_string(row++));
-        bonds::ScanStep step;
+        shell::ScanStep step;
         switch (r.op) {
             case Op::Tick:
-                step = bonds::ScanTick(scanner, board, true, kBlinks);
+                step = shell::Tick(scanner, board.View());
                 break;
             case Op::Build:
-                board.numberCount = 4;
-                board.remaining = 4;
+                board.count = 4;
                 for (int p = 0; p < 4; ++p) board.live[p] = true;
-                bonds::StartScan(scanner, kBlinks);
+                shell::StartScan(scanner);
                 break;
             case Op::Take:
                 board.live[r.arg] = false;
-                board.remaining -= 1;
                 scanner.lastPicked = r.arg;
                 break;
             case Op::Refuse:
@@ -104,27 +126,27 @@ TEST(ScannerTest, TickByTick) {
                 break;
         }
         EXPECT_EQ(step.action, r.action);
-        EXPECT_EQ(step.index, r.index);
-        EXPECT_EQ(scanner.scanIndex, r.scanIndex);
+        EXPECT_EQ(step.item, r.index);
+        EXPECT_EQ(scanner.slot, r.scanIndex);
         EXPECT_EQ(scanner.blinkTicks, r.blinkTicks);
-        EXPECT_EQ(bonds::SwitchPick(scanner, board, true), r.pressPicks);
+        EXPECT_EQ(shell::Press(scanner, board.View()), r.pressPicks);
     }
 }
 
 TEST(ScannerTest, NothingHappensWithScanningOff) {
-    BondBoard board;
-    board.numberCount = 3;
+    Numbers board;
+    board.count = 3;
     for (int p = 0; p < 3; ++p) board.live[p] = true;
-    BondScanner scanner;
+    shell::Scanner scanner = Scanning(false, 5);
     for (int tick = 0; tick < 20; ++tick) {
-        const bonds::ScanStep step = bonds::ScanTick(scanner, board, false, 5);
+        const shell::ScanStep step = shell::Tick(scanner, board.View());
         EXPECT_EQ(step.action, BlinkAction::None);
     }
-    EXPECT_EQ(scanner.scanIndex, 0);
+    EXPECT_EQ(scanner.slot, 0);
     EXPECT_EQ(scanner.blinkTicks, 0);
     EXPECT_TRUE(scanner.blinkPhase);
-    scanner.blinkingIndex = 1;
-    EXPECT_EQ(bonds::SwitchPick(scanner, board, false), kNone);
+    scanner.pickSlot = 1;
+    EXPECT_EQ(shell::Press(scanner, board.View()), kNone);
 }
 
 // A Setup cycle that has just ended on its last show must not carry the scanner
@@ -132,17 +154,17 @@ TEST(ScannerTest, NothingHappensWithScanningOff) {
 TEST(ScannerTest, FirstNumberBlinksWhenTheSetupCycleHasJustEnded) {
     for (int blinks = 2; blinks <= 5; ++blinks) {
         SCOPED_TRACE("blinkCount " + std::to_string(blinks));
-        BondBoard board;
-        BondScanner scanner;
+        Numbers board;
+        shell::Scanner scanner = Scanning(true, blinks);
         // Setup ticks up to the end of a cycle: 2 * blinks - 1 ticks end on the last show.
-        for (int tick = 0; tick < 2 * blinks - 1; ++tick) bonds::ScanTick(scanner, board, true, blinks);
+        for (int tick = 0; tick < 2 * blinks - 1; ++tick) shell::Tick(scanner, board.View());
         ASSERT_EQ(scanner.blinkTicks, blinks);
-        board.numberCount = 5;
+        board.count = 5;
         for (int p = 0; p < 5; ++p) board.live[p] = true;
-        bonds::StartScan(scanner, blinks);
-        const bonds::ScanStep step = bonds::ScanTick(scanner, board, true, blinks);
+        shell::StartScan(scanner);
+        const shell::ScanStep step = shell::Tick(scanner, board.View());
         EXPECT_EQ(step.action, BlinkAction::Hide);
-        EXPECT_EQ(step.index, 0);
+        EXPECT_EQ(step.item, 0);
     }
 }
 

@@ -93,13 +93,13 @@ public:
         bool askedSafe = false;
         while (Board().remaining > stopWhenRemaining && shell::frame.screen == shell::Screen::Board) {
             program.Advance(300);
-            const int blinking = bonds::sumtales.scan.blinkingIndex;
+            const int blinking = shell::scanner.blinked;
             if (blinking != bonds::kNone && (blinking != askedIndex || Board().remaining != askedRemaining)) {
                 askedIndex = blinking;
                 askedRemaining = Board().remaining;
                 askedSafe = SafeToTake(splitter, blinking);
             }
-            if (blinking == bonds::kNone || blinking == bonds::sumtales.scan.lastPicked || !askedSafe) {
+            if (blinking == bonds::kNone || blinking == shell::scanner.lastPicked || !askedSafe) {
                 ASSERT_LT(++idleTicks, 2000) << "the scanner never offered a safe number";
                 continue;
             }

@@ -1,10 +1,14 @@
 // The Scanner, tick by tick: the timing table of shell/scanner.cpp replayed on a
-// board of three pairs whose prompt slots show P2, P0, P1.
+// board of three pairs whose prompt slots show P2, P0, P1, once on the scanner
+// alone and once on a running program.
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 
+#include "shell/board.h"
 #include "shell/play_by_switch.h"
+#include "shell/scanner.h"
 #include "shell/test_game.h"
 
 namespace shelltest {
@@ -14,7 +18,7 @@ constexpr int kTickMs = 300;
 constexpr int kScanningBox = 18;
 constexpr int kBlink2 = 19;
 constexpr int kStart = 17;
-constexpr int kNone = shell::kNoCandidate;
+constexpr int kNone = shell::kNoSlot;
 constexpr shell::Column P = shell::Column::Prompts;
 constexpr shell::Column A = shell::Column::Answers;
 
@@ -63,8 +67,8 @@ protected:
             std::ostringstream where;
             where << "step " << i + 1 << " (" << (s.act == Act::Tick ? "tick" : "press") << ": " << s.note << ")";
             EXPECT_EQ(HiddenBoardButton(program), s.hiddenId) << where.str();
-            EXPECT_EQ(shell::scanner.candidate, s.candidate) << where.str();
-            EXPECT_EQ(shell::scanner.scanColumn, s.column) << where.str();
+            EXPECT_EQ(shell::Press(shell::scanner, shell::MatchBoardView()), s.candidate) << where.str();
+            EXPECT_EQ(static_cast<shell::Column>(shell::scanner.column), s.column) << where.str();
         }
     }
 };
@@ -91,7 +95,7 @@ constexpr Step kOnePass[] = {
 TEST_F(ScannerTest, OnePassWithTwoBlinks) {
     harness::Program program(TestWinMain);
     StartScanned(program, kBlink2);
-    EXPECT_EQ(shell::scanner.candidate, kNone) << "before the first tick";
+    EXPECT_EQ(shell::Press(shell::scanner, shell::MatchBoardView()), kNone) << "before the first tick";
     Replay(program, kOnePass, static_cast<int>(std::size(kOnePass)));
 }
 
@@ -158,6 +162,83 @@ TEST_F(ScannerTest, ChoicesDeadSlotsAndTheEmptyPosition) {
     EXPECT_EQ(shell::matchBoard.remaining, 4);
 }
 
+// The same tables on the scanner alone: a two-column board of three pairs (prompt
+// slots P2, P0, P1; prompt p matches answer p) that does with each pick what the
+// matching board does: the other column next, a pair found leaves the board.
+class PureBoard {
+public:
+    explicit PureBoard(int blinkCount) {
+        scanner.scanningOn = true;
+        scanner.blinkCount = blinkCount;
+        shell::StartScan(scanner);
+    }
+
+    shell::BoardView View() const {
+        shell::BoardView view;
+        view.columns = 2;
+        view.slots = 3;
+        view.board = this;
+        view.item = [](const void*, int column, int slot) { return column == 0 ? kSlotOrder[slot] : slot; };
+        view.live = [](const void* board, int column, int item) {
+            return static_cast<const PureBoard*>(board)->live_[column][item];
+        };
+        return view;
+    }
+
+    // The control ID of the one hidden button, as the program would show it (0: none).
+    int HiddenId() const { return hidden_; }
+
+    void Tick() {
+        const shell::ScanStep step = shell::Tick(scanner, View());
+        const int id = (step.column == 0 ? 200 : 300) + step.item;
+        if (step.action == shell::Blink::Hide) hidden_ = id;
+        if (step.action == shell::Blink::Show && hidden_ == id) hidden_ = 0;
+    }
+
+    void Press() {
+        const int item = shell::Press(scanner, View());
+        if (item == kNone) return;
+        const int column = scanner.column;
+        chosen_[column] = item;
+        if (hidden_ == (column == 0 ? 200 : 300) + item) hidden_ = 0;  // shown again
+        shell::ScanFrom(scanner, 1 - column);
+        if (chosen_[0] != kNone && chosen_[0] == chosen_[1]) {
+            live_[0][chosen_[0]] = live_[1][chosen_[1]] = false;
+            chosen_[0] = chosen_[1] = kNone;
+            shell::ScanFrom(scanner, 0);
+        }
+    }
+
+    shell::Scanner scanner;
+
+private:
+    static constexpr int kSlotOrder[3] = {2, 0, 1};
+    bool live_[2][3] = {{true, true, true}, {true, true, true}};
+    int chosen_[2] = {kNone, kNone};
+    int hidden_ = 0;
+};
+
+void ReplayPure(int blinkCount, const Step* steps, int count) {
+    PureBoard board(blinkCount);
+    for (int i = 0; i < count; ++i) {
+        const Step& s = steps[i];
+        if (s.act == Act::Tick)
+            board.Tick();
+        else
+            board.Press();
+        SCOPED_TRACE("step " + std::to_string(i + 1) + " (" + (s.act == Act::Tick ? "tick" : "press") + ": " + s.note + ")");
+        EXPECT_EQ(board.HiddenId(), s.hiddenId);
+        EXPECT_EQ(shell::Press(board.scanner, board.View()), s.candidate);
+        EXPECT_EQ(static_cast<shell::Column>(board.scanner.column), s.column);
+    }
+}
+
+TEST(ScannerTable, OnePassWithTwoBlinks) { ReplayPure(2, kOnePass, static_cast<int>(std::size(kOnePass))); }
+TEST(ScannerTable, DefaultFourBlinks) { ReplayPure(4, kFourBlinks, static_cast<int>(std::size(kFourBlinks))); }
+TEST(ScannerTable, ChoicesDeadSlotsAndTheEmptyPosition) {
+    ReplayPure(2, kChoices, static_cast<int>(std::size(kChoices)));
+}
+
 TEST_F(ScannerTest, APressDuringTheHiddenPhaseChoosesThatButton) {
     harness::Program program(TestWinMain);
     StartScanned(program, kBlink2);
@@ -167,8 +248,8 @@ TEST_F(ScannerTest, APressDuringTheHiddenPhaseChoosesThatButton) {
     EXPECT_TRUE(program.Child(202)->visible);
     EXPECT_EQ(shell::matchBoard.selectedPrompt, 2);
     EXPECT_TRUE(program.ShowsText("P2")) << "the header shows the chosen prompt";
-    EXPECT_EQ(shell::scanner.scanColumn, A);
-    EXPECT_EQ(shell::scanner.scanIndex, 0);
+    EXPECT_EQ(static_cast<shell::Column>(shell::scanner.column), A);
+    EXPECT_EQ(shell::scanner.slot, 0);
 }
 
 TEST_F(ScannerTest, APressOnAHiddenWrongAnswerShowsItAgain) {
