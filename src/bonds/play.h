@@ -1,30 +1,23 @@
-// The playing half of Sumtales: starting the board, taking numbers, the switch,
+// The playing half of Sumtales: its board as the frame drives it, taking numbers,
 // and the Board and Finished paints.
 #pragma once
 
 #include "platform/winapi.h"
+#include "shell/game.h"
 
 namespace bonds {
 
-// OK pressed: clears the Setup screen and builds the board for the chosen target.
-void StartBoard(HWND mainWindow);
+// The board of numbers: one column, NumberButton i (ID 200 + i) shows number i.
+extern const shell::BoardRules kBondBoardRules;
 
-// Makes the board's numbers (seeded from the clock, mixed) and its NumberButtons.
-void BuildBoard(HWND mainWindow);
+// The Board is entered: the header texts and the board's numbers (mixed with the
+// generator the frame has just seeded).
+void FillBondBoard();
 
 // Takes number i into the running total, or refuses it. i must be a live position.
 void PickNumber(int i);
 
-// One timer tick: one step of the scanner, shown on the buttons.
-void ScanTickOnBoard();
-
-// A mouse press on the background or any key.
-void SwitchPress(HWND mainWindow);
-
-// On the Finished screen: the ReturnButton, made the first time.
-void ShowReturnButtonWhenFinished(HWND mainWindow);
-
-void PaintBoard(HWND mainWindow);
-void PaintFinished(HWND mainWindow);
+// The Finished paint's value: the target, after the first line.
+void PaintFinishedTarget(HDC hdc);
 
 }  // namespace bonds

@@ -1,7 +1,6 @@
 #include "bonds/setup_screen.h"
 
 #include <cstdio>
-#include <iterator>
 
 #include "bonds/sumtales.h"
 #include "shell/shell.h"
@@ -14,8 +13,6 @@ constexpr int kTargetsPerRow = 8;
 constexpr int kTargetColumnPitch = 90;
 constexpr int kTargetFirstRowY = 100;
 constexpr int kTargetRowPitch = 65;
-
-inline constexpr const char* kHeading = "        Sumtales";
 
 void SetButtonFont(HWND mainWindow, int id) {
     SendMessageA(GetDlgItem(mainWindow, id), WM_SETFONT, reinterpret_cast<WPARAM>(sumtales.buttonFont), 1);
@@ -30,24 +27,19 @@ shell::Place TargetButtonPlace(int k, int baseX, int baseY) {
             (14 * baseY) / 4};
 }
 
-void CreateSetupControls(HWND mainWindow) {
-    const int baseX = sumtales.baseX;
-    const int baseY = sumtales.baseY;
+void CreateTargetButtons(HWND mainWindow) {
     for (int k = kFirstTargetId; k <= kLastTargetId; ++k) {
         char label[4];
         std::snprintf(label, sizeof label, "%d", k + 5);
-        const shell::Place place = TargetButtonPlace(k, baseX, baseY);
+        const shell::Place place = TargetButtonPlace(k, sumtales.baseX, sumtales.baseY);
         const DWORD style = k == kFirstTargetId ? shell::kGroupAutoRadioStyle : shell::kAutoRadioStyle;
         CreateWindowExA(0, "button", label, style, place.x, place.y, place.width, place.height, mainWindow,
                         ControlId(k), nullptr, nullptr);
     }
-    const shell::CommonControls controls = shell::SumtalesControls(baseX, baseY);
-    shell::CreateScanningBox(mainWindow, controls);
-    shell::CreateStartButton(mainWindow, controls);
-    shell::CreateBlinkRadios(mainWindow, controls);  // made disabled, "5" checked
+}
 
+void FinishTargetButtons(HWND mainWindow) {
     SendMessageA(GetDlgItem(mainWindow, kDefaultTarget - 5), BM_SETCHECK, BST_CHECKED, 0);
-
     sumtales.buttonFont = shell::ButtonFont(24, 72);
     for (int k = kFirstTargetId; k <= kLastTargetId; ++k) {
         SetButtonFont(mainWindow, k);
@@ -55,18 +47,18 @@ void CreateSetupControls(HWND mainWindow) {
     SetButtonFont(mainWindow, kStartId);
 }
 
-void PaintSetup(HWND mainWindow) {
-    const int baseY = sumtales.baseY;
-    const shell::TextSpot instructions[] = {
+void TargetCommand(HWND, int id) {
+    if (id < kFirstTargetId || id > kLastTargetId) return;
+    sumtales.target = id + 5;
+    shell::PlayCue(shell::kCueClick);
+}
+
+Instructions InstructionsFor(int baseY) {
+    return {{
         {"Choose a target between 5 and 20 above, and then, on the next screen,", 100, 15 * baseY},
         {"try to find the numbers that add up to your target.", 140, 17 * baseY},
         {"Eg. If your target is 9, click 5 and 4 or 6 and 3 etc. to make the buttons vanish.", 60, 19 * baseY},
-    };
-    PAINTSTRUCT ps{};
-    const HDC hdc = BeginPaint(mainWindow, &ps);
-    shell::PaintSetupTexts(hdc, kHeading, shell::SumtalesSetupTexts(baseY), instructions,
-                           static_cast<int>(std::size(instructions)), nullptr);
-    EndPaint(mainWindow, &ps);
+    }};
 }
 
 }  // namespace bonds

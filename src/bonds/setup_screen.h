@@ -9,11 +9,20 @@ namespace bonds {
 // Where TargetButton k (0..15) stands: eight to a row.
 shell::Place TargetButtonPlace(int k, int baseX, int baseY);
 
-// Step 4 to 7 of window creation: the sixteen target buttons, the check box, OK
-// and the four blink-count buttons, their checks, and the Tahoma font.
-void CreateSetupControls(HWND mainWindow);
+// The sixteen TargetButtons (before the common Setup controls).
+void CreateTargetButtons(HWND mainWindow);
 
-// The Setup paint (WM_PAINT while the screen is Setup).
-void PaintSetup(HWND mainWindow);
+// Once the StartButton stands: the default target checked, and the Tahoma font of
+// the TargetButtons and OK (which the NumberButtons get too).
+void FinishTargetButtons(HWND mainWindow);
+
+// A TargetButton's command (other IDs are left alone): the target and the click cue.
+void TargetCommand(HWND mainWindow, int id);
+
+// The three instruction lines, placed for the dialog base unit height `baseY`.
+struct Instructions {
+    shell::TextSpot lines[3];
+};
+Instructions InstructionsFor(int baseY);
 
 }  // namespace bonds

@@ -1,6 +1,6 @@
-// Sumtales, the number-bond game: its window procedure, its program-wide state
-// and its entry point. The frame's shared state (screen, main window, the
-// scanning settings) lives in the shell; what only Sumtales has lives here.
+// Sumtales, the number-bond game: its game table, its program-wide state and its
+// entry point. The frame's state (screen, main window, the scanner) lives in the
+// shell; what only Sumtales has lives here.
 #pragma once
 
 #include <cstdint>
@@ -28,11 +28,10 @@ inline HMENU ControlId(int id) { return reinterpret_cast<HMENU>(static_cast<std:
 
 constexpr int kDefaultTarget = 9;
 constexpr int kDefaultBlinkCount = 5;
-constexpr int kTimerId = 1;
-constexpr int kTickMs = 300;
 
 // What Sumtales alone keeps (the scanning settings `scanningOn` and `blinkCount`,
 // the `screen` and the main window are the shell's frame and scanner state).
+// The dialog base units are read once, as the program starts.
 struct SumtalesState {
     int baseX = 0;                 // dialog base units, read at window creation
     int baseY = 0;
@@ -44,10 +43,7 @@ struct SumtalesState {
 };
 extern SumtalesState sumtales;
 
-// The main window's procedure.
-LRESULT SumtalesWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// The program: resets every module's state, then runs the main window.
+// The program: resets Sumtales' state, then runs the shell's frame with its table.
 int SumtalesWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
 
 }  // namespace bonds

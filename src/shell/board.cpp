@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "shell/fonts.h"
+#include "shell/frame.h"
 #include "shell/layouts.h"
 #include "shell/random.h"
 #include "shell/screens.h"
@@ -134,8 +135,7 @@ void PairFound() {
 
 void AllFound() {
     if (frame.game != nullptr && frame.game->beforeFinished != nullptr) frame.game->beforeFinished();
-    frame.screen = Screen::Finished;
-    Repaint();
+    ChangeScreen(Screen::Finished);
     PlayCue(matchBoard.clickCount == 2 * matchBoard.pairCount ? kCueYes : kCueSuccess1);
 }
 
@@ -161,10 +161,8 @@ void CreateBoardButtons(const Game& game) {
     }
 }
 
-void PaintBoardHeader(HWND window, const HeaderLabels& header) {
+void PaintBoardHeader(HWND window, HDC hdc, const HeaderLabels& header) {
     const MatchBoard& b = matchBoard;
-    PAINTSTRUCT ps{};
-    HDC hdc = BeginPaint(window, &ps);
     RECT client{};
     GetClientRect(window, &client);
     HBRUSH yellow = CreateSolidBrush(kYellow);
@@ -182,7 +180,19 @@ void PaintBoardHeader(HWND window, const HeaderLabels& header) {
     SelectObject(hdc, previous);
     DeleteObject(yellow);
     DeleteObject(font);
-    EndPaint(window, &ps);
 }
+
+const BoardRules kMatchBoardRules{
+    .firstIds = {kFirstPromptId, kFirstAnswerId},
+    .makeButtons = CreateBoardButtons,
+    .view = MatchBoardView,
+    .pick = [](int column, int item) {
+        if (static_cast<Column>(column) == Column::Prompts)
+            SelectPrompt(item);
+        else
+            SelectAnswer(item);
+    },
+    .paint = [](const Game& game, HWND window, HDC hdc) { PaintBoardHeader(window, hdc, game.header); },
+};
 
 }  // namespace shell

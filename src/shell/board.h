@@ -36,6 +36,6 @@ HWND CreateBoardButton(HWND parent, const char* caption, int id, Place place, in
 void CreateBoardButtons(const Game& game);
 
 // The Board header paint: yellow client area, the labels and the chosen texts.
-void PaintBoardHeader(HWND window, const HeaderLabels& header);
+void PaintBoardHeader(HWND window, HDC hdc, const HeaderLabels& header);
 
 }  // namespace shell

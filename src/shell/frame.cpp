@@ -7,7 +7,6 @@
 #include "shell/scanner.h"
 #include "shell/screens.h"
 #include "shell/sound.h"
-#include "shell/state.h"
 
 namespace shell {
 
@@ -22,69 +21,118 @@ constexpr const char* kStartUpFailure = "This program requires Windows NT!";
 
 const Game& CurrentGame() { return *frame.game; }
 
+// ---- The three screens: what entering each makes, and its paint ----------------------
+
+void EnterSetup(const Game& game, HWND window) {
+    const CommonControls& c = game.controls;
+    if (game.createOptions != nullptr) game.createOptions(window);
+    if (c.scanningBeforeStart) CreateScanningBox(window, c);
+    CreateStartButton(window, c);
+    if (game.createOptionsAfterStart != nullptr) game.createOptionsAfterStart(window);
+    if (!c.scanningBeforeStart) CreateScanningBox(window, c);
+    CreateBlinkRadios(window, c);
+}
+
+void PaintSetup(const Game& game, HWND, HDC hdc) {
+    PaintSetupTexts(hdc, game.heading, game.setupTexts, game.instructions, game.instructionCount,
+                    game.paintInstructions);
+}
+
+void EnterBoard(const Game& game, HWND) {
+    if (game.seedsAtBoardStart) SeedFromLocalTime();
+    if (game.fillBoard != nullptr) game.fillBoard();
+    game.board->makeButtons(game);
+    StartScan(scanner);
+    frame.boardActive = true;
+    ShowCursor(scanner.scanningOn ? FALSE : TRUE);
+}
+
+void PaintBoard(const Game& game, HWND window, HDC hdc) { game.board->paint(game, window, hdc); }
+
+void EnterFinished(const Game& game, HWND window) {
+    if (game.showsPointerAtFinish) ShowCursor(TRUE);
+    CreateReturnButton(window, game.controls);
+}
+
+void PaintFinished(const Game& game, HWND, HDC hdc) {
+    PaintFinishedTexts(hdc, game.finished, game.paintFinishedValues);
+}
+
+struct ScreenRules {
+    void (*enter)(const Game& game, HWND window);
+    void (*paint)(const Game& game, HWND window, HDC hdc);
+};
+// In the order of Screen.
+constexpr ScreenRules kScreens[] = {
+    {EnterSetup, PaintSetup},
+    {EnterBoard, PaintBoard},
+    {EnterFinished, PaintFinished},
+};
+const ScreenRules& RulesOf(Screen screen) { return kScreens[static_cast<int>(screen)]; }
+
+BOOL CloseChild(HWND child, LPARAM) {
+    SendMessageA(child, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
+// ---- Messages ---------------------------------------------------------------------------
+
 // Program start (WM_CREATE).
 void OnCreate(HWND window) {
     const Game& game = CurrentGame();
     frame.mainWindow = window;
     scanner.blinkCount = game.controls.defaultBlinkCount;
     if (game.setDefaults != nullptr) game.setDefaults();
-    SeedFromLocalTime();
+    if (!game.seedsAtBoardStart) SeedFromLocalTime();
     SetTimer(window, kScanTimerId, kScanTimerMs, nullptr);
     PlayCue(kCueSuccess2);
-    if (game.createOptions != nullptr) game.createOptions(window);
-    CreateStartButton(window, game.controls);
-    if (game.createOptionsAfterStart != nullptr) game.createOptionsAfterStart(window);
-    CreateScanningBox(window, game.controls);
-    CreateBlinkRadios(window, game.controls);
+    RulesOf(Screen::Setup).enter(game, window);
 }
 
 void OnPaint(HWND window) {
-    const Game& game = CurrentGame();
     PAINTSTRUCT ps{};
-    switch (frame.screen) {
-        case Screen::Setup: {
-            HDC hdc = BeginPaint(window, &ps);
-            PaintSetupTexts(hdc, game.heading, game.setupTexts, game.instructions, game.instructionCount,
-                            game.paintInstructions);
-            EndPaint(window, &ps);
-            break;
-        }
-        case Screen::Board:
-            PaintBoardHeader(window, game.header);
-            break;
-        case Screen::Finished: {
-            InvalidateRect(window, nullptr, TRUE);  // always on a freshly erased background
-            HDC hdc = BeginPaint(window, &ps);
-            PaintFinishedTexts(hdc, game.finished, game.paintFinishedValues);
-            EndPaint(window, &ps);
-            break;
-        }
-    }
+    HDC hdc = BeginPaint(window, &ps);
+    RulesOf(frame.screen).paint(CurrentGame(), window, hdc);
+    EndPaint(window, &ps);
 }
 
 // A timer tick: one step of the scanner, shown on the board's buttons.
 void OnTick() {
-    if (frame.screen != Screen::Board) return;
-    const BoardView board = MatchBoardView();
+    const Game& game = CurrentGame();
+    if (frame.screen != Screen::Board && !(frame.screen == Screen::Setup && game.scansSetup)) return;
+    const BoardView board = game.board->view();
     const ScanStep step = Tick(scanner, board);
     if (step.action == Blink::None) return;
     ShowWindow(board.button(board.board, step.column, step.item), step.action == Blink::Show ? SW_SHOWNORMAL : SW_HIDE);
 }
 
-// A switch press (a key, or a press on the window background): the item that
-// blinked last is chosen.
+// A switch press (any key, or a press on the window background): the item that
+// blinked last is picked.
 void OnSwitchPress() {
-    if (frame.screen != Screen::Board) return;
-    const int item = Press(scanner, MatchBoardView());
-    if (item == kNoSlot) return;
-    if (static_cast<Column>(scanner.column) == Column::Prompts)
-        SelectPrompt(item);
-    else
-        SelectAnswer(item);
+    const Game& game = CurrentGame();
+    if (frame.screen == Screen::Board) {
+        const int item = Press(scanner, game.board->view());
+        if (item != kNoSlot) game.board->pick(scanner.column, item);
+    }
+    if (frame.screen == Screen::Finished && !game.showsPointerAtFinish) ShowCursor(TRUE);
+}
+
+// A board button's command, mouse play only.
+void BoardCommand(const Game& game, int id) {
+    const BoardView board = game.board->view();
+    for (int column = 0; column < board.columns; ++column) {
+        const int item = id - game.board->firstIds[column];
+        if (item >= 0 && item < board.slots && board.live(board.board, column, item)) game.board->pick(column, item);
+    }
+}
+
+void StartBoard() {
+    PlayCue(kCueSuccess1);
+    ChangeScreen(Screen::Board);
 }
 
 // The command chain: every test runs, in this order, for every command, so a later
-// test sees what an earlier one did (the last pair found makes the screen Finished).
+// test sees what an earlier one did.
 void OnCommand(HWND window, int id) {
     const Game& game = CurrentGame();
     const CommonControls& c = game.controls;
@@ -96,23 +144,16 @@ void OnCommand(HWND window, int id) {
     if (id >= c.firstBlinkId && id < c.firstBlinkId + 4) BlinkRadioCommand(window, c.firstBlinkId, id, PlainBlinkRadios(c));
     // 4. StartButton: the game may refuse (it plays its own cue).
     if (id == c.startId && (game.acceptStart == nullptr || game.acceptStart())) StartBoard();
-    // 5. A PromptButton, mouse play only.
-    if (id >= kFirstPromptId && id <= kLastPromptId && !scanner.scanningOn && id - kFirstPromptId < matchBoard.pairCount)
-        SelectPrompt(id - kFirstPromptId);
-    // 6. An AnswerButton, mouse play only.
-    if (id >= kFirstAnswerId && id <= kLastAnswerId && !scanner.scanningOn && id - kFirstAnswerId < matchBoard.pairCount)
-        SelectAnswer(id - kFirstAnswerId);
-    // 7. The Finished check.
-    FinishedCheck(false);
-    // 8. ReturnButton.
+    // 5. A board button.
+    if (!scanner.scanningOn) BoardCommand(game, id);
+    // 6. ReturnButton.
     if (id == c.returnId) EndProgram();
 }
-}  // namespace
 
-int RunMainWindow(const char* programName, WNDPROC windowProc, HINSTANCE instance, int showCommand) {
+int RunMainWindow(const char* programName, HINSTANCE instance, int showCommand) {
     WNDCLASSA wc{};
     wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = windowProc;
+    wc.lpfnWndProc = ShellWindowProc;
     wc.hInstance = instance;
     wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
@@ -137,11 +178,12 @@ int RunMainWindow(const char* programName, WNDPROC windowProc, HINSTANCE instanc
     }
     return static_cast<int>(msg.wParam);
 }
+}  // namespace
 
 int ShellWinMain(const Game& game, HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     ResetShell();
     frame.game = &game;
-    return RunMainWindow(game.programName, ShellWindowProc, instance, showCommand);
+    return RunMainWindow(game.programName, instance, showCommand);
 }
 
 LRESULT ShellWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -155,7 +197,6 @@ LRESULT ShellWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     }
     if (message == WM_LBUTTONDOWN || message == WM_KEYDOWN) {
         OnSwitchPress();
-        FinishedCheck(true);
         return 0;
     }
     if (message == WM_PAINT) {
@@ -173,40 +214,13 @@ LRESULT ShellWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-BOOL CloseChildProc(HWND child, LPARAM) {
-    SendMessageA(child, WM_CLOSE, 0, 0);
-    return TRUE;
-}
-
-void CloseSetupControls(HWND mainWindow) {
-    EnumChildWindows(mainWindow, CloseChildProc, 0);
-    PAINTSTRUCT ps{};
-    BeginPaint(mainWindow, &ps);  // the pending Setup repaint is dropped
-    EndPaint(mainWindow, &ps);
-    InvalidateRect(mainWindow, nullptr, TRUE);
-}
-
-void StartBoard() {
-    const Game& game = CurrentGame();
-    PlayCue(kCueSuccess1);
-    frame.screen = Screen::Board;
-    CloseSetupControls(frame.mainWindow);
-    if (game.fillBoard != nullptr) game.fillBoard();
-    CreateBoardButtons(game);
-    StartScan(scanner);
-    frame.boardActive = true;
-    ShowCursor(scanner.scanningOn ? FALSE : TRUE);
-}
-
-HWND EnsureReturnButton(HWND mainWindow, const CommonControls& c) {
-    HWND existing = GetDlgItem(mainWindow, c.returnId);
-    return existing != nullptr ? existing : CreateReturnButton(mainWindow, c);
-}
-
-void FinishedCheck(bool fromSwitch) {
-    if (frame.screen != Screen::Finished) return;
-    if (fromSwitch) ShowCursor(TRUE);
-    EnsureReturnButton(frame.mainWindow, CurrentGame().controls);
+void ChangeScreen(Screen next) {
+    HWND window = frame.mainWindow;
+    EnumChildWindows(window, CloseChild, 0);
+    ValidateRect(window, nullptr);
+    frame.screen = next;
+    InvalidateRect(window, nullptr, TRUE);
+    RulesOf(next).enter(CurrentGame(), window);
 }
 
 void EndProgram() { SendMessageA(frame.mainWindow, WM_DESTROY, 0, 0); }

@@ -10,9 +10,9 @@
 //   paintInstructions          Setup paint, after the `instructions` lines, line font selected
 //   optionCommand              command chain, step 1 (every command; the game tests its own IDs)
 //   acceptStart                command chain, step 4 (false: refused, the game played its cue)
-//   fillBoard                  StartBoard, once the Setup controls are closed: the MatchBoard's
-//                              texts, keys, slotOrder, live flags
-//   slotPlace                  StartBoard, right after fillBoard: where each board button stands
+//   fillBoard                  Board entered, once the Setup controls are closed: the board's
+//                              content (the MatchBoard's texts, keys, slotOrder, live flags)
+//   slotPlace                  the MatchBoard's buttons, right after fillBoard: where each stands
 //   beforeFinished             AllFound, first of all (the pairs games' score)
 //   paintFinishedValues        Finished paint, between the two main lines, 240 font selected
 //
@@ -23,6 +23,7 @@
 #pragma once
 
 #include "platform/winapi.h"
+#include "shell/scanner.h"
 
 namespace shell {
 
@@ -70,6 +71,7 @@ struct CommonControls {
     int defaultBlinkCount = 4;                 // the button checked at start and `blinkCount`
     int returnId = 0;
     Place returnPlace{200, 300, 210, 90};
+    bool scanningBeforeStart = false;          // the ScanningBox is made before the StartButton
 };
 
 // True when the four BlinkRadio buttons are plain radio buttons, whose check the
@@ -108,6 +110,19 @@ struct FinishedTexts {
     const char* secondLine = "";
 };
 
+struct Game;
+
+// The board a game plays on, as the frame drives it: the shell's matching board
+// (kMatchBoardRules) or a game's own. Item i of column c has control ID firstIds[c] + i.
+struct BoardRules {
+    int firstIds[2] = {0, 0};
+    void (*makeButtons)(const Game& game) = nullptr;  // Board entered, right after the game's fillBoard
+    BoardView (*view)() = nullptr;
+    void (*pick)(int column, int item) = nullptr;     // a board button's command, or a switch press
+    void (*paint)(const Game& game, HWND window, HDC hdc) = nullptr;  // the Board screen's paint
+};
+extern const BoardRules kMatchBoardRules;
+
 struct Game {
     const char* programName = "";  // window class name and caption
 
@@ -119,6 +134,12 @@ struct Game {
     CommonControls controls;
 
     // ---- Board ----
+    const BoardRules* board = &kMatchBoardRules;
+    bool scansSetup = false;          // the scanner's turns run on the Setup screen too, on no button
+    bool seedsAtBoardStart = false;   // the generator is seeded as the board starts, not at WM_CREATE
+    // The pointer comes back as the board finishes (else at each switch press on
+    // the Finished screen).
+    bool showsPointerAtFinish = false;
     HeaderLabels header;
     int promptDivisor = 96;        // ButtonFont divisor of the PromptButtons
     int answerDivisor = 96;        // ... and of the AnswerButtons

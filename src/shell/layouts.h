@@ -44,7 +44,7 @@ constexpr CommonControls SumtalesControls(int baseX, int baseY) {
                           16, {baseX + 280, 21 * baseY + 7, 17 * baseX, (8 * baseY) / 4},
                           17, {baseX + 150, baseX + 200, baseX + 250, baseX + 300}, 21 * baseY + 57,
                           4 * baseX, (7 * baseY) / 4, kGroupAutoRadioStyle, kAutoRadioStyle, 5,
-                          22, {baseX + 200, 20 * baseY + 10, 20 * baseX + 50, (7 * baseY) / 4 + 50}};
+                          22, {baseX + 200, 20 * baseY + 10, 20 * baseX + 50, (7 * baseY) / 4 + 50}, true};
 }
 
 // ---- Common Setup texts, per program -------------------------------------------
