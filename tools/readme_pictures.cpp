@@ -1,7 +1,9 @@
 // Draws the README's pictures: each program's Setup screen and a Board in play,
-// rendered by the headless backend. Usage: readme_pictures OUTPUT_FOLDER
+// rendered by the headless backend. Usage: readme_pictures OUTPUT_FOLDER [PROGRAM...]
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -45,23 +47,39 @@ bool Save(const harness::Program& program, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [PROGRAM...]\n", argv[0]);
         return 2;
     }
     const std::string folder = argv[1];
+    // The programs named (tools/make-readme-pictures names the installed ones of the
+    // build's program list), or all of them.
+    std::vector<const Picture*> chosen;
+    for (int i = 2; i < argc; ++i) {
+        const std::string name = argv[i];
+        auto found = std::find_if(std::begin(kPictures), std::end(kPictures),
+                                  [&](const Picture& picture) { return name == picture.name; });
+        if (found == std::end(kPictures)) {
+            std::fprintf(stderr, "readme_pictures: no pictures are set up for %s; skipped\n", name.c_str());
+        } else {
+            chosen.push_back(&*found);
+        }
+    }
+    if (argc == 2) {
+        for (const Picture& picture : kPictures) chosen.push_back(&picture);
+    }
     bool ok = true;
-    for (const Picture& picture : kPictures) {
+    for (const Picture* picture : chosen) {
         harness::Options options;
         options.beforeStart = [] { shell::ForceNextSeed(2026); };
-        harness::Program program(picture.winMain, options);
-        for (int id : picture.setupClicks) program.Click(id);
-        ok = Save(program, folder + "/" + picture.name + "-setup.png") && ok;
-        program.Click(picture.startButton);
-        for (int id : picture.boardClicks) {
+        harness::Program program(picture->winMain, options);
+        for (int id : picture->setupClicks) program.Click(id);
+        ok = Save(program, folder + "/" + picture->name + "-setup.png") && ok;
+        program.Click(picture->startButton);
+        for (int id : picture->boardClicks) {
             if (program.Child(id)) program.Click(id);
         }
-        ok = Save(program, folder + "/" + picture.name + "-board.png") && ok;
+        ok = Save(program, folder + "/" + picture->name + "-board.png") && ok;
     }
     return ok ? 0 : 1;
 }
