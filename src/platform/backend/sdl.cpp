@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "platform/backend/sdl_identity.h"
 #include "platform/core.h"
 #include "platform/handover.h"
 #include "platform/report.h"
@@ -143,6 +144,7 @@ bool SdlBackend::OpenWindow(const std::string& caption, int x, int y, int client
         Report("%s: cannot create the window: %s", caption.c_str(), SDL_GetError());
         return false;
     }
+    SetWindowIcon(window_, caption);
     SDL_StopTextInput();
     return true;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/backend/sdl.h"
+#include "platform/backend/sdl_identity.h"
 #include "platform/core.h"
 #include "platform/report.h"
 #include "platform/runtime.h"
@@ -81,6 +82,7 @@ std::string OpenDisplay() {
 
 int RunProgram(WinMainFunction winMain, int argc, char** argv) {
     const std::string program = ProgramName(argc, argv);
+    NameWindowClass(program);
     if (std::string reason = OpenDisplay(); !reason.empty()) {
         Report("%s: cannot open a window: %s", program.c_str(), reason.c_str());
         return 1;
