@@ -59,6 +59,7 @@ set(GAMES_APP_ID org.example.ClassroomGames)
 set(GAMES_PROGRAM_LIST ${CMAKE_BINARY_DIR}/programs.list)
 set_property(GLOBAL PROPERTY GAMES_PROGRAMS "")
 set_property(GLOBAL PROPERTY GAMES_INSTALLED_PROGRAMS "")
+set_property(GLOBAL PROPERTY GAMES_INSTALLED_ICONS "")
 
 function(games_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "LIBRARY;MENU;ICON" "")
@@ -96,6 +97,7 @@ function(games_program name)
   install(FILES ${arg_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
           RENAME ${GAMES_ICON}.svg)
   set_property(GLOBAL APPEND PROPERTY GAMES_INSTALLED_PROGRAMS ${name})
+  set_property(GLOBAL APPEND PROPERTY GAMES_INSTALLED_ICONS ${arg_ICON})  # data/ renders its PNG sizes
 endfunction()
 
 # The generated program list: one program a line, in the order they were made, with

@@ -5,15 +5,19 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Classroom Games team")
 set(CPACK_PACKAGE_CONTACT "Classroom Games team <${GAMES_FEEDBACK_ADDRESS}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "seven matching and number games for primary-school pupils")
+# Lines of at most 80 characters, as dpkg shows them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Small classroom learning games: world and U.S. state capitals, addition, subtraction, \
-multiplication and division pairs, and number bonds. Every game can be played with the \
-mouse or with a single accessibility switch (scanning), and short sounds answer every choice.")
+    "Small classroom learning games: world and U.S. state capitals, addition,
+subtraction, multiplication and division pairs, and number bonds. Every game
+can be played with the mouse or with a single accessibility switch (scanning),
+and short sounds answer every choice.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Learning software for schools. (Debian's "games" section is for packages whose
+# programs live in /usr/games; these live in /usr/bin beside the suite's launcher.)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The shared libraries (SDL2, SDL2_ttf, fontconfig, zlib, the C++ runtime) are found by
 # dpkg-shlibdeps; the fonts the programs draw with are named here.

@@ -6,13 +6,15 @@ GAMES_RUNTIME_PACKAGES=(
     cmake make g++ pkg-config
     libsdl2-dev libsdl2-ttf-dev libfontconfig-dev zlib1g-dev libinih-dev
     fontconfig fonts-liberation2 fonts-dejavu-core
+    librsvg2-bin  # rsvg-convert: the icons' PNG sizes, rendered at build time
 )
 # To build and run the tests, including those that drive a real window under Xvfb,
-# and the installation checks (desktop entries, AppStream metainfo, icons, the .deb).
+# and the installation checks (desktop entries, AppStream metainfo, icons, the manual
+# page, the .deb and lintian).
 GAMES_TEST_PACKAGES=(
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils
-    desktop-file-utils appstream libxml2-utils dpkg-dev
+    desktop-file-utils appstream libxml2-utils dpkg-dev lintian man-db
     python3 libxtst6  # tests/e2e: an X client in Python, ctypes on libX11 and libXtst
 )
 

@@ -2,9 +2,10 @@
 # tests/install/check.sh WORK-DIR: checks the installation end to end. Builds a
 # Release tree in WORK-DIR, installs it into a staging folder (DESTDIR, prefix /usr)
 # and checks that exactly the expected files are there, that every desktop entry,
-# the AppStream metainfo and every icon are valid, and that an installed program
-# started from another folder plays its own cues. Then builds the .deb and checks
-# its contents; as root, on a machine without the suite installed, it installs the
+# the AppStream metainfo, every icon and the manual page are valid, and that an
+# installed program started from another folder plays its own cues and shows its
+# own icon and window class. Then builds the .deb, checks its contents and runs
+# lintian on it; as root, on a machine without the suite installed, it installs the
 # package with dpkg, starts a program the way its menu entry does and removes the
 # package again. Prints one summary line; exits non-zero on the first failure.
 set -euo pipefail
@@ -16,8 +17,12 @@ work="$(cd "$work" && pwd)"
 
 package=classroom-games
 app_id=org.example.ClassroomGames
+component_id=org.example.classroomgames
 programs=()  # those the build's generated program list marks installed, read once it is configured
 cues=(success2 click success1 fail ting yes continent table)
+icon_sizes=(16 22 24 32 48 64 128 256)
+screenshots=(Dazedizu-board Dazedizu-setup Fiftystar-board Twinplus-board Twinminus-board Twintimes-board
+    Twinshare-board Sumtales-board)
 
 say() { echo "== install check: $*"; }
 fail() {
@@ -34,19 +39,84 @@ need dpkg-deb dpkg
 need dpkg-shlibdeps dpkg-dev
 need xvfb-run xvfb
 need od coreutils
+need lintian lintian
+need xdotool xdotool
+need xprop x11-utils
+need python3 python3
+need man man-db
 
 # Every file the installation must hold, relative to the prefix, and no other.
 expected_files() {
-    local program cue
+    local program cue size picture
     for program in "${programs[@]}"; do
         echo "bin/$program"
         echo "share/applications/$app_id.$program.desktop"
         echo "share/icons/hicolor/scalable/apps/$app_id.$program.svg"
+        for size in "${icon_sizes[@]}"; do
+            echo "share/icons/hicolor/${size}x$size/apps/$app_id.$program.png"
+        done
     done
     for cue in "${cues[@]}"; do
         echo "share/$package/Sounds/$cue.wav"
     done
-    echo "share/metainfo/$app_id.metainfo.xml"
+    for picture in "${screenshots[@]}"; do
+        echo "share/$package/screenshots/$picture.png"
+    done
+    echo "share/metainfo/$component_id.metainfo.xml"
+    echo "share/man/man6/classroom-games.6.gz"
+    echo "share/doc/$package/copyright"
+    echo "share/doc/$package/changelog.gz"
+}
+# The links of the installation: each program's manual page is the suite's.
+expected_links() {
+    local program
+    for program in "${programs[@]}"; do
+        [[ "$program" == classroom-games ]] || echo "share/man/man6/$program.6.gz -> classroom-games.6.gz"
+    done
+}
+
+# The width and height a PNG file's header gives, "W H".
+png_size() {
+    od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%d %d\n", $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }'
+}
+
+# Starts PROGRAM... from FOLDER under Xvfb and writes what the window manager sees
+# of its window into OUT-wm_class and OUT-icon (xprop). Fails when no window appears.
+window_facts() {
+    local folder="$1" out="$2"
+    shift 2
+    rm -f "$out-wm_class" "$out-icon"
+    (
+        cd "$folder"
+        HOME="$folder" SDL_AUDIODRIVER=dummy timeout -s TERM 20 xvfb-run -a -s "-screen 0 1024x768x24" \
+            bash -c '
+                out="$1"; shift
+                "$@" & pid=$!
+                for _ in $(seq 100); do
+                    window="$(xdotool search --pid "$pid" 2>/dev/null | head -n 1)"
+                    [[ -n "$window" ]] && break
+                    sleep 0.1
+                done
+                if [[ -n "$window" ]]; then
+                    xprop -id "$window" -notype WM_CLASS >"$out-wm_class"
+                    xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON >"$out-icon"
+                fi
+                kill "$pid"; wait "$pid" || true' window_facts "$out" "$@" >"$work/window.log" 2>&1 || true
+    )
+    [[ -s "$out-wm_class" ]] || fail "$* showed no window (see $work/window.log)"
+}
+
+# Checks that the program's window is known by its desktop id (the StartupWMClass
+# of its menu entry) and shows its own 64-pixel icon.
+check_window_identity() {
+    local folder="$1" icons="$2" program="$3"
+    shift 3
+    window_facts "$folder" "$work/window" "$@"
+    local class="$app_id.$program"
+    grep -qF "WM_CLASS = \"$class\", \"$class\"" "$work/window-wm_class" ||
+        fail "$*: the window's class is $(cat "$work/window-wm_class"), not $class"
+    python3 "$root/tests/install/window_icon.py" "$work/window-icon" "$icons/64x64/apps/$class.png" ||
+        fail "$*: the window does not show the game's icon"
 }
 
 # The milliseconds of sound a program plays in its first seconds: it is started
@@ -87,6 +157,8 @@ DESTDIR="$stage" cmake --install "$build" >/dev/null || fail "cmake --install fa
 say "checking the staged files"
 diff <(expected_files | sort) <(cd "$stage/usr" && find . -type f | sed 's|^\./||' | sort) ||
     fail "the staged installation in $stage/usr differs from the expected files (< missing, > unexpected)"
+diff <(expected_links | sort) <(cd "$stage/usr" && find . -type l -printf '%p -> %l\n' | sed 's|^\./||' | sort) ||
+    fail "the staged installation's links differ from the expected ones (< missing, > unexpected)"
 for program in "${programs[@]}"; do
     [[ -x "$stage/usr/bin/$program" ]] || fail "$program is not executable"
 done
@@ -111,17 +183,39 @@ for program in "${programs[@]}"; do
     [[ -n "$(value Comment)" ]] || fail "$entry: no Comment"
     [[ -f "$stage/usr/share/icons/hicolor/scalable/apps/$(value Icon).svg" ]] ||
         fail "$entry: no icon file for Icon=$(value Icon)"
+    # The window's class, so that docks match the window to this entry.
+    [[ "$(value StartupWMClass)" == "$app_id.$program" ]] ||
+        fail "$entry: StartupWMClass is '$(value StartupWMClass)', not $app_id.$program"
 done
 
 say "validating the AppStream metainfo and the icons"
-appstreamcli validate --no-net "$stage/usr/share/metainfo/$app_id.metainfo.xml" ||
-    fail "appstreamcli validate rejects the metainfo"
+metainfo="$stage/usr/share/metainfo/$component_id.metainfo.xml"
+appstreamcli validate --pedantic --no-net "$metainfo" || fail "appstreamcli validate --pedantic rejects the metainfo"
 appstreamcli validate-tree --no-net "$stage" >/dev/null ||
     fail "appstreamcli validate-tree rejects the staged tree"
+# Every screenshot the metainfo lists is a picture the package installs.
+listed="$(xmllint --xpath '//screenshot/image/text()' "$metainfo" | sed 's|.*/||' | sort)"
+[[ "$listed" == "$(printf '%s.png\n' "${screenshots[@]}" | sort)" ]] ||
+    fail "the metainfo's screenshots ($(tr '\n' ' ' <<<"$listed")) are not the installed pictures"
 for program in "${programs[@]}"; do
     icon="$stage/usr/share/icons/hicolor/scalable/apps/$app_id.$program.svg"
     xmllint --noout "$icon" || fail "$icon is not well-formed XML"
     [[ "$(xmllint --xpath 'name(/*)' "$icon")" == svg ]] || fail "$icon is not an SVG image"
+    for size in "${icon_sizes[@]}"; do
+        icon="$stage/usr/share/icons/hicolor/${size}x$size/apps/$app_id.$program.png"
+        [[ "$(png_size "$icon")" == "$size $size" ]] || fail "$icon is $(png_size "$icon"), not $size x $size"
+    done
+done
+
+say "checking the manual page"
+page="$stage/usr/share/man/man6/classroom-games.6.gz"
+if ! report="$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)" ||
+    [[ -n "$report" ]]; then
+    fail "man reports problems in $page: $report"
+fi
+text="$(MANWIDTH=80 man -l "$page" 2>/dev/null)"
+for word in "${programs[@]}" GAMES_SCALE Sounds icons; do
+    grep -qw "$word" <<<"$text" || fail "the manual page does not mention $word"
 done
 
 say "starting the staged Dazedizu from another folder"
@@ -130,6 +224,8 @@ rm -rf "$elsewhere" && mkdir -p "$elsewhere"
 heard="$(sound_at_start "$elsewhere" "$stage/usr/bin/Dazedizu")"
 ((heard >= 500)) || fail "the staged Dazedizu played ${heard} ms at start, not its 0.7 s greeting cue"
 say "it played ${heard} ms at start: its greeting cue"
+check_window_identity "$elsewhere" "$stage/usr/share/icons/hicolor" Dazedizu "$stage/usr/bin/Dazedizu"
+say "its window is $app_id.Dazedizu and shows the game's icon"
 # The same program without its data folder plays only the short default beep: the
 # measure above tells the two apart. (Skipped where the suite is installed in the
 # system, whose data folder the program would find.)
@@ -145,13 +241,23 @@ say "building the .deb"
 (cd "$build" && cpack -G DEB >/dev/null) || fail "cpack -G DEB failed"
 deb="$(ls "$build"/${package}_*.deb)"
 diff <(expected_files | sed 's|^|usr/|' | sort) \
-    <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | sed 's|^\./||' | sort) ||
+    <(dpkg-deb -c "$deb" | awk '$1 ~ /^-/ { print $NF }' | sed 's|^\./||' | sort) ||
     fail "$deb holds other files than the installation (< missing, > unexpected)"
+diff <(expected_links | sed 's|^|usr/|' | sort) \
+    <(dpkg-deb -c "$deb" | awk '$1 ~ /^l/ { print $(NF - 2), $(NF - 1), $NF }' | sed 's|^\./||' | sort) ||
+    fail "$deb holds other links than the installation (< missing, > unexpected)"
+say "running lintian on $(basename "$deb")"
+lintian_log="$work/lintian.log"
+lintian "$deb" >"$lintian_log" 2>&1 || true
+if grep -q '^E:' "$lintian_log"; then
+    fail "lintian reports errors on $deb: $(grep '^E:' "$lintian_log" | tr '\n' ' ')"
+fi
+say "lintian: no errors ($(grep -c '^W:' "$lintian_log" || true) warnings, see $lintian_log)"
 depends="$(dpkg-deb -f "$deb" Depends)"
 for library in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 fonts-liberation2 fonts-dejavu-core; do
     [[ "$depends" == *"$library"* ]] || fail "$deb does not depend on $library (Depends: $depends)"
 done
-summary="installation: ${#programs[@]} programs staged and validated, cues heard from another folder, $(basename "$deb") built"
+summary="installation: ${#programs[@]} programs staged and validated, cues heard and the window's icon and class seen from another folder, $(basename "$deb") built, no lintian errors"
 
 # ---- dpkg -i and -r, where that is safe ----
 if ((EUID != 0)); then
@@ -179,11 +285,18 @@ else
         heard="$(PATH=/usr/bin:/bin sound_at_start "$elsewhere" "$exec_line")"
         ((heard >= 500)) || { installed_ok=false; problem="the installed Dazedizu played ${heard} ms at start"; }
         say "the installed Dazedizu, started as its menu entry says, played ${heard} ms at start"
+        if ! identity="$(PATH=/usr/bin:/bin check_window_identity "$elsewhere" /usr/share/icons/hicolor Dazedizu \
+            "$exec_line" 2>&1)"; then
+            installed_ok=false
+            problem="$identity"
+        else
+            say "its window is $app_id.Dazedizu and shows the game's icon"
+        fi
     fi
     dpkg -r "$package" >/dev/null || fail "dpkg -r $package failed: the package is still installed"
     [[ ! -e /usr/bin/Dazedizu ]] || fail "dpkg -r $package left /usr/bin/Dazedizu behind"
     [[ "$installed_ok" == true ]] || fail "after dpkg -i: $problem"
-    summary+="; dpkg -i, start from the menu entry's command, dpkg -r"
+    summary+="; dpkg -i, start from the menu entry's command (cues, icon, window class), dpkg -r"
 fi
 
 echo "install check: PASS $summary"
