@@ -180,8 +180,9 @@ TEST_F(ShellTest, TheFinishedScreenShowsItsLinesAndTheGamesValues) {
 
 TEST_F(ShellTest, TheMakersWords) {
     EXPECT_STREQ(shell::GreetingLine(), "Enjoy learning - the Classroom Games team");
+    // The test build keeps the placeholder address, so its line says none is set.
     EXPECT_STREQ(shell::FeedbackLine(),
-                 "Please email me at feedback@example.org with any bugs, complaints or suggestions");
+                 "Your school has not yet set its contact address for bugs, complaints or suggestions");
     EXPECT_NE(std::string(shell::NoticeLine()).find("2026"), std::string::npos);
 }
 
