@@ -11,7 +11,10 @@
 namespace platform {
 namespace {
 
-// The classic 3D palette.
+// The classic 3D palette, and the dark outline every button wears, so that its
+// boundary stands out (at least 3:1) from whatever background it stands on: the
+// grey face alone is 1.7:1 against a yellow board, the white highlight 1.1:1.
+constexpr COLORREF kOutline = RGB(0, 0, 0);
 constexpr COLORREF kFace = RGB(192, 192, 192);
 constexpr COLORREF kHighlight = RGB(255, 255, 255);
 constexpr COLORREF kLight = RGB(223, 223, 223);
@@ -72,12 +75,17 @@ void Click(HWND hwnd) {
 
 // ---- Painting -----------------------------------------------------------------
 
-// A two-line 3D edge: `outerTL` etc. are the colours of the four lines. Each ring
-// is as thick as a logical pixel at the display scale, whatever the button's place.
-void Edge(HDC hdc, const RECT& r, COLORREF outerTL, COLORREF outerBR, COLORREF innerTL, COLORREF innerBR) {
-    FillRing(hdc, r, 0, outerTL, outerBR);
-    FillRing(hdc, r, 1, innerTL, innerBR);
+// A two-line 3D edge `first` rings in from the edge of `r`: `outerTL` etc. are the
+// colours of the four lines. Each ring is as thick as a logical pixel at the
+// display scale, whatever the button's place.
+void Edge(HDC hdc, const RECT& r, int first, COLORREF outerTL, COLORREF outerBR, COLORREF innerTL,
+          COLORREF innerBR) {
+    FillRing(hdc, r, first, outerTL, outerBR);
+    FillRing(hdc, r, first + 1, innerTL, innerBR);
 }
+
+// The outline around the whole button, in every state.
+void Outline(HDC hdc, const RECT& r) { FillRing(hdc, r, 0, kOutline, kOutline); }
 
 // The caption at (x, y), greyed and embossed when the button is disabled.
 void Caption(HDC hdc, const Window& w, int x, int y) {
@@ -105,12 +113,14 @@ SIZE Extent(HDC hdc, const std::string& text) {
     return size;
 }
 
+// Inside the outline, the classic raised edge; pushed in, a sunken one.
 void PaintPushButton(HDC hdc, const Window& w, const RECT& r) {
     FillColor(hdc, r, kFace);
+    Outline(hdc, r);
     if (w.pressed) {
-        Edge(hdc, r, kDarkShadow, kDarkShadow, kShadow, kFace);
+        Edge(hdc, r, 1, kShadow, kShadow, kFace, kFace);
     } else {
-        Edge(hdc, r, kHighlight, kDarkShadow, kLight, kShadow);
+        Edge(hdc, r, 1, kHighlight, kDarkShadow, kLight, kShadow);
     }
     const SIZE size = Extent(hdc, w.text);
     const int shift = w.pressed ? 1 : 0;
@@ -122,14 +132,17 @@ void PaintCheckMark(HDC hdc, int left, int top, COLORREF color) {
     FillVee(hdc, left + 3, top + 5, 7, 3, 3, color);
 }
 
+// The mark sits inside the outline, a pixel clear of it; the caption keeps its place.
 void PaintMarkButton(HDC hdc, const Window& w, const RECT& r) {
     FillColor(hdc, r, kFace);
+    Outline(hdc, r);
     const int top = (r.bottom - kMarkSize) / 2;
-    const RECT box{0, top, kMarkSize, top + kMarkSize};
+    constexpr int kMarkLeft = 2;
+    const RECT box{kMarkLeft, top, kMarkLeft + kMarkSize, top + kMarkSize};
     const COLORREF well = (w.pressed || !w.enabled) ? kFace : kHighlight;
     const COLORREF mark = w.enabled ? kText : kShadow;
     if (IsCheckBox(w)) {
-        Edge(hdc, box, kShadow, kHighlight, kDarkShadow, kLight);
+        Edge(hdc, box, 0, kShadow, kHighlight, kDarkShadow, kLight);
         FillInsideRings(hdc, box, 2, well);
         if (w.check) PaintCheckMark(hdc, box.left, box.top, mark);
     } else {

@@ -229,20 +229,23 @@ TEST(DisplayScale, TheFrameIsRenderedAtThePhysicalSizeAndStaysSharp) {
         EXPECT_EQ(p->OpenedWidth(), width) << "the window opens at the scaled size";
         EXPECT_EQ(p->OpenedHeight(), height);
 
-        // A button's edges, each ring as thick as every other, and its face.
+        // A button's outline and edges, each ring as thick as every other, and its face.
         const int t = LineWidth(scale);
         const RECT b = Physical(kLeftRect);
         const int midY = (b.top + b.bottom) / 2;
         EXPECT_EQ(f.At(b.left - 1, midY), kWhite);
-        EXPECT_TRUE(AllOf(f, RECT{b.left, b.top + t, b.left + t, b.bottom - 2 * t}, kWhite)) << "outer left";
-        EXPECT_TRUE(AllOf(f, RECT{b.left + t, b.top + 2 * t, b.left + 2 * t, b.bottom - 2 * t}, kLight)) << "inner";
-        EXPECT_EQ(f.At(b.left + 2 * t, midY), kFace);
-        EXPECT_TRUE(AllOf(f, RECT{b.left, b.bottom - t, b.right, b.bottom}, kBlack)) << "outer bottom";
-        EXPECT_TRUE(AllOf(f, RECT{b.left + t, b.bottom - 2 * t, b.right - t, b.bottom - t}, kShadow)) << "inner";
-        EXPECT_TRUE(AllOf(f, RECT{b.right - t, b.top, b.right, b.bottom}, kBlack)) << "outer right";
-        // Where the two buttons meet, the right one's white edge follows the left one's black.
+        EXPECT_TRUE(AllOf(f, RECT{b.left, b.top, b.left + t, b.bottom}, kBlack)) << "outline left";
+        EXPECT_TRUE(AllOf(f, RECT{b.left + t, b.top + t, b.left + 2 * t, b.bottom - 2 * t}, kWhite)) << "outer left";
+        EXPECT_TRUE(AllOf(f, RECT{b.left + 2 * t, b.top + 2 * t, b.left + 3 * t, b.bottom - 3 * t}, kLight)) << "inner";
+        EXPECT_EQ(f.At(b.left + 3 * t, midY), kFace);
+        EXPECT_TRUE(AllOf(f, RECT{b.left, b.bottom - 2 * t, b.right, b.bottom}, kBlack)) << "outline and outer bottom";
+        EXPECT_TRUE(AllOf(f, RECT{b.left + 2 * t, b.bottom - 3 * t, b.right - 2 * t, b.bottom - 2 * t}, kShadow))
+            << "inner";
+        EXPECT_TRUE(AllOf(f, RECT{b.right - 2 * t, b.top + t, b.right, b.bottom}, kBlack)) << "outline and outer right";
+        // Where the two buttons meet, the right one's outline follows the left one's, then its white edge.
         EXPECT_EQ(f.At(P(220) - 1, midY), kBlack);
-        EXPECT_EQ(f.At(P(220), midY), kWhite);
+        EXPECT_EQ(f.At(P(220), midY), kBlack);
+        EXPECT_EQ(f.At(P(220) + t, midY), kWhite);
 
         // One-pixel lines: the line colour or the background, nothing in between.
         const RECT line = Physical(kHorizontalLine);

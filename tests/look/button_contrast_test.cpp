@@ -1,0 +1,239 @@
+// Every button stands out from what it stands on: measured on the rendered pixels
+// of every screen of every program, at display scales 1, 1.5 and 2, the outermost ring
+// of each button has at least 3:1 contrast (WCAG's measure for the boundary of a
+// control) against the background it stands on, in every state a button shows
+// there: normal, pushed, checked and disabled.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bonds/story_split.h"
+#include "bonds/sumtales.h"
+#include "bonds/sumtales_session.h"
+#include "capitals/dazedizu.h"
+#include "capitals/fiftystar.h"
+#include "pairs/pairs.h"
+#include "shell/layouts.h"
+#include "shell/random.h"
+#include "shell/state.h"
+#include "support/harness.h"
+
+namespace {
+
+// ---- Contrast -------------------------------------------------------------------
+
+double Channel(std::uint32_t value) {
+    const double c = value / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+// Relative luminance of a 0x00RRGGBB pixel.
+double Luminance(std::uint32_t pixel) {
+    return 0.2126 * Channel((pixel >> 16) & 0xFF) + 0.7152 * Channel((pixel >> 8) & 0xFF) +
+           0.0722 * Channel(pixel & 0xFF);
+}
+
+double Contrast(std::uint32_t a, std::uint32_t b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(ContrastMeasure, GivesTheKnownRatios) {
+    EXPECT_NEAR(Contrast(0x000000, 0xFFFFFF), 21.0, 0.01);
+    EXPECT_NEAR(Contrast(0xC0C0C0, 0xFFFF00), 1.69, 0.01);  // a grey face on a yellow board
+    EXPECT_NEAR(Contrast(0x808080, 0xFFFFFF), 3.95, 0.01);
+    EXPECT_DOUBLE_EQ(Contrast(0x123456, 0x123456), 1.0);
+}
+
+// ---- The boundary of every button on the screen -----------------------------------
+
+struct Finding {
+    std::string where;  // the button, the side and the pixel
+    double contrast;
+};
+
+// The physical rectangle of a child's logical client rectangle (the harness's frame
+// is the canvas at its physical size; edges scale one by one).
+RECT Physical(const RECT& r, double scale) {
+    return RECT{platform::ScaleCoordinate(r.left, scale), platform::ScaleCoordinate(r.top, scale),
+                platform::ScaleCoordinate(r.right, scale), platform::ScaleCoordinate(r.bottom, scale)};
+}
+
+bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+// The weakest boundary pixel of each visible button: every pixel of the outermost
+// ring of its sides against the background the button stands on, the colour most
+// of the pixels just outside that ring have. (Outside pixels that belong to another
+// button or lie off the canvas do not count; a text that touches a button, such as
+// "Press OK when you are ready -", is no background.)
+std::vector<Finding> WeakestBoundaries(const harness::Program& program, const std::string& screen,
+                                       const std::vector<int>& only = {}) {
+    const platform::Surface& frame = program.Frame();
+    const double scale = program.Canvas().scale;
+    std::vector<RECT> buttons;
+    std::vector<harness::ChildInfo> shown;
+    for (const harness::ChildInfo& c : program.Children()) {
+        if (!c.visible) continue;
+        buttons.push_back(Physical(c.rect, scale));
+        shown.push_back(c);
+    }
+    std::vector<Finding> findings;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (!only.empty() && std::find(only.begin(), only.end(), shown[i].id) == only.end()) continue;
+        const RECT& r = buttons[i];
+        struct Pair {
+            int x, y, outX, outY;
+            const char* side;
+        };
+        std::vector<Pair> pairs;
+        for (int x = r.left; x < r.right; ++x) {
+            pairs.push_back({x, r.top, x, r.top - 1, "top"});
+            pairs.push_back({x, r.bottom - 1, x, r.bottom, "bottom"});
+        }
+        for (int y = r.top; y < r.bottom; ++y) {
+            pairs.push_back({r.left, y, r.left - 1, y, "left"});
+            pairs.push_back({r.right - 1, y, r.right, y, "right"});
+        }
+        std::map<std::uint32_t, int> around;
+        std::vector<Pair> measured;
+        for (const Pair& p : pairs) {
+            if (p.outX < 0 || p.outY < 0 || p.outX >= frame.width || p.outY >= frame.height) continue;
+            if (std::any_of(buttons.begin(), buttons.end(), [&](const RECT& b) { return Inside(b, p.outX, p.outY); }))
+                continue;
+            ++around[frame.At(p.outX, p.outY)];
+            measured.push_back(p);
+        }
+        if (measured.empty()) continue;
+        const auto background = std::max_element(around.begin(), around.end(),
+                                                  [](const auto& a, const auto& b) { return a.second < b.second; });
+        std::ostringstream button;
+        button << screen << ": button " << shown[i].id << " \"" << shown[i].text << "\" "
+               << (shown[i].enabled ? "" : "(disabled) ") << (shown[i].check ? "(checked) " : "");
+        EXPECT_GE(2 * background->second, static_cast<int>(measured.size()))
+            << button.str() << "stands on no one background";
+        Finding weakest{"", 1e9};
+        for (const Pair& p : measured) {
+            const double contrast = Contrast(frame.At(p.x, p.y), background->first);
+            if (contrast < weakest.contrast) {
+                std::ostringstream where;
+                where << button.str() << p.side << " at (" << p.x << ", " << p.y << "): 0x" << std::hex
+                      << frame.At(p.x, p.y) << " on 0x" << background->first;
+                weakest = {where.str(), contrast};
+            }
+        }
+        findings.push_back(weakest);
+    }
+    return findings;
+}
+
+// ---- Every screen of every program --------------------------------------------------
+
+struct ProgramCase {
+    const char* name;
+    harness::WinMainFunction winMain;
+    std::vector<int> setupClicks;  // options that let the board start
+    int startId;
+};
+void PrintTo(const ProgramCase& c, std::ostream* out) { *out << c.name; }
+
+const ProgramCase kPrograms[] = {
+    {"Dazedizu", capitals::DazedizuWinMain, {15, 27, 28}, 17},
+    {"Fiftystar", capitals::FiftystarWinMain, {}, 17},
+    {"Twinplus", TwinplusWinMain, {15}, 17},
+    {"Twinminus", TwinminusWinMain, {15}, 17},
+    {"Twintimes", TwintimesWinMain, {3, 5, 10, 12}, 14},
+    {"Twinshare", TwinshareWinMain, {2, 5, 12}, 14},
+    {"Sumtales", bonds::SumtalesWinMain, {7}, bonds::kStartId},
+};
+
+// Takes the board to its end with the mouse: each live prompt, then its answer
+// (Sumtales: the first number that keeps the board finishable).
+void FinishBoard(harness::Program& program, const ProgramCase& c) {
+    if (c.winMain == bonds::SumtalesWinMain) {
+        bonds_test::StorySplitter splitter(bonds::sumtales.target);
+        for (int guard = 0; guard < 200 && shell::frame.screen == shell::Screen::Board; ++guard) {
+            int pick = 0;
+            while (pick < bonds_test::Board().numberCount && !bonds_test::SafeToTake(splitter, pick)) ++pick;
+            ASSERT_LT(pick, bonds_test::Board().numberCount) << "no safe number left";
+            program.Click(bonds::kFirstNumberId + pick);
+        }
+        return;
+    }
+    const shell::MatchBoard& board = shell::matchBoard;
+    for (int p = 0; p < board.pairCount && shell::frame.screen == shell::Screen::Board; ++p) {
+        for (int a = 0; a < board.pairCount; ++a) {
+            if (board.answerLive[a] && board.answerKeys[a] == board.promptKeys[p] && board.promptLive[p]) {
+                program.Click(shell::kFirstPromptId + p);
+                program.Click(shell::kFirstAnswerId + a);
+                break;
+            }
+        }
+    }
+}
+
+class ButtonBoundary : public ::testing::TestWithParam<ProgramCase> {
+protected:
+    // The findings below 3:1 of `screen`, with the weakest of all kept for the report.
+    void Check(const harness::Program& program, const std::string& screen, const std::vector<int>& only = {}) {
+        const std::vector<Finding> findings = WeakestBoundaries(program, screen, only);
+        EXPECT_FALSE(findings.empty()) << screen << ": no button measured";
+        for (const Finding& f : findings) {
+            EXPECT_GE(f.contrast, 3.0) << f.where;
+            if (f.contrast < weakest_.contrast) weakest_ = f;
+        }
+    }
+    // Holds the mouse down on a button and measures it pushed in; the release on the
+    // window's corner, off the button, clicks nothing.
+    void CheckPushed(harness::Program& program, const std::string& screen, const harness::ChildInfo& button) {
+        program.MouseDown((button.rect.left + button.rect.right) / 2, (button.rect.top + button.rect.bottom) / 2);
+        Check(program, screen + ", pushed", {button.id});
+        program.MouseUp(0, 0);
+    }
+    Finding weakest_{"", 1e9};
+};
+
+TEST_P(ButtonBoundary, StandsOutOnEveryScreenAtEveryScale) {
+    const ProgramCase& c = GetParam();
+    for (double scale : {1.0, 1.5, 2.0}) {
+        std::ostringstream label;
+        label << c.name << " at scale " << scale << ", ";
+        const std::string at = label.str();
+        harness::Options options;
+        options.scale = scale;
+        options.beforeStart = [] { shell::ForceNextSeed(2026); };
+        harness::Program program(c.winMain, options);
+        ASSERT_DOUBLE_EQ(program.Canvas().scale, scale);
+
+        Check(program, at + "Setup (blink buttons disabled)");
+        program.ClickCaption(shell::kScanningCaption);
+        Check(program, at + "Setup (scanning ticked, blink buttons enabled)");
+        program.ClickCaption(shell::kScanningCaption);
+        for (int id : c.setupClicks) program.Click(id);
+        Check(program, at + "Setup (options chosen)");
+        CheckPushed(program, at + "Setup", *program.Child(c.startId));
+
+        program.Click(c.startId);
+        ASSERT_EQ(shell::frame.screen, shell::Screen::Board) << at;
+        Check(program, at + "Board");
+        CheckPushed(program, at + "Board", program.Children().front());
+
+        FinishBoard(program, c);
+        ASSERT_EQ(shell::frame.screen, shell::Screen::Finished) << at;
+        Check(program, at + "Finished");
+        CheckPushed(program, at + "Finished", program.Children().front());
+    }
+    RecordProperty("weakest", weakest_.where + " " + std::to_string(weakest_.contrast));
+    std::printf("%s: weakest boundary %.2f:1 (%s)\n", c.name, weakest_.contrast, weakest_.where.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPrograms, ButtonBoundary, ::testing::ValuesIn(kPrograms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
