@@ -105,6 +105,11 @@ public:
 
     virtual void ShowPointer(bool visible) = 0;
 
+    // The program hid or showed its main window again (ShowWindow): a launcher
+    // leaves the screen while the game it started runs. A window hidden before its
+    // first frame stays hidden until shown.
+    virtual void ShowMainWindow(bool visible) { (void)visible; }
+
     // Stops whatever is playing and starts `pcm` (which may be empty: silence).
     virtual void PlayPcm(const Pcm& pcm) = 0;
 

@@ -113,15 +113,20 @@ SIZE Extent(HDC hdc, const std::string& text) {
     return size;
 }
 
-// Inside the outline, the classic raised edge; pushed in, a sunken one.
-void PaintPushButton(HDC hdc, const Window& w, const RECT& r) {
+// Inside the outline, the classic raised edge; pushed in, a sunken one: the grey
+// face and edge of every push button.
+void PaintPushFrame(HDC hdc, const RECT& r, bool pressed) {
     FillColor(hdc, r, kFace);
     Outline(hdc, r);
-    if (w.pressed) {
+    if (pressed) {
         Edge(hdc, r, 1, kShadow, kShadow, kFace, kFace);
     } else {
         Edge(hdc, r, 1, kHighlight, kDarkShadow, kLight, kShadow);
     }
+}
+
+void PaintPushButton(HDC hdc, const Window& w, const RECT& r) {
+    PaintPushFrame(hdc, r, w.pressed);
     const SIZE size = Extent(hdc, w.text);
     const int shift = w.pressed ? 1 : 0;
     Caption(hdc, w, (r.right - size.cx) / 2 + shift, (r.bottom - size.cy) / 2 + shift);
@@ -164,7 +169,17 @@ void Paint(HWND hwnd) {
         RECT r{};
         GetClientRect(hwnd, &r);
         const HGDIOBJ previous = SelectObject(hdc, w->font != nullptr ? w->font : DefaultButtonFont());
-        if (IsCheckBox(*w) || IsRadio(*w)) {
+        if (Kind(*w) == BS_OWNERDRAW) {
+            DRAWITEMSTRUCT item{};
+            item.CtlType = ODT_BUTTON;
+            item.CtlID = static_cast<UINT>(w->id);
+            item.itemAction = ODA_DRAWENTIRE;
+            item.itemState = (w->pressed ? ODS_SELECTED : 0) | (w->enabled ? 0 : ODS_DISABLED);
+            item.hwndItem = hwnd;
+            item.hDC = hdc;
+            item.rcItem = r;
+            SendMessageA(w->parent, WM_DRAWITEM, static_cast<WPARAM>(w->id), reinterpret_cast<LPARAM>(&item));
+        } else if (IsCheckBox(*w) || IsRadio(*w)) {
             PaintMarkButton(hdc, *w, r);
         } else {
             PaintPushButton(hdc, *w, r);
@@ -226,3 +241,9 @@ LRESULT ButtonWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace platform
+
+BOOL DrawFrameControl(HDC hdc, RECT* rect, UINT type, UINT state) {
+    if (hdc == nullptr || rect == nullptr || type != DFC_BUTTON || (state & DFCS_BUTTONPUSH) == 0) return FALSE;
+    platform::PaintPushFrame(hdc, *rect, (state & DFCS_PUSHED) != 0);
+    return TRUE;
+}

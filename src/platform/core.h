@@ -153,5 +153,6 @@ void ResetPlatform();
 void ResetWindows();
 void ResetGdi();
 void ResetSound();
+void ResetIcons();
 
 }  // namespace platform

@@ -161,6 +161,23 @@ struct TEXTMETRICA {
     BYTE tmCharSet;
 };
 
+// WM_DRAWITEM's lParam: an owner-drawn button to paint, in its own client pixels.
+struct DRAWITEMSTRUCT {
+    UINT CtlType;     // ODT_BUTTON
+    UINT CtlID;
+    UINT itemID;
+    UINT itemAction;  // ODA_DRAWENTIRE
+    UINT itemState;   // ODS_SELECTED while pressed, ODS_DISABLED
+    HWND hwndItem;
+    HDC hDC;
+    RECT rcItem;
+    std::uintptr_t itemData;
+};
+constexpr UINT ODT_BUTTON = 4;
+constexpr UINT ODA_DRAWENTIRE = 0x1;
+constexpr UINT ODS_SELECTED = 0x1;
+constexpr UINT ODS_DISABLED = 0x4;
+
 struct SYSTEMTIME {
     WORD wYear;
     WORD wMonth;
@@ -201,6 +218,7 @@ constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
+constexpr UINT WM_DRAWITEM = 0x002B;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;  // to the window losing the capture; lParam: the new holder
 constexpr UINT WM_ENABLE = 0x000A;
 
@@ -231,6 +249,7 @@ constexpr DWORD BS_CHECKBOX = 0x2;
 constexpr DWORD BS_AUTOCHECKBOX = 0x3;
 constexpr DWORD BS_RADIOBUTTON = 0x4;
 constexpr DWORD BS_AUTORADIOBUTTON = 0x9;
+constexpr DWORD BS_OWNERDRAW = 0xB;  // the parent paints it (WM_DRAWITEM)
 constexpr DWORD BS_TYPEMASK = 0xF;
 
 constexpr UINT CS_VREDRAW = 0x1;
@@ -347,6 +366,20 @@ LONG GetDialogBaseUnits();
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
+// A button's face and 3D edge, as the "button" class paints its push buttons.
+constexpr UINT DFC_BUTTON = 4;
+constexpr UINT DFCS_BUTTONPUSH = 0x0010;
+constexpr UINT DFCS_PUSHED = 0x0200;
+BOOL DrawFrameControl(HDC hdc, RECT* rect, UINT type, UINT state);
+// Icons from image data in memory (PNG or SVG), drawn at any size with their
+// transparency over what is already there.
+constexpr UINT LR_DEFAULTCOLOR = 0x0;
+constexpr UINT DI_NORMAL = 0x3;
+HICON CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL icon, DWORD version, int width, int height,
+                               UINT flags);
+BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flickerFree,
+                UINT flags);
+BOOL DestroyIcon(HICON icon);
 
 // ---- GDI32 ---------------------------------------------------------------------
 HGDIOBJ GetStockObject(int which);

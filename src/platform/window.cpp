@@ -122,6 +122,7 @@ void ResetPlatform() {
     ResetSound();
     ResetReports();
     ResetHandover();
+    ResetIcons();
 }
 
 }  // namespace platform
@@ -339,6 +340,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     const bool show = cmd != SW_HIDE;
     if (w->visible == show) return wasVisible;
     w->visible = show;
+    if (w->parent == nullptr) platform::CurrentBackend().ShowMainWindow(show);
     if (show) {
         platform::InvalidateWindow(*w, nullptr, true);
     } else {

@@ -180,7 +180,7 @@ void SdlBackend::Present(const Surface& frame, const FramePlacement& placement, 
     if (window_ == nullptr || frame.pixels.empty()) {
         return;
     }
-    if (!shown_) {
+    if (!shown_ && !hidden_) {
         shown_ = true;
         SDL_ShowWindow(window_);
     }
@@ -232,6 +232,17 @@ void SdlBackend::Present(const Surface& frame, const FramePlacement& placement, 
     shownWidth_ = target->w;
     shownHeight_ = target->h;
     shownPlacement_ = placement;
+}
+
+void SdlBackend::ShowMainWindow(bool visible) {
+    hidden_ = !visible;
+    if (window_ == nullptr || !shown_) return;  // its first frame shows it
+    if (visible) {
+        SDL_ShowWindow(window_);
+        SDL_RaiseWindow(window_);
+    } else {
+        SDL_HideWindow(window_);
+    }
 }
 
 void SdlBackend::ShowPointer(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }

@@ -53,6 +53,7 @@ public:
     // changed: then the margins are filled and everything is shown.
     void Present(const Surface& frame, const FramePlacement& placement, const std::vector<FrameRect>& changed) override;
     void ShowPointer(bool visible) override;
+    void ShowMainWindow(bool visible) override;
     void PlayPcm(const Pcm& pcm) override;
     void ShowMessageBox(const std::string& text, const std::string& caption) override;
 
@@ -84,6 +85,7 @@ private:
     std::vector<SDL_Rect> updated_;
     bool marginsFilled_ = false;
     bool shown_ = false;       // the window is mapped once its first frame comes
+    bool hidden_ = false;      // the program hid it (ShowWindow SW_HIDE)
     bool quitSeen_ = false;    // an SDL_QUIT was handed on as Close
     bool endFromOutside_ = false;
 

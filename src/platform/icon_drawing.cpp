@@ -1,0 +1,123 @@
+// Icons a program draws: image data (SVG or PNG) kept as given and drawn at any
+// size (DrawIconEx). An SVG is rasterised at the physical size it is drawn at, so
+// it stays sharp at every display scale; the last rendering of each icon is kept
+// for the next paint.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "platform/gdi_state.h"
+#include "platform/report.h"
+
+namespace platform {
+namespace {
+
+struct Icon {
+    std::vector<BYTE> bits;
+    bool svg = false;
+    Surface rendered;                 // 0xAARRGGBB, at the size last drawn
+};
+
+struct IconState {
+    std::uintptr_t nextHandle = 0x20000;  // apart from LoadIconA's stock icon
+    std::map<std::uintptr_t, Icon> icons;
+};
+
+IconState& State() {
+    static IconState state;
+    return state;
+}
+
+Icon* FindIcon(HICON icon) {
+    auto it = State().icons.find(reinterpret_cast<std::uintptr_t>(icon));
+    return it == State().icons.end() ? nullptr : &it->second;
+}
+
+// The image at exactly `width` x `height`, straight (not premultiplied) alpha.
+bool Render(const Icon& icon, int width, int height, Surface& out) {
+    SDL_RWops* source = SDL_RWFromConstMem(icon.bits.data(), static_cast<int>(icon.bits.size()));
+    SDL_Surface* image = icon.svg ? IMG_LoadSizedSVG_RW(source, width, height) : IMG_Load_RW(source, 0);
+    SDL_RWclose(source);
+    if (image == nullptr) return false;
+    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = sized != nullptr;
+    if (ok) {
+        SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_NONE);
+        ok = (image->w == width && image->h == height) ? SDL_BlitSurface(image, nullptr, sized, nullptr) == 0
+                                                       : SDL_BlitScaled(image, nullptr, sized, nullptr) == 0;
+    }
+    if (ok) {
+        out.width = width;
+        out.height = height;
+        out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const BYTE*>(sized->pixels) +
+                                                                      static_cast<std::size_t>(y) * sized->pitch);
+            std::copy(row, row + width, out.pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
+        }
+    }
+    if (sized != nullptr) SDL_FreeSurface(sized);
+    SDL_FreeSurface(image);
+    return ok;
+}
+
+}  // namespace
+
+void ResetIcons() { State() = IconState{}; }
+
+}  // namespace platform
+
+HICON CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL, DWORD, int, int, UINT) {
+    using namespace platform;
+    if (bits == nullptr || size == 0) return nullptr;
+    SDL_RWops* source = SDL_RWFromConstMem(bits, static_cast<int>(size));
+    const bool svg = IMG_isSVG(source) != 0;
+    const bool png = IMG_isPNG(source) != 0;
+    SDL_RWclose(source);
+    if (!svg && !png) {
+        Report("CreateIconFromResourceEx: the data (%u bytes) is neither SVG nor PNG", static_cast<unsigned>(size));
+        return nullptr;
+    }
+    IconState& state = State();
+    const std::uintptr_t handle = state.nextHandle++;
+    Icon& icon = state.icons[handle];
+    icon.bits.assign(bits, bits + size);
+    icon.svg = svg;
+    return reinterpret_cast<HICON>(handle);
+}
+
+BOOL DrawIconEx(HDC hdc, int x, int y, HICON hicon, int width, int height, UINT, HBRUSH, UINT) {
+    using namespace platform;
+    DeviceContext* dc = FindDc(hdc);
+    Icon* icon = FindIcon(hicon);
+    if (dc == nullptr || icon == nullptr || width <= 0 || height <= 0) return FALSE;
+    const POINT a = ToCanvas(*dc, x, y);
+    const POINT b = ToCanvas(*dc, x + width, y + height);
+    const RECT physical{ToPhysical(a.x), ToPhysical(a.y), ToPhysical(b.x), ToPhysical(b.y)};
+    const int w = physical.right - physical.left;
+    const int h = physical.bottom - physical.top;
+    if (w <= 0 || h <= 0) return TRUE;
+    if (icon->rendered.width != w || icon->rendered.height != h) {
+        if (!Render(*icon, w, h, icon->rendered)) {
+            Report("DrawIconEx: cannot draw the icon at %d x %d: %s", w, h, SDL_GetError());
+            icon->rendered = Surface{};
+            return FALSE;
+        }
+    }
+    const RECT clip = DrawableClip(*dc);
+    Surface& frame = Frame();
+    for (int py = std::max(physical.top, clip.top); py < std::min(physical.bottom, clip.bottom); ++py) {
+        for (int px = std::max(physical.left, clip.left); px < std::min(physical.right, clip.right); ++px) {
+            const std::uint32_t src = icon->rendered.At(px - physical.left, py - physical.top);
+            std::uint32_t& dst = frame.pixels[static_cast<std::size_t>(py) * frame.width + px];
+            dst = BlendPixel(dst, src & 0xFFFFFF, static_cast<int>(src >> 24), 255);
+        }
+    }
+    return TRUE;
+}
+
+BOOL DestroyIcon(HICON icon) { return platform::State().icons.erase(reinterpret_cast<std::uintptr_t>(icon)) != 0; }
