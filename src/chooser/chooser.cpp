@@ -1,0 +1,292 @@
+// The Chooser's window: the games screen, starting a game and coming back.
+#include "chooser/chooser.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "chooser/launcher.h"
+#include "chooser/state.h"
+#include "shell/fonts.h"
+#include "shell/layouts.h"
+
+extern char** environ;
+
+namespace chooser {
+
+ChooserState state;
+
+namespace {
+
+constexpr const char* kClassName = "classroom-games";
+constexpr const char* kCaption = "Classroom Games";
+constexpr int kMainLeft = 25;
+constexpr int kMainTop = 30;
+constexpr int kMainWidth = 750;
+constexpr int kMainHeight = 520;
+// How often a running game is looked at: the games' own timer period.
+constexpr UINT_PTR kTimerId = 1;
+constexpr UINT kTimerMs = 300;
+
+// ---- The games screen's layout (client pixels) ----
+constexpr int kHeadingSize = 400;
+constexpr int kGreetingSize = 180;
+constexpr int kTileWidth = 170;
+constexpr int kTileHeight = 150;
+constexpr int kTileGap = 12;
+constexpr int kFirstRowY = 100;
+constexpr int kIconSize = 64;
+constexpr int kNameSize = 200;
+constexpr int kWordsSize = 150;
+constexpr shell::Place kSettingsPlace{622, 452, 110, 30};
+
+// Four tiles on the first row, three centred on the second.
+shell::Place TilePlace(int game) {
+    const int row = game < 4 ? 0 : 1;
+    const int inRow = row == 0 ? 4 : 3;
+    const int column = row == 0 ? game : game - 4;
+    const int rowWidth = inRow * kTileWidth + (inRow - 1) * kTileGap;
+    const int left = (742 - rowWidth) / 2;
+    return shell::Place{left + column * (kTileWidth + kTileGap), kFirstRowY + row * (kTileHeight + kTileGap),
+                        kTileWidth, kTileHeight};
+}
+
+HWND MakeControl(HWND parent, const char* caption, DWORD style, shell::Place place, int id) {
+    return CreateWindowExA(0, "button", caption, style, place.x, place.y, place.width, place.height, parent,
+                           reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr, nullptr);
+}
+
+BOOL DestroyChild(HWND child, LPARAM) {
+    DestroyWindow(child);
+    return TRUE;
+}
+
+void CentredText(HDC hdc, const RECT& r, int y, const char* text) {
+    SIZE size{};
+    GetTextExtentPoint32A(hdc, text, static_cast<int>(std::strlen(text)), &size);
+    shell::DrawTextAt(hdc, r.left + (r.right - r.left - size.cx) / 2, y, text);
+}
+
+void DrawTile(const DRAWITEMSTRUCT& item) {
+    const int game = static_cast<int>(item.CtlID) - kFirstGameId;
+    if (game < 0 || game >= kGameCount) return;
+    RECT r = item.rcItem;
+    const bool pressed = (item.itemState & ODS_SELECTED) != 0;
+    DrawFrameControl(item.hDC, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+    const int shift = pressed ? 1 : 0;
+    if (state.icons[game] != nullptr) {
+        DrawIconEx(item.hDC, (r.right - kIconSize) / 2 + shift, 12 + shift, state.icons[game], kIconSize, kIconSize,
+                   0, nullptr, DI_NORMAL);
+    }
+    const RECT shifted{r.left + shift, r.top, r.right + shift, r.bottom};
+    SetBkMode(item.hDC, TRANSPARENT);
+    const HFONT name = shell::TextFont(item.hDC, kNameSize);
+    const HGDIOBJ previous = SelectObject(item.hDC, name);
+    SetTextColor(item.hDC, shell::kBlack);
+    CentredText(item.hDC, shifted, 82 + shift, kGames[game].program);
+    const HFONT words = shell::TextFont(item.hDC, kWordsSize);
+    SelectObject(item.hDC, words);
+    SetTextColor(item.hDC, shell::kBlue);
+    CentredText(item.hDC, shifted, 112 + shift, kGames[game].words);
+    SelectObject(item.hDC, previous);
+    DeleteObject(name);
+    DeleteObject(words);
+}
+
+void PaintGames(HDC hdc) {
+    SetBkMode(hdc, TRANSPARENT);
+    const HFONT heading = shell::TextFont(hdc, kHeadingSize);
+    const HGDIOBJ previous = SelectObject(hdc, heading);
+    SetTextColor(hdc, shell::kMagenta);
+    shell::DrawTextAt(hdc, 20, 0, kCaption);
+    const HFONT greeting = shell::TextFont(hdc, kGreetingSize);
+    SelectObject(hdc, greeting);
+    SetTextColor(hdc, shell::kBlue);
+    shell::DrawTextAt(hdc, 24, 62, "Choose a game - click it to play");
+    SelectObject(hdc, previous);
+    DeleteObject(heading);
+    DeleteObject(greeting);
+}
+
+// A game is started with the preferences; the Chooser leaves the screen until it ends.
+void Play(HWND window, int game) {
+    const std::vector<std::string> environment = GameEnvironment(environ, HandoverOf(state.settings));
+    const Started started = StartGame(state.options.gamesFolder, kGames[game].program, environment);
+    if (started.pid < 0) {
+        Tell(started.error);
+        return;
+    }
+    state.running = started.pid;
+    state.runningGame = game;
+    ShowWindow(window, SW_HIDE);
+}
+
+// Every tick while a game runs: has it ended? Then the Chooser is back.
+void LookAtGame(HWND window) {
+    if (state.running < 0) return;
+    std::string how;
+    if (!GameEnded(state.running, how)) return;
+    if (!how.empty()) Tell(std::string(kGames[state.runningGame].program) + " " + how);
+    state.running = -1;
+    state.runningGame = -1;
+    ShowWindow(window, SW_SHOWNORMAL);
+}
+
+void OnCreate(HWND window) {
+    state.mainWindow = window;
+    for (int i = 0; i < kGameCount; ++i) {
+        const IconData icon = GameIcon(i);
+        if (icon.bytes != nullptr) {
+            state.icons[i] = CreateIconFromResourceEx(icon.bytes, static_cast<DWORD>(icon.size), TRUE, 0x00030000,
+                                                      kIconSize, kIconSize, LR_DEFAULTCOLOR);
+        }
+    }
+    SetTimer(window, kTimerId, kTimerMs, nullptr);
+    OpenGames(window);
+    if (!state.options.play.empty()) {
+        const int game = FindGame(state.options.play.c_str());
+        if (game >= 0) {
+            Play(window, game);
+        } else {
+            Tell("there is no game called \"" + state.options.play + "\"");
+        }
+    }
+}
+
+void OnCommand(HWND window, int id) {
+    if (state.view == View::Settings) {
+        SettingsCommand(window, id);
+        return;
+    }
+    if (id >= kFirstGameId && id < kFirstGameId + kGameCount && state.running < 0) Play(window, id - kFirstGameId);
+    if (id == kSettingsId) OpenSettings(window);
+}
+
+LRESULT ChooserWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+        OnCreate(window);
+        return 0;
+    case WM_TIMER:
+        LookAtGame(window);
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps{};
+        HDC hdc = BeginPaint(window, &ps);
+        if (state.view == View::Games) {
+            PaintGames(hdc);
+        } else {
+            PaintSettings(hdc);
+        }
+        EndPaint(window, &ps);
+        return 0;
+    }
+    case WM_DRAWITEM:
+        DrawTile(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+    case WM_COMMAND:
+        OnCommand(window, LOWORD(wParam));
+        return 0;
+    case WM_DESTROY:
+        for (HICON& icon : state.icons) {
+            if (icon != nullptr) DestroyIcon(icon);
+            icon = nullptr;
+        }
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+void Tell(const std::string& message) {
+    std::fprintf(stderr, "classroom-games: %s\n", message.c_str());
+    state.notice = message;
+}
+
+void ClearScreen(HWND window) {
+    EnumChildWindows(window, DestroyChild, 0);
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+void OpenGames(HWND window) {
+    ClearScreen(window);
+    state.view = View::Games;
+    for (int i = 0; i < kGameCount; ++i) {
+        MakeControl(window, kGames[i].program, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, TilePlace(i), kFirstGameId + i);
+    }
+    MakeControl(window, "Settings...", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, kSettingsPlace, kSettingsId);
+}
+
+void SetOptions(Options options) { state.options = std::move(options); }
+
+bool ParseArguments(int argc, char** argv, std::string& play, std::string& message) {
+    play.clear();
+    if (argc <= 1) return true;
+    if (argc == 3 && std::strcmp(argv[1], "--play") == 0) {
+        play = argv[2];
+        return true;
+    }
+    message = "usage: classroom-games [--play GAME]";
+    return false;
+}
+
+bool PrepareRun(int argc, char** argv) {
+    Options options;
+    std::string message;
+    if (!ParseArguments(argc, argv, options.play, message)) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return false;
+    }
+    options.paths = PathsFromEnvironment([](const char* name) -> const char* { return std::getenv(name); });
+    options.gamesFolder = OwnFolder();
+    LoadResult loaded = LoadSettings(options.paths);
+    for (const std::string& m : loaded.messages) std::fprintf(stderr, "classroom-games: %s\n", m.c_str());
+    // Still one thread: the environment may change.
+    setenv(platform::kDisplayVariable, platform::DisplayModeName(loaded.settings.display), 1);
+    options.loaded = std::move(loaded);
+    SetOptions(std::move(options));
+    return true;
+}
+
+int ChooserWinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+    Options options = std::move(state.options);
+    state = ChooserState{};
+    state.options = std::move(options);
+    LoadResult loaded = state.options.loaded ? *state.options.loaded : LoadSettings(state.options.paths);
+    if (!state.options.loaded) {
+        for (const std::string& message : loaded.messages) Tell(message);
+    } else if (!loaded.messages.empty()) {
+        state.notice = loaded.messages.back();
+    }
+    state.settings = loaded.settings;
+
+    WNDCLASSA wc{};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = ChooserWindowProc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = GetStockObject(WHITE_BRUSH);
+    wc.lpszClassName = kClassName;
+    if (RegisterClassA(&wc) == 0) return 1;
+    HWND window = CreateWindowExA(0, kClassName, kCaption, WS_OVERLAPPEDWINDOW, kMainLeft, kMainTop, kMainWidth,
+                                  kMainHeight, nullptr, nullptr, instance, nullptr);
+    if (window == nullptr) return 1;
+    if (state.running < 0) {  // with --play the Chooser shows itself when the game ends
+        ShowWindow(window, showCommand);
+        UpdateWindow(window);
+    }
+    MSG msg{};
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+}  // namespace chooser

@@ -1,0 +1,37 @@
+// The Chooser, `classroom-games`: the suite's launcher. One window with a button
+// per game; a click starts that game, the Chooser leaves the screen while it runs
+// and comes back when it ends. A settings screen keeps the teacher's preferences,
+// which every game started gets (platform/handover.h).
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "chooser/settings.h"
+#include "platform/winapi.h"
+
+namespace chooser {
+
+struct Options {
+    SettingsPaths paths;          // where the settings are read from and saved to
+    std::string gamesFolder;      // where the games' executables are: the Chooser's own folder
+    std::string play;             // a game to start at once (--play NAME); empty: none
+    std::optional<LoadResult> loaded;  // the settings already read (and told); else read at start
+};
+
+// What the next ChooserWinMain runs with.
+void SetOptions(Options options);
+
+int ChooserWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
+
+// Before the real window system starts: reads the command line, the settings
+// (telling on stderr what could not be used) and sets the Chooser's own window to
+// open as the games will. False after telling a wrong command line.
+bool PrepareRun(int argc, char** argv);
+
+// The command line: `classroom-games [--play NAME]`. False (with `message`) for
+// anything else; an unknown NAME is not an error here (the Chooser says so and
+// shows itself).
+bool ParseArguments(int argc, char** argv, std::string& play, std::string& message);
+
+}  // namespace chooser

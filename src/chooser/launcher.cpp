@@ -1,0 +1,101 @@
+// Games started with fork and execve, their end seen with waitpid(WNOHANG).
+#include "chooser/launcher.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <string>
+
+namespace chooser {
+
+std::string OwnFolder() {
+    char path[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return {};
+    path[n] = '\0';
+    char* slash = std::strrchr(path, '/');
+    if (slash == nullptr) return {};
+    *slash = '\0';
+    return path[0] != '\0' ? path : "/";
+}
+
+std::vector<std::string> GameEnvironment(char* const* inherited, const platform::Handover& handover) {
+    std::vector<std::string> environment;
+    for (char* const* entry = inherited; entry != nullptr && *entry != nullptr; ++entry) {
+        if (!platform::IsHandoverEntry(*entry)) environment.emplace_back(*entry);
+    }
+    for (std::string& entry : platform::HandoverEnvironment(handover)) environment.push_back(std::move(entry));
+    return environment;
+}
+
+Started StartGame(const std::string& folder, const char* program, const std::vector<std::string>& environment) {
+    Started started;
+    const std::string path = folder + "/" + program;
+    if (folder.empty() || ::access(path.c_str(), X_OK) != 0) {
+        started.error = "cannot start " + path + ": " + std::strerror(folder.empty() ? ENOENT : errno);
+        return started;
+    }
+    // Everything the child needs is made before the fork: after it, only exec.
+    std::vector<char*> argv{const_cast<char*>(program), nullptr};
+    std::vector<char*> envp;
+    envp.reserve(environment.size() + 1);
+    for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+    // The child tells a failed exec through this pipe; a successful exec closes it.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        started.error = "cannot start " + path + ": " + std::strerror(errno);
+        return started;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(report[0]);
+        ::execve(path.c_str(), argv.data(), envp.data());
+        const int error = errno;
+        [[maybe_unused]] const ssize_t n = ::write(report[1], &error, sizeof error);
+        ::_exit(127);
+    }
+    ::close(report[1]);
+    if (pid < 0) {
+        started.error = "cannot start " + path + ": " + std::strerror(errno);
+        ::close(report[0]);
+        return started;
+    }
+    int error = 0;
+    ssize_t n = 0;
+    do {
+        n = ::read(report[0], &error, sizeof error);
+    } while (n < 0 && errno == EINTR);
+    ::close(report[0]);
+    if (n == static_cast<ssize_t>(sizeof error)) {
+        ::waitpid(pid, nullptr, 0);
+        started.error = "cannot start " + path + ": " + std::strerror(error);
+        return started;
+    }
+    started.pid = pid;
+    return started;
+}
+
+bool GameEnded(pid_t pid, std::string& how) {
+    how.clear();
+    int status = 0;
+    pid_t got = 0;
+    do {
+        got = ::waitpid(pid, &status, WNOHANG);
+    } while (got < 0 && errno == EINTR);
+    if (got == 0) return false;
+    if (got < 0) return true;  // not our child (any more): nothing to wait for
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+        how = "ended with exit code " + std::to_string(WEXITSTATUS(status));
+    } else if (WIFSIGNALED(status)) {
+        how = std::string("was ended by signal ") + std::to_string(WTERMSIG(status)) + " (" +
+              strsignal(WTERMSIG(status)) + ")";
+    }
+    return true;
+}
+
+}  // namespace chooser
