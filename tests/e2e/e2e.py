@@ -22,6 +22,7 @@ import audio
 from headless import Tool
 from play import (Board, Bonds, Matching, play_bonds_by_mouse, play_bonds_by_switch, play_matching_by_mouse,
                   play_matching_by_switch, read_slots)
+from chooser import ChooserChecks
 from session import Failure, Processes, ProgramRun, XServer
 
 CLIENT_SIZE = (742, 493)
@@ -93,6 +94,8 @@ PROFILES = {
                         target=5),
     # a key press, then its Play and Quit buttons
     "demo": Profile("demo", ["key"], finish=8, play=7),
+    # the launcher: its own checks (chooser.py)
+    "classroom-games": Profile("chooser", []),
 }
 
 
@@ -471,7 +474,7 @@ def main():
     began = time.monotonic()
     failures = 0
     try:
-        checks = Checks(ctx)
+        checks = ChooserChecks(ctx) if ctx.profile.kind == "chooser" else Checks(ctx)
         ctx.server = XServer(ctx.processes, os.path.join(ctx.work, "xvfb.log"))
     except (Failure, RuntimeError, OSError) as why:
         print(f"e2e {program}: FAIL cannot prepare the checks: {why}")

@@ -32,8 +32,12 @@ class Processes:
         self.pid_file = pid_file
 
     def started(self, proc, what):
+        self.started_pid(proc.pid, what)
+
+    def started_pid(self, pid, what):
+        """A process started by another (a game the Chooser started)."""
         with open(self.pid_file, "a") as f:
-            f.write(f"{proc.pid} {what}\n")
+            f.write(f"{pid} {what}\n")
 
     @staticmethod
     def stop(proc, timeout_s=3.0):
@@ -91,22 +95,24 @@ class ProgramRun:
     """One start of a program: its window found by its caption, its pixels read,
     input sent, its audio file and its exit code."""
 
-    def __init__(self, server, processes, executable, cwd, caption, out_dir, name, slow=1.0):
+    def __init__(self, server, processes, executable, cwd, caption, out_dir, name, slow=1.0, env=None, args=()):
         self.server, self.d = server, server.display
         self.caption, self.out_dir, self.name, self.slow = caption, out_dir, name, slow
         os.makedirs(out_dir, exist_ok=True)
         self.audio = DiskAudio(os.path.join(out_dir, f"{name}.audio"))
         if os.path.exists(self.audio.path):
             os.remove(self.audio.path)
+        extra = env or {}
         env = dict(os.environ)
         env.update({"DISPLAY": server.display_name, "SDL_AUDIODRIVER": "disk",
                     "SDL_DISKAUDIOFILE": self.audio.path, "GAMES_SCALE": "1"})
+        env.update(extra)
         env.pop("WAYLAND_DISPLAY", None)
         env.pop("SDL_VIDEODRIVER", None)
         self.stderr_path = os.path.join(out_dir, f"{name}.stderr")
         self.stderr = open(self.stderr_path, "w")
         self.started_at = time.monotonic()
-        self.proc = subprocess.Popen([executable], cwd=cwd, env=env, stdin=subprocess.DEVNULL,
+        self.proc = subprocess.Popen([executable, *args], cwd=cwd, env=env, stdin=subprocess.DEVNULL,
                                      stdout=self.stderr, stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
         processes.started(self.proc, caption)
         self.window = None

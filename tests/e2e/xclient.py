@@ -15,6 +15,8 @@ _CLIENT_MESSAGE = 33
 _REVERT_TO_PARENT = 2
 _CURRENT_TIME = 0
 _LSB_FIRST = 0
+_SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+_ANY_PROPERTY_TYPE = 0
 
 
 class _XWindowAttributes(ctypes.Structure):
@@ -123,6 +125,14 @@ class Display:
         x.XStringToKeysym.argtypes = [ctypes.c_char_p]
         x.XKeysymToKeycode.restype = ctypes.c_ubyte
         x.XKeysymToKeycode.argtypes = [vp, ul]
+        x.XGetWindowProperty.argtypes = [vp, ul, ul, ctypes.c_long, ctypes.c_long, i, ul, ctypes.POINTER(ul),
+                                         ctypes.POINTER(i), ctypes.POINTER(ul), ctypes.POINTER(ul),
+                                         ctypes.POINTER(ctypes.c_void_p)]
+        x.XGetAtomName.restype = ctypes.c_void_p
+        x.XGetAtomName.argtypes = [vp, ul]
+        x.XSelectInput.argtypes = [vp, ul, ctypes.c_long]
+        x.XPending.argtypes = [vp]
+        x.XNextEvent.argtypes = [vp, ctypes.POINTER(_XEvent)]
         t.XTestFakeMotionEvent.argtypes = [vp, i, i, i, ul]
         t.XTestFakeButtonEvent.argtypes = [vp, ctypes.c_uint, i, ul]
         t.XTestFakeKeyEvent.argtypes = [vp, ctypes.c_uint, i, ul]
@@ -171,6 +181,59 @@ class Display:
                 if attrs is not None and attrs.map_state == _IS_VIEWABLE:
                     return window
         return None
+
+    def atom_name(self, atom):
+        name = self.x.XGetAtomName(self.d, atom)
+        if not name:
+            return None
+        value = ctypes.c_char_p(name).value.decode()
+        self.x.XFree(name)
+        return value
+
+    def window_states(self, window):
+        """The names of the window's _NET_WM_STATE atoms (what it asked a window
+        manager for before it was mapped: maximised, full screen)."""
+        actual_type, actual_format = ctypes.c_ulong(), ctypes.c_int()
+        count, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        prop = self.x.XInternAtom(self.d, b"_NET_WM_STATE", 0)
+        if self.x.XGetWindowProperty(self.d, window, prop, 0, 64, 0, _ANY_PROPERTY_TYPE, ctypes.byref(actual_type),
+                                     ctypes.byref(actual_format), ctypes.byref(count), ctypes.byref(after),
+                                     ctypes.byref(data)) != 0 or not data.value:
+            return set()
+        atoms = ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))
+        names = {self.atom_name(atoms[k]) for k in range(count.value)}
+        self.x.XFree(data)
+        return names
+
+    def window_pid(self, window):
+        """The process that made the window (its _NET_WM_PID), or None."""
+        actual_type, actual_format = ctypes.c_ulong(), ctypes.c_int()
+        count, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        prop = self.x.XInternAtom(self.d, b"_NET_WM_PID", 0)
+        if self.x.XGetWindowProperty(self.d, window, prop, 0, 1, 0, _ANY_PROPERTY_TYPE, ctypes.byref(actual_type),
+                                     ctypes.byref(actual_format), ctypes.byref(count), ctypes.byref(after),
+                                     ctypes.byref(data)) != 0 or not data.value:
+            return None
+        pid = ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[0] if count.value else None
+        self.x.XFree(data)
+        return pid
+
+    def watch_root(self):
+        """From now on, the client messages sent to the root window (a mapped
+        window's requests to the window manager) are kept for root_messages()."""
+        self.x.XSelectInput(self.d, self.root, _SUBSTRUCTURE_NOTIFY_MASK)
+        self.sync()
+
+    def root_messages(self):
+        """(window, message type name, data) of each client message seen since the last call."""
+        seen = []
+        event = _XEvent()
+        while self.x.XPending(self.d):
+            self.x.XNextEvent(self.d, ctypes.byref(event))
+            if event.xclient.type == _CLIENT_MESSAGE:
+                seen.append((event.xclient.window, self.atom_name(event.xclient.message_type),
+                             [event.xclient.data[k] for k in range(5)]))
+        return seen
 
     def windows_named(self, caption):
         return [w for w in self.top_windows() if self.name(w) == caption]

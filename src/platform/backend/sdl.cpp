@@ -136,9 +136,10 @@ bool SdlBackend::OpenWindow(const std::string& caption, int x, int y, int client
     // Hidden until its first frame is ready, as a Win32 window appears at ShowWindow.
     // The launcher may ask for the screen's work area or the whole screen.
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+    // (Full screen once it is shown: asked for now, SDL would map the window at once.)
     const DisplayMode mode = CurrentHandover().display;
     if (mode == DisplayMode::Maximised) flags |= SDL_WINDOW_MAXIMIZED;
-    if (mode == DisplayMode::Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    fullscreen_ = mode == DisplayMode::Fullscreen;
     window_ = SDL_CreateWindow(caption.c_str(), left, top, clientWidth, clientHeight, flags);
     if (window_ == nullptr) {
         Report("%s: cannot create the window: %s", caption.c_str(), SDL_GetError());
@@ -183,6 +184,7 @@ void SdlBackend::Present(const Surface& frame, const FramePlacement& placement, 
     if (!shown_ && !hidden_) {
         shown_ = true;
         SDL_ShowWindow(window_);
+        if (fullscreen_) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (target == nullptr) {

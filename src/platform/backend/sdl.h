@@ -86,6 +86,7 @@ private:
     bool marginsFilled_ = false;
     bool shown_ = false;       // the window is mapped once its first frame comes
     bool hidden_ = false;      // the program hid it (ShowWindow SW_HIDE)
+    bool fullscreen_ = false;  // the launcher asked for the whole screen
     bool quitSeen_ = false;    // an SDL_QUIT was handed on as Close
     bool endFromOutside_ = false;
 

@@ -1,0 +1,170 @@
+"""The real-window checks of the Chooser (classroom-games): it starts each game as
+its real executable, leaves the screen while the game runs and is back when the
+game ends, and the games open as the teacher's preferences say."""
+
+import os
+import signal
+import time
+
+from session import Failure, ProgramRun
+
+CAPTION = "Classroom Games"
+CLIENT_SIZE = (742, 493)
+# Where the Chooser's game buttons stand (src/chooser/chooser.cpp): four on the
+# first row, three centred on the second, 170 x 150 with 12 between.
+GAMES = ["Dazedizu", "Fiftystar", "Twinplus", "Twinminus", "Twintimes", "Twinshare", "Sumtales"]
+TILE_W, TILE_H, GAP, FIRST_ROW_Y = 170, 150, 12, 100
+
+
+def tile_centre(game):
+    index = GAMES.index(game)
+    row, in_row = (0, 4) if index < 4 else (1, 3)
+    column = index if row == 0 else index - 4
+    left = (CLIENT_SIZE[0] - (in_row * TILE_W + (in_row - 1) * GAP)) // 2
+    return (left + column * (TILE_W + GAP) + TILE_W // 2, FIRST_ROW_Y + row * (TILE_H + GAP) + TILE_H // 2)
+
+
+class ChooserChecks:
+    def __init__(self, ctx):
+        self.ctx = ctx
+        self.games = []  # the PIDs of the games the Chooser started, to stop should a check fail
+
+    # ---- Helpers --------------------------------------------------------------------
+
+    def start(self, name, settings="", args=()):
+        """The Chooser with a settings file of its own (XDG_CONFIG_HOME in the work folder)."""
+        ctx = self.ctx
+        config = os.path.join(ctx.work, name, "config")
+        os.makedirs(os.path.join(config, "classroom-games"), exist_ok=True)
+        with open(os.path.join(config, "classroom-games", "settings.ini"), "w") as f:
+            f.write(settings)
+        env = {"XDG_CONFIG_HOME": config, "XDG_CONFIG_DIRS": os.path.join(ctx.work, "no-school")}
+        run = ProgramRun(ctx.server, ctx.processes, os.path.join(ctx.build, ctx.program), ctx.build, CAPTION,
+                         ctx.work, name, ctx.slow, env=env, args=args)
+        ctx.runs.append(run)
+        return run
+
+    def click_tile(self, run, game):
+        """A click on the game's button, wherever the canvas stands in the window
+        (scaled to fit and centred when the window is larger than the canvas)."""
+        attrs = self.ctx.server.display.attributes(run.window)
+        scale = min(attrs.width / CLIENT_SIZE[0], attrs.height / CLIENT_SIZE[1])
+        x, y = tile_centre(game)
+        left = (attrs.width - round(CLIENT_SIZE[0] * scale)) // 2
+        top = (attrs.height - round(CLIENT_SIZE[1] * scale)) // 2
+        run.click(left + int(x * scale), top + int(y * scale))
+
+    def wait_shown(self, run, what, timeout_s=10.0):
+        run.wait_window(timeout_s)
+        attrs = self.ctx.server.display.attributes(run.window)
+        if (attrs.width, attrs.height) != CLIENT_SIZE:
+            raise Failure(f"{what}: the Chooser's client area is {attrs.width} x {attrs.height}, expected "
+                          f"{CLIENT_SIZE[0]} x {CLIENT_SIZE[1]}")
+
+    def wait_game(self, run, game, timeout_s=10.0):
+        """The game's window, once it is on the screen; the Chooser's must be gone."""
+        d = self.ctx.server.display
+        end = time.monotonic() + timeout_s * self.ctx.slow
+        while time.monotonic() < end:
+            run.check_running(f"waiting for {game} to start")
+            window = d.viewable_window_named(game)
+            if window is not None:
+                pid = d.window_pid(window)
+                if pid:
+                    self.games.append(pid)
+                    self.ctx.processes.started_pid(pid, game)
+                if d.viewable_window_named(CAPTION) is not None:
+                    raise Failure(f"the Chooser's window is still on the screen while {game} runs "
+                                  f"({run.name})")
+                return window
+            time.sleep(0.01)
+        raise Failure(f"no window titled \"{game}\" appeared within {timeout_s * self.ctx.slow:.0f} s of "
+                      f"choosing it; the Chooser said: {run.program_output()}")
+
+    def game_window_gone(self, game, timeout_s=5.0):
+        d = self.ctx.server.display
+        end = time.monotonic() + timeout_s * self.ctx.slow
+        while d.viewable_window_named(game) is not None:
+            if time.monotonic() > end:
+                raise Failure(f"{game} did not end within {timeout_s * self.ctx.slow:.0f} s of its close request")
+            time.sleep(0.01)
+
+    def stop_games(self):
+        for pid in self.games:
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        self.games.clear()
+
+    # ---- The checks -------------------------------------------------------------------
+
+    def mouse_round_trip(self):
+        """A click on a game starts it and the Chooser leaves the screen; the game's
+        window closed, the Chooser is back; then another game the same way; the
+        Chooser's own close ends it with exit code 0."""
+        run = self.start("mouse", "[window]\ndisplay = window\n")
+        self.wait_shown(run, "at start")
+        for game in ("Twinplus", "Sumtales"):
+            self.click_tile(run, game)
+            window = self.wait_game(run, game)
+            self.ctx.server.display.request_close(window)
+            self.game_window_gone(game)
+            self.wait_shown(run, f"after {game} was closed")
+        run.request_close()
+        run.wait_exit("a close request on the Chooser")
+
+    def play_then_back(self):
+        """--play starts the game without showing the Chooser first; closing it
+        brings the Chooser."""
+        run = self.start("play", "[window]\ndisplay = window\n", args=("--play", "Twinshare"))
+        window = self.wait_game(run, "Twinshare")
+        self.ctx.server.display.request_close(window)
+        self.game_window_gone("Twinshare")
+        self.wait_shown(run, "after --play Twinshare was closed")
+        run.request_close()
+        run.wait_exit("a close request on the Chooser")
+
+    def display_modes(self):
+        """The window preference reaches the game's real window: maximised and full
+        screen are asked of the window manager, as opened asks for neither."""
+        d = self.ctx.server.display
+        for mode, wanted in (("window", set()), ("maximised", {"_NET_WM_STATE_MAXIMIZED_VERT",
+                                                               "_NET_WM_STATE_MAXIMIZED_HORZ"}),
+                             ("fullscreen", {"_NET_WM_STATE_FULLSCREEN"})):
+            d.root_messages()
+            # Started with --play: without a window manager here, the Chooser's own
+            # full-screen window is not laid out as on a desktop.
+            run = self.start(f"display-{mode}", f"[window]\ndisplay = {mode}\n", args=("--play", "Twinminus"))
+            window = self.wait_game(run, "Twinminus")
+            time.sleep(0.2 * self.ctx.slow)
+            # A window asks before it is mapped through its property, after through a
+            # message to the root window (there is no window manager here to act on it).
+            asked = d.window_states(window)
+            for target, kind, data in d.root_messages():
+                if target == window and kind == "_NET_WM_STATE" and data[0] == 1:
+                    asked |= {d.atom_name(atom) for atom in data[1:3] if atom}
+            if asked != wanted:
+                raise Failure(f"display = {mode}: the game's window asked for {sorted(asked)}, expected "
+                              f"{sorted(wanted)}")
+            d.request_close(window)
+            self.game_window_gone("Twinminus")
+            run.wait_window()
+            run.request_close()
+            run.wait_exit("a close request on the Chooser")
+
+    def plan(self):
+        self.ctx.server.display.watch_root()
+        checks = [("a game by mouse, closed, the Chooser back; another game", self.mouse_round_trip),
+                  ("--play, closed, the Chooser back", self.play_then_back)]
+        if not self.ctx.quick:
+            checks.append(("the display preference in the game's window", self.display_modes))
+        return [(name, self.guarded(check)) for name, check in checks]
+
+    def guarded(self, check):
+        def run():
+            try:
+                check()
+            finally:
+                self.stop_games()
+        return run
