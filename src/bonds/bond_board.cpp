@@ -13,11 +13,16 @@ constexpr int kButtonTop = 40;
 constexpr int kButtonWidth = 60;
 }  // namespace
 
+int BondBoard::Remaining() const {
+    int left = 0;
+    for (int p = 0; p < numberCount; ++p) left += live[p] ? 1 : 0;
+    return left;
+}
+
 void FillBoard(BondBoard& board, int target, RandomBelow draw) {
     const TargetRow& row = TargetRowFor(target);
     const int count = row.numberCount;
     board.numberCount = count;
-    board.remaining = count;
     board.runningTotal = 0;
     for (int p = 0; p < kMaxNumbers; ++p) {
         board.live[p] = p < count;
@@ -55,13 +60,12 @@ PickResult TakeNumber(BondBoard& board, int target, int i) {
         return PickResult::Refused;
     }
     board.live[i] = false;
-    board.remaining -= 1;
     board.runningTotal = sum;
     if (sum < target) {
         return PickResult::Taken;
     }
     board.runningTotal = 0;
-    return board.remaining == 0 ? PickResult::BoardFinished : PickResult::StoryFound;
+    return board.Remaining() == 0 ? PickResult::BoardFinished : PickResult::StoryFound;
 }
 
 void MakeTwoDigitText(int n, char text[3]) {

@@ -14,9 +14,11 @@ struct BondBoard {
     int numberCount = 0;
     int values[kMaxNumbers] = {};
     bool live[kMaxNumbers] = {};
-    int remaining = 0;
     int runningTotal = 0;          // 0 .. target - 1 between picks
     HWND buttons[kMaxNumbers] = {};
+
+    // Numbers still on the board.
+    int Remaining() const;
 };
 
 // One draw of the program's generator reduced to 0 .. rangeSize - 1.

@@ -15,9 +15,9 @@ int DrawBelow(int rangeSize) { return shell::NextRandom() % rangeSize; }
 shell::BoardView BondBoardView() {
     shell::BoardView view;
     view.columns = 1;
-    view.slots = sumtales.board.numberCount;
+    view.slots = Sumtales().board.numberCount;
     view.skipsLastPicked = true;
-    view.board = &sumtales.board;
+    view.board = &Sumtales().board;
     view.item = [](const void*, int, int slot) { return slot; };
     view.live = [](const void* board, int, int item) { return static_cast<const BondBoard*>(board)->live[item]; };
     view.button = [](const void* board, int, int item) {
@@ -27,14 +27,14 @@ shell::BoardView BondBoardView() {
 }
 
 void MakeNumberButtons(const shell::Game&) {
-    BondBoard& board = sumtales.board;
+    BondBoard& board = Sumtales().board;
     for (int i = 0; i < board.numberCount; ++i) {
         const char caption[2] = {static_cast<char>('0' + board.values[i]), '\0'};
-        const shell::Place place = NumberButtonPlace(sumtales.target, i);
+        const shell::Place place = NumberButtonPlace(Sumtales().target, i);
         board.buttons[i] = CreateWindowExA(0, "button", caption, shell::kBoardButtonStyle, place.x, place.y,
-                                           place.width, place.height, shell::frame.mainWindow,
+                                           place.width, place.height, shell::Shell().mainWindow,
                                            ControlId(kFirstNumberId + i), nullptr, nullptr);
-        SendMessageA(board.buttons[i], WM_SETFONT, reinterpret_cast<WPARAM>(sumtales.buttonFont), 1);
+        SendMessageA(board.buttons[i], WM_SETFONT, reinterpret_cast<WPARAM>(Sumtales().buttonFont), 1);
     }
 }
 
@@ -43,8 +43,8 @@ void PaintBoard(const shell::Game&, HWND, HDC hdc) {
     const HGDIOBJ previous = SelectObject(hdc, font);
     shell::DrawTextAt(hdc, 50, 0, "Target = ");
     shell::DrawTextAt(hdc, 400, 0, "Total so far = ");
-    shell::DrawTextAt(hdc, 160, 0, sumtales.targetText);
-    shell::DrawTextAt(hdc, 580, 0, sumtales.totalText);
+    shell::DrawTextAt(hdc, 160, 0, Sumtales().targetText);
+    shell::DrawTextAt(hdc, 580, 0, Sumtales().totalText);
     SelectObject(hdc, previous);
     DeleteObject(font);
 }
@@ -60,15 +60,15 @@ const shell::BoardRules kBondBoardRules{
 };
 
 void FillBondBoard() {
-    MakeTwoDigitText(sumtales.target, sumtales.targetText);
-    MakeTwoDigitText(0, sumtales.totalText);
-    FillBoard(sumtales.board, sumtales.target, DrawBelow);
+    MakeTwoDigitText(Sumtales().target, Sumtales().targetText);
+    MakeTwoDigitText(0, Sumtales().totalText);
+    FillBoard(Sumtales().board, Sumtales().target, DrawBelow);
 }
 
 void PickNumber(int i) {
-    BondBoard& board = sumtales.board;
-    shell::scanner.lastPicked = i;
-    const PickResult result = TakeNumber(board, sumtales.target, i);
+    BondBoard& board = Sumtales().board;
+    shell::Scanning().lastPicked = i;
+    const PickResult result = TakeNumber(board, Sumtales().target, i);
     if (result == PickResult::Refused) {
         shell::PlayCue(shell::kCueFail);
     } else {
@@ -81,10 +81,10 @@ void PickNumber(int i) {
         shell::PlayCue(shell::NextRandom() % 2 == 0 ? shell::kCueYes : shell::kCueSuccess1);
         shell::ChangeScreen(shell::Screen::Finished);
     }
-    MakeTwoDigitText(board.runningTotal, sumtales.totalText);
-    InvalidateRect(shell::frame.mainWindow, nullptr, TRUE);
+    MakeTwoDigitText(board.runningTotal, Sumtales().totalText);
+    InvalidateRect(shell::Shell().mainWindow, nullptr, TRUE);
 }
 
-void PaintFinishedTarget(HDC hdc) { shell::DrawTextAt(hdc, 625, 100, sumtales.targetText); }
+void PaintFinishedTarget(HDC hdc) { shell::DrawTextAt(hdc, 625, 100, Sumtales().targetText); }
 
 }  // namespace bonds

@@ -15,7 +15,7 @@ constexpr int kTargetFirstRowY = 100;
 constexpr int kTargetRowPitch = 65;
 
 void SetButtonFont(HWND mainWindow, int id) {
-    SendMessageA(GetDlgItem(mainWindow, id), WM_SETFONT, reinterpret_cast<WPARAM>(sumtales.buttonFont), 1);
+    SendMessageA(GetDlgItem(mainWindow, id), WM_SETFONT, reinterpret_cast<WPARAM>(Sumtales().buttonFont), 1);
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ void CreateTargetButtons(HWND mainWindow) {
     for (int k = kFirstTargetId; k <= kLastTargetId; ++k) {
         char label[4];
         std::snprintf(label, sizeof label, "%d", k + 5);
-        const shell::Place place = TargetButtonPlace(k, sumtales.baseX, sumtales.baseY);
+        const shell::Place place = TargetButtonPlace(k, Sumtales().baseX, Sumtales().baseY);
         const DWORD style = k == kFirstTargetId ? shell::kGroupAutoRadioStyle : shell::kAutoRadioStyle;
         CreateWindowExA(0, "button", label, style, place.x, place.y, place.width, place.height, mainWindow,
                         ControlId(k), nullptr, nullptr);
@@ -40,7 +40,7 @@ void CreateTargetButtons(HWND mainWindow) {
 
 void FinishTargetButtons(HWND mainWindow) {
     SendMessageA(GetDlgItem(mainWindow, kDefaultTarget - 5), BM_SETCHECK, BST_CHECKED, 0);
-    sumtales.buttonFont = shell::ButtonFont(24, 72);
+    Sumtales().buttonFont = shell::ButtonFont(24, 72);
     for (int k = kFirstTargetId; k <= kLastTargetId; ++k) {
         SetButtonFont(mainWindow, k);
     }
@@ -49,7 +49,7 @@ void FinishTargetButtons(HWND mainWindow) {
 
 void TargetCommand(HWND, int id) {
     if (id < kFirstTargetId || id > kLastTargetId) return;
-    sumtales.target = id + 5;
+    Sumtales().target = id + 5;
     shell::PlayCue(shell::kCueClick);
 }
 

@@ -6,9 +6,8 @@
 
 namespace bonds {
 
-SumtalesState sumtales;
-
 namespace {
+SumtalesState sumtales;
 
 inline constexpr const char* kHeading = "        Sumtales";
 
@@ -40,6 +39,8 @@ shell::Game MakeGame(int baseX, int baseY) {
 }
 
 }  // namespace
+
+SumtalesState& Sumtales() { return sumtales; }
 
 int SumtalesWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
     sumtales = SumtalesState{};

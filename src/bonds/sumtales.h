@@ -41,7 +41,8 @@ struct SumtalesState {
     char totalText[3] = "  ";
     BondBoard board;
 };
-extern SumtalesState sumtales;
+// The program's (SumtalesWinMain sets it anew).
+SumtalesState& Sumtales();
 
 // The program: resets Sumtales' state, then runs the shell's frame with its table.
 int SumtalesWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);

@@ -4,7 +4,7 @@
 #include "shell/layouts.h"
 #include "shell/screens.h"
 #include "shell/sound.h"
-#include "shell/state.h"
+#include "shell/board.h"
 
 namespace capitals {
 
@@ -59,7 +59,7 @@ shell::Place BoardGridSlot(int pairCount, shell::Column column, int slot) {
 }
 
 shell::Place CapitalsSlotPlace(shell::Column column, int slot) {
-    return BoardGridSlot(shell::matchBoard.pairCount, column, slot);
+    return BoardGridSlot(shell::Matching().pairCount, column, slot);
 }
 
 int ButtonTextSizeFor(int pairCount) { return RowFor(pairCount).textSize; }
@@ -75,21 +75,19 @@ void CreateCountOptions(HWND mainWindow, int y) {
 
 void CountOptionCommand(HWND mainWindow, int id) {
     if (id < kFirstCountId || id >= kFirstCountId + kCountOptionCount) return;
-    shell::MatchBoard& board = shell::matchBoard;
+    shell::MatchBoard& board = shell::Matching();
     board.pairCount = kCountOptions[id - kFirstCountId].pairCount;
     board.buttonTextSize = ButtonTextSizeFor(board.pairCount);
     for (int i = 0; i < kCountOptionCount; ++i) {
         const WPARAM mark = kFirstCountId + i == id ? BST_CHECKED : BST_UNCHECKED;
         SendMessageA(GetDlgItem(mainWindow, kFirstCountId + i), BM_SETCHECK, mark, 0);
     }
-    board.remaining = 2 * board.pairCount;
     shell::PlayCue(shell::kCueClick);
 }
 
 void SetCapitalsDefaults() {
-    shell::matchBoard.pairCount = 20;
-    shell::matchBoard.buttonTextSize = 17;
-    shell::matchBoard.remaining = 40;
+    shell::Matching().pairCount = 20;
+    shell::Matching().buttonTextSize = 17;
 }
 
 shell::Game CapitalsGame() {

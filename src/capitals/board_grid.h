@@ -11,7 +11,7 @@ namespace capitals {
 // answers in the bottom block (y from 280), both blocks with the same columns.
 shell::Place BoardGridSlot(int pairCount, shell::Column column, int slot);
 
-// The game's slotPlace hook: BoardGridSlot for matchBoard.pairCount.
+// The game's slotPlace hook: BoardGridSlot for Matching().pairCount.
 shell::Place CapitalsSlotPlace(shell::Column column, int slot);
 
 // ButtonFont size of the board buttons: 12 pairs 28, 16 pairs 22, 20 pairs 17.
@@ -23,10 +23,10 @@ constexpr int kFirstCountId = 14;
 // The three CountOptions at height y, then the mark on "20 Dazedizu".
 void CreateCountOptions(HWND mainWindow, int y);
 // A CountOption command (IDs 14 to 16; other IDs are left alone): pairCount and
-// buttonTextSize, the mark moved, remaining = 2 * pairCount, the click cue.
+// buttonTextSize, the mark moved, the click cue.
 void CountOptionCommand(HWND mainWindow, int id);
 
-// The default settings of both games: 20 pairs, size 17, remaining 40.
+// The default settings of both games: 20 pairs, size 17.
 void SetCapitalsDefaults();
 
 // The game table of both games as far as they agree: header labels, button font

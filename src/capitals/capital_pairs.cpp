@@ -8,11 +8,9 @@
 
 namespace capitals {
 
+namespace {
 CapitalsState capitalsState;
 
-void ResetCapitals() { capitalsState = CapitalsState{}; }
-
-namespace {
 void AllowRange(RowRange range) {
     for (int r = range.first; r <= range.last; ++r) capitalsState.allowedSet[r] = true;
 }
@@ -23,14 +21,10 @@ bool AlreadyPicked(int row, int before) {
     return false;
 }
 
-// Draws matchBoard.pairCount distinct rows: row = NextRandom() % modulus + 1,
+// Draws Matching().pairCount distinct rows: row = NextRandom() % modulus + 1,
 // redrawn while it is a no-entry row, already picked, or not allowed.
 void DrawFrom(const CapitalRow* table, int modulus, const bool* allowed) {
-    shell::MatchBoard& board = shell::matchBoard;
-    for (int p = 0; p < board.pairCount; ++p) {
-        board.slotOrder[p] = p;
-        board.promptLive[p] = true;
-        board.answerLive[p] = true;
+    for (int p = 0; p < shell::Matching().pairCount; ++p) {
         int row = 0;
         do {
             row = shell::NextRandom() % modulus + 1;
@@ -42,6 +36,10 @@ void DrawFrom(const CapitalRow* table, int modulus, const bool* allowed) {
     }
 }
 }  // namespace
+
+CapitalsState& Capitals() { return capitalsState; }
+
+void ResetCapitals() { capitalsState = CapitalsState{}; }
 
 void BuildAllowedSet() {
     const bool* chosen = capitalsState.continentChosen;
@@ -61,11 +59,13 @@ void DrawPairs() {
 void DrawStatePairs() { DrawFrom(StateCapitalsTable, kStateRowCount - 1, nullptr); }
 
 void FillBoardFromPairs() {
-    for (int p = 0; p < shell::matchBoard.pairCount; ++p) {
+    shell::MatchPair pairs[kMaxCapitalPairs];
+    const int count = shell::Matching().pairCount;
+    for (int p = 0; p < count; ++p) {
         const CapitalPair& pair = capitalsState.pairSet.pairs[p];
-        shell::SetPrompt(p, pair.capitalText, p);
-        shell::SetAnswer(p, pair.placeText, p);
+        pairs[p] = {pair.capitalText, pair.placeText, p};
     }
+    shell::FillMatchBoard(std::span(pairs, static_cast<std::size_t>(count)));
 }
 
 }  // namespace capitals

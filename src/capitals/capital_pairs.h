@@ -2,7 +2,7 @@
 #pragma once
 
 #include "capitals/tables.h"
-#include "shell/state.h"
+#include "shell/board.h"
 
 namespace capitals {
 
@@ -25,23 +25,22 @@ struct CapitalsState {
     bool allowedSet[kWorldRowCount] = {};  // only ever set (one game per run)
     PairSet pairSet;
 };
-extern CapitalsState capitalsState;
-
+// The program's capitals state; ResetCapitals sets it to its initial values.
+CapitalsState& Capitals();
 void ResetCapitals();
 
 // The union of the rows that the ticked ContinentBoxes allow, added to allowedSet.
 void BuildAllowedSet();
 
-// Dazedizu: allowedSet from the ticked boxes, then matchBoard.pairCount distinct
+// Dazedizu: allowedSet from the ticked boxes, then Matching().pairCount distinct
 // allowed playable rows of the world table (one draw: % 185 + 1, redrawn on reject).
-// Sets slotOrder to the identity and marks every pair live. At least one box must
-// be ticked.
+// At least one box must be ticked.
 void DrawPairs();
 
-// Fiftystar: matchBoard.pairCount distinct states (one draw: % 50 + 1).
+// Fiftystar: Matching().pairCount distinct states (one draw: % 50 + 1).
 void DrawStatePairs();
 
-// The MatchBoard's captions and match keys (the pair index) from the PairSet.
+// The MatchBoard's content from the PairSet: capital p and place p, keyed by p.
 void FillBoardFromPairs();
 
 }  // namespace capitals

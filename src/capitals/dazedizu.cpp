@@ -46,14 +46,14 @@ void CreateContinentBoxes(HWND mainWindow) {
 void OptionCommand(HWND mainWindow, int id) {
     CountOptionCommand(mainWindow, id);
     if (id >= kFirstContinentId && id < kFirstContinentId + kContinentCount) {
-        bool& chosen = capitalsState.continentChosen[id - kFirstContinentId];
+        bool& chosen = Capitals().continentChosen[id - kFirstContinentId];
         chosen = !chosen;  // the auto check box toggles its own tick in step
     }
 }
 
 // The start needs at least one continent.
 bool AcceptStart() {
-    for (bool chosen : capitalsState.continentChosen)
+    for (bool chosen : Capitals().continentChosen)
         if (chosen) return true;
     shell::PlayCue(shell::kCueContinent);
     return false;
@@ -61,8 +61,8 @@ bool AcceptStart() {
 
 void FillBoard() {
     DrawPairs();
-    shell::ShuffleSlots();
     FillBoardFromPairs();
+    shell::ShuffleSlots();
 }
 
 shell::Game MakeGame() {

@@ -20,8 +20,8 @@ void CreateCounts(HWND mainWindow) { CreateCountOptions(mainWindow, kCountY); }
 
 void FillBoard() {
     DrawStatePairs();
-    shell::ShuffleSlots();
     FillBoardFromPairs();
+    shell::ShuffleSlots();
 }
 
 shell::Game MakeGame() {

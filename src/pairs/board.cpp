@@ -13,30 +13,28 @@ constexpr int kScoreY = 200;
 }  // namespace
 
 void FillPairsBoard(const PairsProgram& program) {
-    shell::MatchBoard& board = shell::matchBoard;
-    MakeSums(pairsState.sums, board.pairCount, program.operation, pairsState.limits, shell::NextRandom);
-    for (int i = 0; i < board.pairCount; ++i) {
-        const Sum& sum = pairsState.sums[i];
-        shell::SetPrompt(i, sum.questionCaption, sum.answerValue);
-        shell::SetAnswer(i, sum.answerCaption, sum.answerValue);
-        board.promptLive[i] = true;
-        board.answerLive[i] = true;
-        board.slotOrder[i] = i;
+    const int count = shell::Matching().pairCount;
+    MakeSums(Pairs().sums, count, program.operation, Pairs().limits, shell::NextRandom);
+    shell::MatchPair pairs[kMaxSums];
+    for (int i = 0; i < count; ++i) {
+        const Sum& sum = Pairs().sums[i];
+        pairs[i] = {sum.questionCaption, sum.answerCaption, sum.answerValue};
     }
+    shell::FillMatchBoard(std::span(pairs, static_cast<std::size_t>(count)));
     shell::ShuffleSlots();
 }
 
 shell::Place PairsSlotPlace(shell::Column column, int slot) {
-    return SlotPlace(LayoutFor(shell::matchBoard.pairCount), column, slot);
+    return SlotPlace(LayoutFor(shell::Matching().pairCount), column, slot);
 }
 
 void ComputeScore() {
-    pairsState.score = Score(shell::matchBoard.pairCount, shell::matchBoard.clickCount);
-    WriteScoreText(pairsState.score, pairsState.scoreText);
+    Pairs().score = Score(shell::Matching().pairCount, shell::Matching().clickCount);
+    WriteScoreText(Pairs().score, Pairs().scoreText);
 }
 
 void PaintScore(HDC hdc) {
-    shell::DrawTextAt(hdc, kScoreX, kScoreY, pairsState.scoreText);
+    shell::DrawTextAt(hdc, kScoreX, kScoreY, Pairs().scoreText);
     shell::DrawTextAt(hdc, kPercentX, kScoreY, "%");
 }
 

@@ -7,9 +7,9 @@
 
 namespace pairs {
 
-// StartBoard step 5: draws the sums and fills the MatchBoard: question i and answer i
-// from sum i, both keyed by the answer value (so matching is by value), every prompt
-// and answer live, slotOrder the identity, then ShuffleSlots.
+// The Board is entered: draws the sums and fills the MatchBoard: question i and
+// answer i from sum i, both keyed by the answer value (so matching is by value),
+// then ShuffleSlots.
 void FillPairsBoard(const PairsProgram& program);
 
 // Where question or answer slot `slot` stands for the current pair count.

@@ -35,15 +35,15 @@ extern const PairsProgram kTwintimes;
 extern const PairsProgram kTwinshare;
 
 // ---- Program-wide state ------------------------------------------------------------
-// The MatchBoard's pairCount, buttonTextSize, remaining and clickCount live in the
-// shell's matchBoard; this is what only the pairs games keep.
+// The MatchBoard's pairCount, buttonTextSize and clickCount live in the shell's
+// Matching(); this is what only the pairs games keep.
 struct PairsState {
     DrawLimits limits;  // biggestFirst, biggestSecond, tableChosen
     SumSet sums{};
     int score = 0;
     char scoreText[kThreeCellSize] = {};
 };
-extern PairsState pairsState;
+PairsState& Pairs();  // the program's (SetPairsDefaults sets it anew)
 
 // The settings' initial values: PairsState's, and 32 sums on the MatchBoard.
 void SetPairsDefaults();

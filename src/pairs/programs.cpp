@@ -23,12 +23,15 @@ const PairsProgram kTwinshare = {"Twinshare", Operation::Divide,   "     Matchin
                                  FirstOptions::Tables,       11, &shell::kTimesShareControls};
 // clang-format on
 
+namespace {
 PairsState pairsState;
+}  // namespace
+
+PairsState& Pairs() { return pairsState; }
 
 void SetPairsDefaults() {
     pairsState = PairsState{};
     SetPairCount(kMaxSums);
-    shell::matchBoard.remaining = 2 * kMaxSums;
 }
 
 namespace {

@@ -63,8 +63,8 @@ void CreateCountRow(HWND parent, int firstCountId) {
 }  // namespace
 
 void SetPairCount(int pairCount) {
-    shell::matchBoard.pairCount = pairCount;
-    shell::matchBoard.buttonTextSize = LayoutFor(pairCount).buttonTextSize;
+    shell::Matching().pairCount = pairCount;
+    shell::Matching().buttonTextSize = LayoutFor(pairCount).buttonTextSize;
 }
 
 void CreatePairsOptions(const PairsProgram& program, HWND mainWindow) {
@@ -85,23 +85,22 @@ void PairsOptionCommand(const PairsProgram& program, int id) {
     }
     if (program.firstOptions == FirstOptions::NumberLimits) {
         if (id >= kFirstRowFirstId && id < kFirstRowFirstId + kLimitCount) {
-            pairsState.limits.biggestFirst = kNumberLimits[id - kFirstRowFirstId].value;
+            Pairs().limits.biggestFirst = kNumberLimits[id - kFirstRowFirstId].value;
         } else if (id >= kSecondRowFirstId && id < kSecondRowFirstId + kLimitCount) {
-            pairsState.limits.biggestSecond = kNumberLimits[id - kSecondRowFirstId].value;
+            Pairs().limits.biggestSecond = kNumberLimits[id - kSecondRowFirstId].value;
         }
     } else if (id >= kFirstTable && id <= kLastTable) {
         // The box ticks and unticks itself on every press; the flag follows it.
-        pairsState.limits.tableChosen[id] = !pairsState.limits.tableChosen[id];
+        Pairs().limits.tableChosen[id] = !Pairs().limits.tableChosen[id];
     }
     if (id >= program.firstCountId && id < program.firstCountId + 3) {
         SetPairCount(kCountButtons[id - program.firstCountId].pairCount);
     }
-    shell::matchBoard.remaining = 2 * shell::matchBoard.pairCount;
     shell::PlayCue(shell::kCueClick);
 }
 
 bool AcceptTableStart() {
-    if (!AnyTableChosen(pairsState.limits)) {
+    if (!AnyTableChosen(Pairs().limits)) {
         shell::PlayCue(shell::kCueTable);
         return false;
     }

@@ -63,7 +63,7 @@ void CreatePairsOptions(const PairsProgram& program, HWND mainWindow);
 void SetPairCount(int pairCount);
 
 // Command chain step 1: every ID below the StartButton's is an option: the
-// program's own effect, then remaining = 2 x pairCount and the click cue.
+// program's own effect, then the click cue.
 void PairsOptionCommand(const PairsProgram& program, int id);
 
 // Command chain step 4: the times-table games refuse to start without a table,

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "shell/fonts.h"
-#include "shell/frame.h"
 #include "shell/layouts.h"
+#include "shell/main_window.h"
 #include "shell/random.h"
 #include "shell/screens.h"
 #include "shell/sound.h"
@@ -13,34 +13,43 @@
 namespace shell {
 
 namespace {
-void CopyText(char (&field)[kBoardTextCapacity], const char* text) {
-    std::snprintf(field, sizeof field, "%s", text);
-}
+MatchBoard matchBoard;
 
-void Repaint() { InvalidateRect(frame.mainWindow, nullptr, TRUE); }
+Column Other(Column column) { return column == Column::Prompts ? Column::Answers : Column::Prompts; }
 
-void ScanFromStart(Column column) { ScanFrom(scanner, static_cast<int>(column)); }
+void Repaint() { InvalidateRect(Shell().mainWindow, nullptr, TRUE); }
+
+void ScanFromStart(Column column) { ScanFrom(Scanning(), static_cast<int>(column)); }
+
+const MatchItem& ItemIn(Column column, int slot) { return matchBoard[column].items[ItemAt(column, slot)]; }
 
 // After a choice that finds no pair: the button in `column` at the slot the scanner
 // last hid or showed shows again, so that one caught in the hidden half of its blink
 // is visible (with scanning off it is visible already).
 void ShowLastBlinked(Column column) {
-    const int slot = scanner.blinked;
-    if (slot >= 0 && slot < matchBoard.pairCount && SlotLive(column, slot))
-        ShowWindow(ButtonAt(column, slot), SW_SHOWNORMAL);
-}
-}  // namespace
-
-int ItemAt(Column column, int slot) { return column == Column::Prompts ? matchBoard.slotOrder[slot] : slot; }
-
-HWND ButtonAt(Column column, int slot) {
-    const int item = ItemAt(column, slot);
-    return column == Column::Prompts ? matchBoard.promptButtons[item] : matchBoard.answerButtons[item];
+    const int slot = Scanning().blinked;
+    if (slot >= 0 && slot < matchBoard.pairCount && ItemIn(column, slot).live)
+        ShowWindow(ItemIn(column, slot).button, SW_SHOWNORMAL);
 }
 
-bool SlotLive(Column column, int slot) {
-    const int item = ItemAt(column, slot);
-    return column == Column::Prompts ? matchBoard.promptLive[item] : matchBoard.answerLive[item];
+// Both buttons of the chosen pair go; the last pair ends the board.
+void PairFound() {
+    MatchBoard& b = matchBoard;
+    for (Column column : {Column::Answers, Column::Prompts}) {
+        MatchItem& item = b[column].items[*b[column].chosen];
+        DestroyWindow(item.button);
+        item.live = false;
+    }
+    PlayCue(kCueTing);
+    b[Column::Prompts].chosen.reset();
+    b[Column::Answers].chosen.reset();
+    ScanFromStart(Column::Prompts);
+    if (b.Remaining() <= 0) {
+        const Game& game = *Shell().game;
+        if (game.beforeFinished != nullptr) game.beforeFinished();
+        ChangeScreen(Screen::Finished);
+        PlayCue(b.clickCount == 2 * b.pairCount ? kCueYes : kCueSuccess1);
+    }
 }
 
 BoardView MatchBoardView() {
@@ -50,24 +59,87 @@ BoardView MatchBoardView() {
     view.board = &matchBoard;
     view.item = [](const void*, int column, int slot) { return ItemAt(static_cast<Column>(column), slot); };
     view.live = [](const void* board, int column, int item) {
-        const MatchBoard& b = *static_cast<const MatchBoard*>(board);
-        return static_cast<Column>(column) == Column::Prompts ? b.promptLive[item] : b.answerLive[item];
+        return (*static_cast<const MatchBoard*>(board))[static_cast<Column>(column)].items[item].live;
     };
     view.button = [](const void* board, int column, int item) {
-        const MatchBoard& b = *static_cast<const MatchBoard*>(board);
-        return static_cast<Column>(column) == Column::Prompts ? b.promptButtons[item] : b.answerButtons[item];
+        return (*static_cast<const MatchBoard*>(board))[static_cast<Column>(column)].items[item].button;
     };
     return view;
 }
 
-void SetPrompt(int p, const char* text, int key) {
-    CopyText(matchBoard.promptTexts[p], text);
-    matchBoard.promptKeys[p] = key;
+// A board push button with its own ButtonFont, set by WM_SETFONT.
+HWND CreateBoardButton(HWND parent, const char* caption, int id, Place place, int size, int divisor) {
+    HWND button = MakeButton(parent, caption, kBoardButtonStyle, place, id);
+    HFONT font = ButtonFont(size, divisor);
+    SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), 1);
+    return button;
 }
 
-void SetAnswer(int a, const char* text, int key) {
-    CopyText(matchBoard.answerTexts[a], text);
-    matchBoard.answerKeys[a] = key;
+// The PromptButtons (slot order) and AnswerButtons of the board, at game.slotPlace.
+void CreateBoardButtons(const Game& game) {
+    MatchBoard& b = matchBoard;
+    const struct {
+        Column column;
+        int firstId;
+        int divisor;
+    } columns[] = {{Column::Prompts, kFirstPromptId, game.promptDivisor},
+                   {Column::Answers, kFirstAnswerId, game.answerDivisor}};
+    for (const auto& c : columns) {
+        for (int s = 0; s < b.pairCount; ++s) {
+            const int i = ItemAt(c.column, s);
+            MatchItem& item = b[c.column].items[i];
+            item.button = CreateBoardButton(Shell().mainWindow, item.text, c.firstId + i, game.slotPlace(c.column, s),
+                                            b.buttonTextSize, c.divisor);
+        }
+    }
+}
+
+// The Board header paint: yellow client area, the labels and the chosen texts.
+void PaintBoardHeader(HWND window, HDC hdc, const HeaderLabels& header) {
+    const MatchBoard& b = matchBoard;
+    const MatchColumn& prompts = b[Column::Prompts];
+    const MatchColumn& answers = b[Column::Answers];
+    RECT client{};
+    GetClientRect(window, &client);
+    HBRUSH yellow = CreateSolidBrush(kYellow);
+    FillRect(hdc, &client, yellow);
+    HFONT font = TextFont(hdc, kHeaderSize);
+    HGDIOBJ previous = SelectObject(hdc, font);
+    SetTextColor(hdc, kBlue);
+    SetBkColor(hdc, kYellow);
+    SetBkMode(hdc, OPAQUE);
+    DrawTextAt(hdc, 10, 0, header.promptLabel);
+    if (prompts.chosen) DrawTextAt(hdc, header.promptTextX, 0, prompts.items[*prompts.chosen].text);
+    SetTextColor(hdc, kRed);
+    DrawTextAt(hdc, header.answerLabelX, 0, header.answerLabel);
+    if (answers.chosen) DrawTextAt(hdc, header.answerTextX, 0, answers.items[*answers.chosen].text);
+    SelectObject(hdc, previous);
+    DeleteObject(yellow);
+    DeleteObject(font);
+}
+}  // namespace
+
+int MatchBoard::Remaining() const {
+    int standing = 0;
+    for (const MatchColumn& column : columns)
+        for (int i = 0; i < pairCount; ++i) standing += column.items[i].live ? 1 : 0;
+    return standing;
+}
+
+MatchBoard& Matching() { return matchBoard; }
+
+void FillMatchBoard(std::span<const MatchPair> pairs) {
+    MatchBoard& b = matchBoard;
+    for (std::size_t p = 0; p < pairs.size(); ++p) {
+        const MatchPair& pair = pairs[p];
+        for (auto [column, text] : {std::pair{Column::Prompts, pair.prompt}, std::pair{Column::Answers, pair.answer}}) {
+            MatchItem& item = b[column].items[p];
+            std::snprintf(item.text, sizeof item.text, "%s", text);
+            item.key = pair.key;
+            item.live = true;
+        }
+        b.slotOrder[p] = static_cast<int>(p);
+    }
 }
 
 void ShuffleSlots() {
@@ -81,117 +153,31 @@ void ShuffleSlots() {
     }
 }
 
-void SelectPrompt(int p) {
+int ItemAt(Column column, int slot) { return column == Column::Prompts ? matchBoard.slotOrder[slot] : slot; }
+
+void Select(Column column, int item) {
     MatchBoard& b = matchBoard;
+    MatchColumn& mine = b[column];
+    const MatchColumn& other = b[Other(column)];
     PlayCue(kCueClick);
-    ScanFromStart(Column::Answers);
-    b.selectedPrompt = p;
-    CopyText(b.promptHeaderText, b.promptTexts[p]);
+    ScanFromStart(Other(column));
+    mine.chosen = item;
     b.clickCount += 1;
-    b.promptChosen = true;
     Repaint();
-    b.promptKey = b.promptKeys[p];
-    if (b.answerChosen && b.answerKey != b.promptKey) PlayCue(kCueFail);
-    if (b.answerKey == b.promptKey)
+    const bool otherChosen = other.chosen.has_value();
+    const bool same = otherChosen && other.items[*other.chosen].key == mine.items[item].key;
+    if (otherChosen && !same) PlayCue(kCueFail);
+    if (same)
         PairFound();
     else
-        ShowLastBlinked(Column::Prompts);
-}
-
-void SelectAnswer(int a) {
-    MatchBoard& b = matchBoard;
-    PlayCue(kCueClick);
-    ScanFromStart(Column::Prompts);
-    b.selectedAnswer = a;
-    CopyText(b.answerHeaderText, b.answerTexts[a]);
-    b.clickCount += 1;
-    b.answerChosen = true;
-    Repaint();
-    b.answerKey = b.answerKeys[a];
-    if (b.promptChosen && b.promptKey != b.answerKey) PlayCue(kCueFail);
-    if (b.promptKey == b.answerKey)
-        PairFound();
-    else
-        ShowLastBlinked(Column::Answers);
-}
-
-void PairFound() {
-    MatchBoard& b = matchBoard;
-    DestroyWindow(b.answerButtons[b.selectedAnswer]);
-    b.answerLive[b.selectedAnswer] = false;
-    DestroyWindow(b.promptButtons[b.selectedPrompt]);
-    b.promptLive[b.selectedPrompt] = false;
-    PlayCue(kCueTing);
-    b.selectedPrompt = kNoPrompt;
-    b.selectedAnswer = kNoAnswer;
-    b.promptKey = kNoPrompt;
-    b.answerKey = kNoAnswer;
-    b.promptChosen = false;
-    b.answerChosen = false;
-    b.remaining -= 2;
-    ScanFromStart(Column::Prompts);
-    if (b.remaining <= 0) AllFound();
-}
-
-void AllFound() {
-    if (frame.game != nullptr && frame.game->beforeFinished != nullptr) frame.game->beforeFinished();
-    ChangeScreen(Screen::Finished);
-    PlayCue(matchBoard.clickCount == 2 * matchBoard.pairCount ? kCueYes : kCueSuccess1);
-}
-
-HWND CreateBoardButton(HWND parent, const char* caption, int id, Place place, int size, int divisor) {
-    HWND button = MakeButton(parent, caption, kBoardButtonStyle, place, id);
-    HFONT font = ButtonFont(size, divisor);
-    SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), 1);
-    return button;
-}
-
-void CreateBoardButtons(const Game& game) {
-    MatchBoard& b = matchBoard;
-    for (int s = 0; s < b.pairCount; ++s) {
-        const int p = b.slotOrder[s];
-        b.promptButtons[p] = CreateBoardButton(frame.mainWindow, b.promptTexts[p], kFirstPromptId + p,
-                                               game.slotPlace(Column::Prompts, s), b.buttonTextSize,
-                                               game.promptDivisor);
-    }
-    for (int a = 0; a < b.pairCount; ++a) {
-        b.answerButtons[a] = CreateBoardButton(frame.mainWindow, b.answerTexts[a], kFirstAnswerId + a,
-                                               game.slotPlace(Column::Answers, a), b.buttonTextSize,
-                                               game.answerDivisor);
-    }
-}
-
-void PaintBoardHeader(HWND window, HDC hdc, const HeaderLabels& header) {
-    const MatchBoard& b = matchBoard;
-    RECT client{};
-    GetClientRect(window, &client);
-    HBRUSH yellow = CreateSolidBrush(kYellow);
-    FillRect(hdc, &client, yellow);
-    HFONT font = TextFont(hdc, kHeaderSize);
-    HGDIOBJ previous = SelectObject(hdc, font);
-    SetTextColor(hdc, kBlue);
-    SetBkColor(hdc, kYellow);
-    SetBkMode(hdc, OPAQUE);
-    DrawTextAt(hdc, 10, 0, header.promptLabel);
-    if (b.promptChosen) DrawTextAt(hdc, header.promptTextX, 0, b.promptHeaderText);
-    SetTextColor(hdc, kRed);
-    DrawTextAt(hdc, header.answerLabelX, 0, header.answerLabel);
-    if (b.answerChosen) DrawTextAt(hdc, header.answerTextX, 0, b.answerHeaderText);
-    SelectObject(hdc, previous);
-    DeleteObject(yellow);
-    DeleteObject(font);
+        ShowLastBlinked(column);
 }
 
 const BoardRules kMatchBoardRules{
     .firstIds = {kFirstPromptId, kFirstAnswerId},
     .makeButtons = CreateBoardButtons,
     .view = MatchBoardView,
-    .pick = [](int column, int item) {
-        if (static_cast<Column>(column) == Column::Prompts)
-            SelectPrompt(item);
-        else
-            SelectAnswer(item);
-    },
+    .pick = [](int column, int item) { Select(static_cast<Column>(column), item); },
     .paint = [](const Game& game, HWND window, HDC hdc) { PaintBoardHeader(window, hdc, game.header); },
 };
 

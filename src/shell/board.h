@@ -1,41 +1,69 @@
-// The MatchBoard's actions (its state is in shell/state.h).
+// The MatchBoard: the two-column board of the six matching games, its state and
+// its actions.
 #pragma once
 
+#include <optional>
+#include <span>
+
 #include "shell/game.h"
-#include "shell/state.h"
+#include "shell/scanner.h"
 
 namespace shell {
 
-// Fills prompt p's caption and match key (the caption is cut to fit).
-void SetPrompt(int p, const char* text, int key);
-void SetAnswer(int a, const char* text, int key);
+constexpr int kMaxPairs = 32;
+constexpr int kBoardTextCapacity = 32;  // bytes of a button caption, terminator included
+
+// One prompt or one answer.
+struct MatchItem {
+    char text[kBoardTextCapacity] = {};  // its button's caption (cut to fit)
+    int key = 0;                         // a prompt and an answer match when their keys are equal
+    HWND button = nullptr;
+    bool live = false;                   // its button still stands
+};
+
+// One column: its items and the one chosen, if any (shown in the Board header
+// until a pair is found).
+struct MatchColumn {
+    MatchItem items[kMaxPairs];
+    std::optional<int> chosen;
+};
+
+struct MatchBoard {
+    int pairCount = 0;
+    int buttonTextSize = 0;                 // ButtonFont size of every board button
+    MatchColumn columns[2];                 // by Column
+    int slotOrder[kMaxPairs] = {};          // prompt shown in prompt slot s (answer a stands in slot a)
+    int clickCount = 0;                     // every choice, by mouse or switch
+
+    MatchColumn& operator[](Column column) { return columns[static_cast<int>(column)]; }
+    const MatchColumn& operator[](Column column) const { return columns[static_cast<int>(column)]; }
+    // Board buttons still standing.
+    int Remaining() const;
+};
+
+// The program's MatchBoard (reset when a program starts).
+MatchBoard& Matching();
+
+// One pair of the board's content: its prompt, its answer and their key.
+struct MatchPair {
+    const char* prompt = "";
+    const char* answer = "";
+    int key = 0;
+};
+
+// The board's content in one call: pair p gives prompt p and answer p, every
+// button is live and prompt slot s shows prompt s (ShuffleSlots mixes them).
+void FillMatchBoard(std::span<const MatchPair> pairs);
 
 // 100 exchanges of two prompt slots, a drawn before b, each NextRandom() % pairCount.
-// The game sets slotOrder to the identity first.
 void ShuffleSlots();
 
-// The board's columns slot by slot: the prompt or answer that `slot` of `column`
-// shows (prompts by slotOrder, answer a in slot a), its button, and whether that
-// button still stands. `slot` is below pairCount.
+// The prompt or answer that `slot` of `column` shows (prompts by slotOrder, answer
+// a in slot a). `slot` is below pairCount.
 int ItemAt(Column column, int slot);
-HWND ButtonAt(Column column, int slot);
-bool SlotLive(Column column, int slot);
 
-// The MatchBoard as the scanner sees it: two columns of pairCount slots.
-BoardView MatchBoardView();
-
-void SelectPrompt(int p);
-void SelectAnswer(int a);
-void PairFound();
-void AllFound();
-
-// A board push button (style 0x50000000) with its own ButtonFont, set by WM_SETFONT.
-HWND CreateBoardButton(HWND parent, const char* caption, int id, Place place, int size, int divisor);
-
-// The PromptButtons (slot order) and AnswerButtons of the board, at game.slotPlace.
-void CreateBoardButtons(const Game& game);
-
-// The Board header paint: yellow client area, the labels and the chosen texts.
-void PaintBoardHeader(HWND window, HDC hdc, const HeaderLabels& header);
+// A choice of item `item` in `column`, by mouse or switch; when the other column's
+// choice has the same key the pair is found.
+void Select(Column column, int item);
 
 }  // namespace shell

@@ -121,7 +121,7 @@ struct BoardRules {
     void (*pick)(int column, int item) = nullptr;     // a board button's command, or a switch press
     void (*paint)(const Game& game, HWND window, HDC hdc) = nullptr;  // the Board screen's paint
 };
-extern const BoardRules kMatchBoardRules;
+extern const BoardRules kMatchBoardRules;  // shell/board.cpp
 
 struct Game {
     const char* programName = "";  // window class name and caption

@@ -2,15 +2,20 @@
 #include "shell/random.h"
 
 #include "platform/winapi.h"
-#include "shell/state.h"
 
 namespace shell {
 
 namespace {
+RandomState randomState;
+
 // Kept apart from the program state so that a test can force it before a start.
 bool seedForced = false;
 unsigned forcedSeed = 0;
 }  // namespace
+
+const RandomState& Generator() { return randomState; }
+
+void ResetRandom() { randomState = RandomState{}; }
 
 void SeedRandom(unsigned seed) { randomState.state = seed; }
 

@@ -4,6 +4,13 @@
 
 namespace shell {
 
+struct RandomState {
+    unsigned state = 1;            // 32-bit state
+    unsigned long long draws = 0;  // draws made since the program started
+};
+const RandomState& Generator();
+void ResetRandom();  // state 1, no draws (the forced seed survives)
+
 void SeedRandom(unsigned seed);
 int NextRandom();  // 0..32767
 
@@ -12,7 +19,7 @@ int NextRandom();  // 0..32767
 void SeedFromLocalTime();
 
 // Tests: the next SeedFromLocalTime uses `seed` instead of the clock. It survives
-// ResetShell, so it can be set before a program starts (harness Options::beforeStart).
+// ResetRandom, so it can be set before a program starts (harness Options::beforeStart).
 void ForceNextSeed(unsigned seed);
 void ClearForcedSeed();
 

@@ -74,10 +74,14 @@
 namespace shell {
 
 namespace {
+Scanner scanner;
+
 bool SlotLive(const BoardView& board, int column, int slot) {
     return board.live(board.board, column, board.item(board.board, column, slot));
 }
 }  // namespace
+
+Scanner& Scanning() { return scanner; }
 
 ScanStep Tick(Scanner& scanner, const BoardView& board) {
     ScanStep step;

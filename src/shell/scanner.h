@@ -38,6 +38,9 @@ struct Scanner {
     int lastPicked = kNoSlot; // the item picked last (by mouse or switch)
 };
 
+// The program's scanner (reset when a program starts).
+Scanner& Scanning();
+
 // What one tick asks of a button.
 enum class Blink { None, Show, Hide };
 struct ScanStep {

@@ -7,7 +7,7 @@
 #include "shell/layouts.h"
 #include "shell/maker.h"
 #include "shell/sound.h"
-#include "shell/state.h"
+#include "shell/scanner.h"
 
 namespace shell {
 
@@ -40,12 +40,12 @@ HWND CreateReturnButton(HWND mainWindow, const CommonControls& c) {
 
 void ScanningBoxCommand(HWND mainWindow, int firstBlinkId) {
     PlayCue(kCueClick);
-    scanner.scanningOn = !scanner.scanningOn;
-    for (int i = 0; i < 4; ++i) EnableWindow(GetDlgItem(mainWindow, firstBlinkId + i), scanner.scanningOn);
+    Scanning().scanningOn = !Scanning().scanningOn;
+    for (int i = 0; i < 4; ++i) EnableWindow(GetDlgItem(mainWindow, firstBlinkId + i), Scanning().scanningOn);
 }
 
 void BlinkRadioCommand(HWND mainWindow, int firstBlinkId, int id, bool plainRadios) {
-    scanner.blinkCount = id - firstBlinkId + 2;  // the labels "2" to "5"
+    Scanning().blinkCount = id - firstBlinkId + 2;  // the labels "2" to "5"
     PlayCue(kCueClick);
     if (!plainRadios) return;
     for (int i = 0; i < 4; ++i) SendMessageA(GetDlgItem(mainWindow, firstBlinkId + i), BM_SETCHECK, BST_UNCHECKED, 0);

@@ -3,12 +3,11 @@
 
 #include "shell/board.h"
 #include "shell/fonts.h"
-#include "shell/frame.h"
 #include "shell/game.h"
 #include "shell/layouts.h"
+#include "shell/main_window.h"
 #include "shell/maker.h"
 #include "shell/random.h"
 #include "shell/scanner.h"
 #include "shell/screens.h"
 #include "shell/sound.h"
-#include "shell/state.h"

@@ -75,7 +75,7 @@ TEST(BondBoardTest, EveryTargetGivesItsTableBoard) {
         bonds::FillBoard(board, c.target, ClassicBelow);
 
         EXPECT_EQ(board.numberCount, c.numberCount);
-        EXPECT_EQ(board.remaining, c.numberCount);
+        EXPECT_EQ(board.Remaining(), c.numberCount);
         EXPECT_EQ(board.runningTotal, 0);
         int liveCount = 0;
         for (int p = 0; p < bonds::kMaxNumbers; ++p) {

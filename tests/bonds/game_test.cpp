@@ -15,8 +15,8 @@ using bonds_test::Board;
 using bonds_test::Session;
 
 void ExpectFinishedWithOneReturnButton(harness::Program& p) {
-    EXPECT_EQ(shell::frame.screen, shell::Screen::Finished);
-    EXPECT_EQ(Board().remaining, 0);
+    EXPECT_EQ(shell::Shell().screen, shell::Screen::Finished);
+    EXPECT_EQ(Board().Remaining(), 0);
     EXPECT_EQ(Board().runningTotal, 0);
     const auto children = p.Children();
     ASSERT_EQ(children.size(), 1u);
@@ -85,7 +85,7 @@ TEST(SumtalesGameTest, DeadEndEndsOnlyByClosingTheWindow) {
     ASSERT_EQ(Board().runningTotal, 4);
     EXPECT_FALSE(bonds_test::StorySplitter(5).CanFinish(bonds_test::LiveCounts(Board()), 4));
 
-    const int remaining = Board().remaining;
+    const int remaining = Board().Remaining();
     EXPECT_EQ(remaining, 45 - 16);
     for (int i = 0; i < Board().numberCount; ++i) {
         if (!Board().live[i]) continue;
@@ -93,8 +93,8 @@ TEST(SumtalesGameTest, DeadEndEndsOnlyByClosingTheWindow) {
         p.Click(200 + i);
         EXPECT_EQ(p.CuesSince(mark), std::vector<std::string>{"Sounds\\fail.wav"}) << "number " << i;
     }
-    EXPECT_EQ(Board().remaining, remaining);
-    EXPECT_EQ(shell::frame.screen, shell::Screen::Board);
+    EXPECT_EQ(Board().Remaining(), remaining);
+    EXPECT_EQ(shell::Shell().screen, shell::Screen::Board);
     EXPECT_FALSE(p.Child(bonds::kReturnId).has_value());
 
     p.CloseWindow();
@@ -148,7 +148,7 @@ TEST(SumtalesGameTest, ScreensAsPixels) {
     save(p, "sumtales_board.png");
 
     session.PlayByMouse();
-    ASSERT_EQ(shell::frame.screen, shell::Screen::Finished);
+    ASSERT_EQ(shell::Shell().screen, shell::Screen::Finished);
     EXPECT_TRUE(AllWhite(p.Frame(), 0, 0, 742, 95)) << "the board header is gone";
     EXPECT_TRUE(AllWhite(p.Frame(), 0, 250, 742, 325)) << "no board button is left";
     EXPECT_FALSE(AllWhite(p.Frame(), 208, 330, 418, 408)) << "the ReturnButton is drawn";

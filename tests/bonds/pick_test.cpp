@@ -43,7 +43,7 @@ TEST(SumtalesPickTest, BelowExactlyAndPastTheTarget) {
     EXPECT_EQ(p.CuesSince(mark), Cues{kClick});
     EXPECT_FALSE(Board().live[four]);
     EXPECT_FALSE(p.Child(200 + four).has_value()) << "a taken number vanishes at once";
-    EXPECT_EQ(Board().remaining, 72);
+    EXPECT_EQ(Board().Remaining(), 72);
     EXPECT_EQ(Board().runningTotal, 4);
     EXPECT_EQ(PaintedTotal(p), " 4");
 
@@ -53,7 +53,7 @@ TEST(SumtalesPickTest, BelowExactlyAndPastTheTarget) {
     p.Click(200 + five);
     EXPECT_EQ(p.CuesSince(mark), Cues{kTing});
     EXPECT_FALSE(p.Child(200 + five).has_value());
-    EXPECT_EQ(Board().remaining, 71);
+    EXPECT_EQ(Board().Remaining(), 71);
     EXPECT_EQ(Board().runningTotal, 0);
     EXPECT_EQ(PaintedTotal(p), " 0");
 
@@ -69,11 +69,11 @@ TEST(SumtalesPickTest, BelowExactlyAndPastTheTarget) {
         EXPECT_TRUE(Board().live[eight]);
         ASSERT_TRUE(p.Child(200 + eight).has_value());
         EXPECT_TRUE(p.Child(200 + eight)->visible);
-        EXPECT_EQ(Board().remaining, 70);
+        EXPECT_EQ(Board().Remaining(), 70);
         EXPECT_EQ(Board().runningTotal, 6);
         EXPECT_EQ(PaintedTotal(p), " 6");
     }
-    EXPECT_EQ(shell::frame.screen, shell::Screen::Board);
+    EXPECT_EQ(shell::Shell().screen, shell::Screen::Board);
 }
 
 TEST(SumtalesPickTest, HeaderTotalsOfTwoDigits) {
@@ -101,14 +101,14 @@ void ExpectLastStoryFinishes(Session& session, bool bySwitch) {
     } else {
         session.PlayByMouse(1);
     }
-    ASSERT_EQ(Board().remaining, 1);
+    ASSERT_EQ(Board().Remaining(), 1);
     int last = 0;
     while (!Board().live[last]) ++last;
     ASSERT_EQ(Board().runningTotal + Board().values[last], 9);
 
     const std::size_t mark = p.CueMark();
     if (bySwitch) {
-        while (shell::scanner.blinked != last) p.Advance(300);
+        while (shell::Scanning().blinked != last) p.Advance(300);
         p.PressKey();
     } else {
         p.Click(200 + last);
@@ -117,7 +117,7 @@ void ExpectLastStoryFinishes(Session& session, bool bySwitch) {
     ASSERT_EQ(cues.size(), 2u);
     EXPECT_EQ(cues[0], kTing);
     EXPECT_TRUE(cues[1] == kYes || cues[1] == kSuccess1) << cues[1];
-    EXPECT_EQ(shell::frame.screen, shell::Screen::Finished);
+    EXPECT_EQ(shell::Shell().screen, shell::Screen::Finished);
     EXPECT_GE(p.CursorCounter(), 0) << "the pointer is shown";
 
     const auto children = p.Children();
@@ -188,8 +188,8 @@ TEST(SumtalesPickTest, MouseClicksOnNumbersAreIgnoredWhileScanning) {
         if (p.Child(200 + i)->visible) p.Click(200 + i);
     }
     EXPECT_TRUE(p.CuesSince(mark).empty());
-    EXPECT_EQ(Board().remaining, 73);
-    EXPECT_EQ(shell::scanner.lastPicked, bonds::kNone);
+    EXPECT_EQ(Board().Remaining(), 73);
+    EXPECT_EQ(shell::Scanning().lastPicked, bonds::kNone);
 }
 
 // By the switch: a refused number is not picked by a second press while it still
@@ -201,7 +201,7 @@ TEST(SumtalesPickTest, SwitchIgnoresTheNumberPickedLast) {
     auto advanceTo = [&](auto wanted) {
         for (int tick = 0; tick < 2000; ++tick) {
             p.Advance(300);
-            const int b = shell::scanner.blinked;
+            const int b = shell::Scanning().blinked;
             if (b != bonds::kNone && Board().live[b] && wanted(b)) return b;
         }
         ADD_FAILURE() << "the scanner never offered the number wanted";
@@ -223,7 +223,7 @@ TEST(SumtalesPickTest, SwitchIgnoresTheNumberPickedLast) {
     p.PressKey();
     p.ClickAt(bonds_test::kBackgroundX, bonds_test::kBackgroundY);
     EXPECT_TRUE(p.CuesSince(mark).empty()) << "a press on the number picked last is ignored";
-    EXPECT_EQ(shell::scanner.blinked, tooBig);
+    EXPECT_EQ(shell::Scanning().blinked, tooBig);
 
     const int fits = advanceTo([&](int b) { return total + Board().values[b] <= 9; });
     p.PressKey();

@@ -125,7 +125,7 @@ TEST(SumtalesSetupTest, StartGreetsAndTicksWithoutEffect) {
     session.program.ClickAt(bonds_test::kBackgroundX, bonds_test::kBackgroundY);
     EXPECT_TRUE(session.program.CuesSince(mark).empty());
     EXPECT_EQ(session.program.Children().size(), before.size());
-    EXPECT_EQ(shell::frame.screen, shell::Screen::Setup);
+    EXPECT_EQ(shell::Shell().screen, shell::Screen::Setup);
 }
 
 TEST(SumtalesSetupTest, OkAtOnceStartsTargetNineWithScanningOffAndFiveBlinks) {
@@ -133,11 +133,11 @@ TEST(SumtalesSetupTest, OkAtOnceStartsTargetNineWithScanningOffAndFiveBlinks) {
     const std::size_t mark = session.program.CueMark();
     session.program.Click(bonds::kStartId);
     EXPECT_EQ(session.program.CuesSince(mark), std::vector<std::string>{"Sounds\\success1.wav"});
-    EXPECT_EQ(shell::frame.screen, shell::Screen::Board);
-    EXPECT_EQ(bonds::sumtales.target, 9);
-    EXPECT_FALSE(shell::scanner.scanningOn);
-    EXPECT_EQ(shell::scanner.blinkCount, 5);
-    EXPECT_EQ(bonds::sumtales.board.numberCount, 73);
+    EXPECT_EQ(shell::Shell().screen, shell::Screen::Board);
+    EXPECT_EQ(bonds::Sumtales().target, 9);
+    EXPECT_FALSE(shell::Scanning().scanningOn);
+    EXPECT_EQ(shell::Scanning().blinkCount, 5);
+    EXPECT_EQ(bonds::Sumtales().board.numberCount, 73);
     EXPECT_GE(session.program.CursorCounter(), 0) << "the pointer stays shown";
 
     // Only the 73 number buttons are left, in position order, in eight rows 55 apart.
@@ -146,7 +146,7 @@ TEST(SumtalesSetupTest, OkAtOnceStartsTargetNineWithScanningOffAndFiveBlinks) {
     for (int i = 0; i < 73; ++i) {
         const harness::ChildInfo& c = children[static_cast<std::size_t>(i)];
         EXPECT_EQ(c.id, 200 + i);
-        EXPECT_EQ(c.text, std::to_string(bonds::sumtales.board.values[i]));
+        EXPECT_EQ(c.text, std::to_string(bonds::Sumtales().board.values[i]));
         EXPECT_EQ(c.style, 0x50000000u);
         EXPECT_EQ(c.rect.left, 30 + 70 * (i % 10));
         EXPECT_EQ(c.rect.top, 40 + 55 * (i / 10));
@@ -179,39 +179,39 @@ TEST(SumtalesSetupTest, TargetAndBlinkGroupsAreIndependent) {
 
     p.Click(bonds::kFirstBlinkId);  // still disabled: nothing happens
     EXPECT_TRUE(p.CuesSince(mark).empty());
-    EXPECT_EQ(shell::scanner.blinkCount, 5);
+    EXPECT_EQ(shell::Scanning().blinkCount, 5);
 
     p.Click(bonds::kScanningId);
-    EXPECT_TRUE(shell::scanner.scanningOn);
+    EXPECT_TRUE(shell::Scanning().scanningOn);
     for (int id = bonds::kFirstBlinkId; id <= bonds::kLastBlinkId; ++id) EXPECT_TRUE(p.Child(id)->enabled);
 
     p.Click(bonds::kFirstBlinkId);  // "2"
-    EXPECT_EQ(shell::scanner.blinkCount, 2);
+    EXPECT_EQ(shell::Scanning().blinkCount, 2);
     EXPECT_EQ(p.Child(17)->check, 1);
     EXPECT_EQ(p.Child(20)->check, 0);
     EXPECT_EQ(p.Child(4)->check, 1) << "the target mark stays";
 
     p.Click(8);  // target "13"
-    EXPECT_EQ(bonds::sumtales.target, 13);
+    EXPECT_EQ(bonds::Sumtales().target, 13);
     EXPECT_EQ(p.Child(8)->check, 1);
     EXPECT_EQ(p.Child(4)->check, 0);
     EXPECT_EQ(p.Child(17)->check, 1) << "the blink mark stays";
 
     p.Click(8);  // the same target again: same target, still a click
-    EXPECT_EQ(bonds::sumtales.target, 13);
+    EXPECT_EQ(bonds::Sumtales().target, 13);
 
     p.Click(bonds::kScanningId);  // off again: the blink buttons grey, the count kept
-    EXPECT_FALSE(shell::scanner.scanningOn);
+    EXPECT_FALSE(shell::Scanning().scanningOn);
     for (int id = bonds::kFirstBlinkId; id <= bonds::kLastBlinkId; ++id) EXPECT_FALSE(p.Child(id)->enabled);
-    EXPECT_EQ(shell::scanner.blinkCount, 2);
+    EXPECT_EQ(shell::Scanning().blinkCount, 2);
 
     EXPECT_EQ(p.CuesSince(mark), std::vector<std::string>(5, "Sounds\\click.wav"));
 
     p.Click(bonds::kStartId);
-    EXPECT_EQ(bonds::sumtales.target, 13);
-    EXPECT_EQ(bonds::sumtales.board.numberCount, 98);
-    EXPECT_FALSE(shell::scanner.scanningOn);
-    EXPECT_EQ(shell::scanner.blinkCount, 2);
+    EXPECT_EQ(bonds::Sumtales().target, 13);
+    EXPECT_EQ(bonds::Sumtales().board.numberCount, 98);
+    EXPECT_FALSE(shell::Scanning().scanningOn);
+    EXPECT_EQ(shell::Scanning().blinkCount, 2);
 }
 
 TEST(SumtalesSetupTest, ScanningHidesThePointerOnTheBoard) {
@@ -219,7 +219,7 @@ TEST(SumtalesSetupTest, ScanningHidesThePointerOnTheBoard) {
     const int before = session.program.CursorCounter();
     session.Start(12, true, 3);
     EXPECT_EQ(session.program.CursorCounter(), before - 1);
-    EXPECT_EQ(shell::scanner.blinkCount, 3);
+    EXPECT_EQ(shell::Scanning().blinkCount, 3);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ inline harness::Options SeededOptions(unsigned seed) {
 constexpr int kBackgroundX = 4;
 constexpr int kBackgroundY = 300;
 
-inline const bonds::BondBoard& Board() { return bonds::sumtales.board; }
+inline const bonds::BondBoard& Board() { return bonds::Sumtales().board; }
 
 inline ValueCounts LiveCounts(const bonds::BondBoard& board) {
     ValueCounts counts{};
@@ -36,7 +36,7 @@ inline ValueCounts LiveCounts(const bonds::BondBoard& board) {
 // Taking number i keeps the board finishable.
 inline bool SafeToTake(StorySplitter& splitter, int i) {
     const bonds::BondBoard& board = Board();
-    const int target = bonds::sumtales.target;
+    const int target = bonds::Sumtales().target;
     if (!board.live[i]) return false;
     const int sum = board.runningTotal + board.values[i];
     if (sum > target) return false;
@@ -65,19 +65,19 @@ public:
             program.Click(bonds::kFirstBlinkId + blinks - 2);
         }
         program.Click(bonds::kStartId);
-        ASSERT_EQ(shell::frame.screen, shell::Screen::Board);
+        ASSERT_EQ(shell::Shell().screen, shell::Screen::Board);
     }
 
     // Takes numbers with the mouse, first the safe one nearest the board's start,
     // until `stopWhenRemaining` numbers are left or the board is finished.
     void PlayByMouse(int stopWhenRemaining = 0) {
-        StorySplitter splitter(bonds::sumtales.target);
-        while (Board().remaining > stopWhenRemaining && shell::frame.screen == shell::Screen::Board) {
+        StorySplitter splitter(bonds::Sumtales().target);
+        while (Board().Remaining() > stopWhenRemaining && shell::Shell().screen == shell::Screen::Board) {
             int pick = bonds::kNone;
             for (int i = 0; i < Board().numberCount && pick == bonds::kNone; ++i) {
                 if (SafeToTake(splitter, i)) pick = i;
             }
-            ASSERT_NE(pick, bonds::kNone) << "no safe number left with " << Board().remaining << " remaining";
+            ASSERT_NE(pick, bonds::kNone) << "no safe number left with " << Board().Remaining() << " remaining";
             program.Click(bonds::kFirstNumberId + pick);
         }
     }
@@ -85,33 +85,33 @@ public:
     // Lets the scanner run and presses the switch (keys and background clicks in
     // turn) whenever the blinking number is safe to take.
     void PlayBySwitch(int stopWhenRemaining = 0) {
-        StorySplitter splitter(bonds::sumtales.target);
+        StorySplitter splitter(bonds::Sumtales().target);
         bool useKey = true;
         int idleTicks = 0;
         int askedIndex = bonds::kNone;  // a number blinks for several ticks: ask once
         int askedRemaining = 0;
         bool askedSafe = false;
-        while (Board().remaining > stopWhenRemaining && shell::frame.screen == shell::Screen::Board) {
+        while (Board().Remaining() > stopWhenRemaining && shell::Shell().screen == shell::Screen::Board) {
             program.Advance(300);
-            const int blinking = shell::scanner.blinked;
-            if (blinking != bonds::kNone && (blinking != askedIndex || Board().remaining != askedRemaining)) {
+            const int blinking = shell::Scanning().blinked;
+            if (blinking != bonds::kNone && (blinking != askedIndex || Board().Remaining() != askedRemaining)) {
                 askedIndex = blinking;
-                askedRemaining = Board().remaining;
+                askedRemaining = Board().Remaining();
                 askedSafe = SafeToTake(splitter, blinking);
             }
-            if (blinking == bonds::kNone || blinking == shell::scanner.lastPicked || !askedSafe) {
+            if (blinking == bonds::kNone || blinking == shell::Scanning().lastPicked || !askedSafe) {
                 ASSERT_LT(++idleTicks, 2000) << "the scanner never offered a safe number";
                 continue;
             }
             idleTicks = 0;
-            const int before = Board().remaining;
+            const int before = Board().Remaining();
             if (useKey) {
                 program.PressKey();
             } else {
                 program.ClickAt(kBackgroundX, kBackgroundY);
             }
             useKey = !useKey;
-            ASSERT_EQ(Board().remaining, before - 1) << "the press did not take number " << blinking;
+            ASSERT_EQ(Board().Remaining(), before - 1) << "the press did not take number " << blinking;
         }
     }
 

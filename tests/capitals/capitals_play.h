@@ -29,7 +29,7 @@ inline int CountIdFor(int pairCount) { return pairCount == 12 ? kCount12 : pairC
 
 // Every pair found with two clicks each.
 inline void PlayByMouse(harness::Program& program) {
-    const int n = shell::matchBoard.pairCount;
+    const int n = shell::Matching().pairCount;
     for (int p = 0; p < n; ++p) {
         program.Click(200 + p);
         program.Click(300 + p);

@@ -19,14 +19,16 @@ bool InEasySet(int row) {
     return false;
 }
 
-// A fresh program state with these boxes ticked and this pair count, drawn from `seed`.
+// A fresh program state with these boxes ticked and this pair count, drawn from
+// `seed`, and the MatchBoard filled from the draw.
 void Draw(unsigned seed, int pairCount, std::initializer_list<Continent> boxes) {
     shell::ResetShell();
     ResetCapitals();
-    shell::matchBoard.pairCount = pairCount;
-    for (Continent c : boxes) capitalsState.continentChosen[c] = true;
+    shell::Matching().pairCount = pairCount;
+    for (Continent c : boxes) Capitals().continentChosen[c] = true;
     shell::SeedRandom(seed);
     DrawPairs();
+    FillBoardFromPairs();
 }
 
 struct DrawCase {
@@ -51,15 +53,22 @@ TEST(DrawPairsTest, EveryPairIsAllowedDistinctAndPlayable) {
                 Draw(seed, pairCount, c.boxes);
                 std::set<int> rows;
                 for (int p = 0; p < pairCount; ++p) {
-                    const CapitalPair& pair = capitalsState.pairSet.pairs[p];
+                    const CapitalPair& pair = Capitals().pairSet.pairs[p];
                     const int row = pair.pickedRow;
                     ASSERT_TRUE(row >= 1 && row <= 185) << c.name << " seed " << seed << " pair " << p << ": " << row;
                     ASSERT_NE(WorldCapitalsTable[row].entryCode, kNoEntry) << c.name << " seed " << seed << ": " << row;
                     ASSERT_TRUE(c.allowed(row)) << c.name << " seed " << seed << ": row " << row << " not allowed";
                     ASSERT_STREQ(pair.capitalText, WorldCapitalsTable[row].capital);
                     ASSERT_STREQ(pair.placeText, WorldCapitalsTable[row].place);
-                    ASSERT_EQ(shell::matchBoard.slotOrder[p], p);
-                    ASSERT_TRUE(shell::matchBoard.promptLive[p] && shell::matchBoard.answerLive[p]);
+                    const shell::MatchBoard& board = shell::Matching();
+                    ASSERT_EQ(board.slotOrder[p], p);
+                    for (shell::Column column : {shell::Column::Prompts, shell::Column::Answers}) {
+                        const shell::MatchItem& item = board[column].items[p];
+                        ASSERT_TRUE(item.live) << "pair " << p;
+                        ASSERT_EQ(item.key, p) << "pair " << p;
+                    }
+                    ASSERT_STREQ(board[shell::Column::Prompts].items[p].text, pair.capitalText);
+                    ASSERT_STREQ(board[shell::Column::Answers].items[p].text, pair.placeText);
                     rows.insert(row);
                 }
                 ASSERT_EQ(rows.size(), static_cast<std::size_t>(pairCount)) << c.name << " seed " << seed << ": a row twice";
@@ -76,12 +85,12 @@ TEST(DrawPairsTest, TheUnionAndTheLastAsiaRowAreReached) {
     for (unsigned seed = 1; seed <= kSeeds; ++seed) {
         Draw(seed, 20, {kAllButEasy, kEurope});
         for (int p = 0; p < 20; ++p) {
-            const int row = capitalsState.pairSet.pairs[p].pickedRow;
+            const int row = Capitals().pairSet.pairs[p].pickedRow;
             easyOutsideEurope |= InEasySet(row) && !InRange(row, kEuropeRows);
             europeNotEasy |= InRange(row, kEuropeRows) && !InEasySet(row);
         }
         Draw(seed, 20, {kAsia});
-        for (int p = 0; p < 20; ++p) row183 |= capitalsState.pairSet.pairs[p].pickedRow == 183;
+        for (int p = 0; p < 20; ++p) row183 |= Capitals().pairSet.pairs[p].pickedRow == 183;
     }
     EXPECT_TRUE(easyOutsideEurope);
     EXPECT_TRUE(europeNotEasy);
@@ -99,7 +108,7 @@ TEST(DrawPairsTest, FollowsTheGeneratorDrawByDraw) {
             row = shell::NextRandom() % 185 + 1;
         } while (!InRange(row, kAfricaRows) || picked.count(row) != 0);
         picked.insert(row);
-        EXPECT_EQ(capitalsState.pairSet.pairs[p].pickedRow, row) << "pair " << p;
+        EXPECT_EQ(Capitals().pairSet.pairs[p].pickedRow, row) << "pair " << p;
     }
 }
 
@@ -108,12 +117,12 @@ TEST(DrawStatePairsTest, DistinctStatesNeverThePlaceholder) {
         for (unsigned seed = 1; seed <= kSeeds; ++seed) {
             shell::ResetShell();
             ResetCapitals();
-            shell::matchBoard.pairCount = pairCount;
+            shell::Matching().pairCount = pairCount;
             shell::SeedRandom(seed);
             DrawStatePairs();
             std::set<int> rows;
             for (int p = 0; p < pairCount; ++p) {
-                const CapitalPair& pair = capitalsState.pairSet.pairs[p];
+                const CapitalPair& pair = Capitals().pairSet.pairs[p];
                 ASSERT_TRUE(pair.pickedRow >= 1 && pair.pickedRow <= 50) << "seed " << seed << ": " << pair.pickedRow;
                 ASSERT_STREQ(pair.placeText, StateCapitalsTable[pair.pickedRow].place);
                 rows.insert(pair.pickedRow);

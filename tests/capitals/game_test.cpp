@@ -42,7 +42,7 @@ void StartBoard(harness::Program& program, const ProgramCase& pc, int pairCount,
         program.Click(kBlink2);
     }
     program.Click(kStart);
-    ASSERT_EQ(shell::frame.screen, shell::Screen::Board) << pc.name;
+    ASSERT_EQ(shell::Shell().screen, shell::Screen::Board) << pc.name;
 }
 
 void ExpectPlace(const harness::ChildInfo& c, int x, int y, int width, int height, const std::string& where) {
@@ -60,20 +60,20 @@ TEST(CapitalsBoardTest, ButtonsStandOnTheGridInTheirFonts) {
             EXPECT_EQ(program.Children().size(), static_cast<std::size_t>(2 * g.pairCount));
             for (int s = 0; s < g.pairCount; ++s) {
                 const int x = g.columnX[s / 4];
-                const int p = shell::matchBoard.slotOrder[s];
+                const int p = shell::Matching().slotOrder[s];
                 const std::string where = std::string(pc.name) + " " + std::to_string(g.pairCount) + " pairs, slot " +
                                           std::to_string(s);
                 const auto prompt = program.Child(200 + p);
                 ASSERT_TRUE(prompt.has_value()) << where;
                 ExpectPlace(*prompt, x, 50 + 50 * (s % 4), g.width, g.height, where + " (prompt)");
-                EXPECT_EQ(prompt->text, capitals::capitalsState.pairSet.pairs[p].capitalText) << where;
+                EXPECT_EQ(prompt->text, capitals::Capitals().pairSet.pairs[p].capitalText) << where;
                 EXPECT_EQ(prompt->fontFace, "Tahoma") << where;
                 EXPECT_EQ(prompt->fontHeight, g.fontHeight) << where;
                 // Answers are not mixed: answer s stands in slot s, in draw order.
                 const auto answer = program.Child(300 + s);
                 ASSERT_TRUE(answer.has_value()) << where;
                 ExpectPlace(*answer, x, 280 + 50 * (s % 4), g.width, g.height, where + " (answer)");
-                EXPECT_EQ(answer->text, capitals::capitalsState.pairSet.pairs[s].placeText) << where;
+                EXPECT_EQ(answer->text, capitals::Capitals().pairSet.pairs[s].placeText) << where;
                 EXPECT_EQ(answer->fontHeight, g.fontHeight) << where;
                 EXPECT_EQ(answer->style, 0x50000000u) << where;
             }
@@ -90,11 +90,11 @@ TEST(CapitalsBoardTest, TheHeaderReadsCityAndState) {
         const auto runs = program.TextRuns();
         ASSERT_EQ(runs.size(), 4u) << pc.name;
         EXPECT_EQ(runs[0].text, "City = ");
-        EXPECT_EQ(runs[1].text, capitals::capitalsState.pairSet.pairs[0].capitalText);
+        EXPECT_EQ(runs[1].text, capitals::Capitals().pairSet.pairs[0].capitalText);
         EXPECT_EQ(runs[1].x, 100);
         EXPECT_EQ(runs[2].text, "State = ");
         EXPECT_EQ(runs[2].x, 430);
-        EXPECT_EQ(runs[3].text, capitals::capitalsState.pairSet.pairs[1].placeText);
+        EXPECT_EQ(runs[3].text, capitals::Capitals().pairSet.pairs[1].placeText);
         EXPECT_EQ(runs[3].x, 530);
     }
 }
@@ -109,14 +109,14 @@ TEST(CapitalsBoardTest, EachEquatorialGuineaMatchesOnlyItsOwnCapital) {
     for (unsigned s = 1; s < 5000 && seed == 0; ++s) {
         shell::ResetShell();
         capitals::ResetCapitals();
-        shell::matchBoard.pairCount = 20;
-        capitals::capitalsState.continentChosen[capitals::kAfrica] = true;
+        shell::Matching().pairCount = 20;
+        capitals::Capitals().continentChosen[capitals::kAfrica] = true;
         shell::SeedRandom(s);
         capitals::DrawPairs();
         malabo = milabo = -1;
         for (int p = 0; p < 20; ++p) {
-            if (capitals::capitalsState.pairSet.pairs[p].pickedRow == 101) malabo = p;
-            if (capitals::capitalsState.pairSet.pairs[p].pickedRow == 129) milabo = p;
+            if (capitals::Capitals().pairSet.pairs[p].pickedRow == 101) malabo = p;
+            if (capitals::Capitals().pairSet.pairs[p].pickedRow == 129) milabo = p;
         }
         if (malabo >= 0 && milabo >= 0) seed = s;
     }
@@ -154,9 +154,9 @@ TEST(CapitalsGameTest, WholeGamesByMouseAndBySwitch) {
                     PlayByMouse(program);
                 else
                     ASSERT_TRUE(PlayBySwitch(program)) << where;
-                EXPECT_EQ(shell::frame.screen, shell::Screen::Finished) << where;
+                EXPECT_EQ(shell::Shell().screen, shell::Screen::Finished) << where;
                 EXPECT_EQ(program.CuesSince(mark).back(), shell::kCueYes) << where << ": a perfect game";
-                EXPECT_EQ(shell::matchBoard.clickCount, 2 * pairCount) << where;
+                EXPECT_EQ(shell::Matching().clickCount, 2 * pairCount) << where;
                 if (play == Play::Switch) {
                     EXPECT_EQ(program.CursorCounter(), cursor) << where << ": the last press shows the pointer";
                 }
@@ -207,7 +207,7 @@ TEST(CapitalsGameTest, ScreensAsPictures) {
             program.Click(200 + p);
             program.Click(300 + p);
         }
-        ASSERT_EQ(shell::frame.screen, shell::Screen::Finished);
+        ASSERT_EQ(shell::Shell().screen, shell::Screen::Finished);
         EXPECT_EQ(program.Frame().At(740, 20), 0x00FFFFFFu) << pc.name << ": Finished is white";
         ASSERT_TRUE(program.SavePng(base + "_finished.png"));
         std::printf("pictures: %s_{setup,board,finished}.png\n", base.c_str());

@@ -109,10 +109,9 @@ TEST(CapitalsSetupTest, EveryControlAsCreated) {
             EXPECT_EQ(c.enabled, want.enabled) << where;
             EXPECT_TRUE(c.fontFace.empty()) << where << ": the default button font";
         }
-        EXPECT_EQ(shell::matchBoard.pairCount, 20);
-        EXPECT_EQ(shell::matchBoard.buttonTextSize, 17);
-        EXPECT_EQ(shell::matchBoard.remaining, 40);
-        EXPECT_EQ(shell::scanner.blinkCount, 4);
+        EXPECT_EQ(shell::Matching().pairCount, 20);
+        EXPECT_EQ(shell::Matching().buttonTextSize, 17);
+        EXPECT_EQ(shell::Scanning().blinkCount, 4);
     }
 }
 
@@ -146,11 +145,16 @@ TEST(CapitalsSetupTest, CountOptionsMarkExactlyOneAndSetTheBoardSize) {
             program.Click(s.id);
             for (int id = kCount12; id <= kCount20; ++id)
                 EXPECT_EQ(program.Child(id)->check, id == s.id ? 1 : 0) << pc.name << " after " << s.id << ": " << id;
-            EXPECT_EQ(shell::matchBoard.pairCount, s.pairCount) << pc.name;
-            EXPECT_EQ(shell::matchBoard.buttonTextSize, s.textSize) << pc.name;
-            EXPECT_EQ(shell::matchBoard.remaining, 2 * s.pairCount) << pc.name;
+            EXPECT_EQ(shell::Matching().pairCount, s.pairCount) << pc.name;
+            EXPECT_EQ(shell::Matching().buttonTextSize, s.textSize) << pc.name;
             EXPECT_EQ(program.CuesSince(mark), std::vector<std::string>{shell::kCueClick}) << pc.name;
         }
+        // The board starts with a button for each capital and each place of the last count.
+        if (pc.winMain == capitals::DazedizuWinMain) program.Click(kAsiaBox);
+        program.Click(kStart);
+        ASSERT_EQ(shell::Shell().screen, shell::Screen::Board) << pc.name;
+        EXPECT_EQ(shell::Matching().Remaining(), 24) << pc.name;
+        EXPECT_EQ(program.Children().size(), 24u) << pc.name;
     }
 }
 
@@ -161,7 +165,7 @@ TEST(CapitalsSetupTest, BlinkTwoMovesTheCheck) {
         program.Click(kScanningBox);
         for (int id = 19; id <= 22; ++id) EXPECT_TRUE(program.Child(id)->enabled) << pc.name << " " << id;
         program.Click(kBlink2);
-        EXPECT_EQ(shell::scanner.blinkCount, 2) << pc.name;
+        EXPECT_EQ(shell::Scanning().blinkCount, 2) << pc.name;
         for (int id = 19; id <= 22; ++id) EXPECT_EQ(program.Child(id)->check, id == kBlink2 ? 1 : 0) << pc.name << " " << id;
         program.Click(kScanningBox);
         for (int id = 19; id <= 22; ++id) EXPECT_FALSE(program.Child(id)->enabled) << pc.name << " " << id;
@@ -173,21 +177,21 @@ TEST(CapitalsSetupTest, DazedizuRefusesToStartWithoutAContinent) {
     program.Click(kAfricaBox);
     program.Click(kAfricaBox);  // ticked twice: unticked again
     EXPECT_EQ(program.Child(kAfricaBox)->check, 0);
-    EXPECT_FALSE(capitals::capitalsState.continentChosen[capitals::kAfrica]);
+    EXPECT_FALSE(capitals::Capitals().continentChosen[capitals::kAfrica]);
     const auto before = program.Children();
     const auto mark = program.CueMark();
     program.Click(kStart);
     EXPECT_EQ(program.CuesSince(mark), std::vector<std::string>{shell::kCueContinent});
-    EXPECT_EQ(shell::frame.screen, shell::Screen::Setup);
+    EXPECT_EQ(shell::Shell().screen, shell::Screen::Setup);
     EXPECT_EQ(program.Children().size(), before.size());
     // A ticked box plays no cue and lets the start through.
     const auto tick = program.CueMark();
     program.Click(kAsiaBox);
     EXPECT_TRUE(program.CuesSince(tick).empty());
-    EXPECT_TRUE(capitals::capitalsState.continentChosen[capitals::kAsia]);
+    EXPECT_TRUE(capitals::Capitals().continentChosen[capitals::kAsia]);
     EXPECT_EQ(program.Child(kAsiaBox)->check, 1);
     program.Click(kStart);
-    EXPECT_EQ(shell::frame.screen, shell::Screen::Board);
+    EXPECT_EQ(shell::Shell().screen, shell::Screen::Board);
     EXPECT_EQ(program.CuesSince(tick), std::vector<std::string>{shell::kCueSuccess1});
 }
 
@@ -197,7 +201,7 @@ TEST(CapitalsSetupTest, FiftystarStartsAtOnce) {
     const auto mark = program.CueMark();
     program.Click(kStart);
     EXPECT_EQ(program.CuesSince(mark), std::vector<std::string>{shell::kCueSuccess1});
-    EXPECT_EQ(shell::frame.screen, shell::Screen::Board);
+    EXPECT_EQ(shell::Shell().screen, shell::Screen::Board);
     EXPECT_EQ(program.Children().size(), 40u);
 }
 

@@ -232,7 +232,7 @@ int Screens(int argc, char** argv) {
     if (!templates.empty()) WriteTemplates(p, templates, dir);
     if (!finish) return 0;
     if (name == "Sumtales") {
-        FinishBonds(p, bonds::sumtales.target);
+        FinishBonds(p, bonds::Sumtales().target);
     } else {
         FinishMatching(p, name == "Dazedizu" || name == "Fiftystar");
     }

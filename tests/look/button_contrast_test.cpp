@@ -22,7 +22,7 @@
 #include "pairs/pairs.h"
 #include "shell/layouts.h"
 #include "shell/random.h"
-#include "shell/state.h"
+#include "shell/shell.h"
 #include "support/harness.h"
 
 namespace {
@@ -157,8 +157,8 @@ const ProgramCase kPrograms[] = {
 // (Sumtales: the first number that keeps the board finishable).
 void FinishBoard(harness::Program& program, const ProgramCase& c) {
     if (c.winMain == bonds::SumtalesWinMain) {
-        bonds_test::StorySplitter splitter(bonds::sumtales.target);
-        for (int guard = 0; guard < 200 && shell::frame.screen == shell::Screen::Board; ++guard) {
+        bonds_test::StorySplitter splitter(bonds::Sumtales().target);
+        for (int guard = 0; guard < 200 && shell::Shell().screen == shell::Screen::Board; ++guard) {
             int pick = 0;
             while (pick < bonds_test::Board().numberCount && !bonds_test::SafeToTake(splitter, pick)) ++pick;
             ASSERT_LT(pick, bonds_test::Board().numberCount) << "no safe number left";
@@ -166,10 +166,12 @@ void FinishBoard(harness::Program& program, const ProgramCase& c) {
         }
         return;
     }
-    const shell::MatchBoard& board = shell::matchBoard;
-    for (int p = 0; p < board.pairCount && shell::frame.screen == shell::Screen::Board; ++p) {
+    const shell::MatchBoard& board = shell::Matching();
+    const shell::MatchColumn& prompts = board[shell::Column::Prompts];
+    const shell::MatchColumn& answers = board[shell::Column::Answers];
+    for (int p = 0; p < board.pairCount && shell::Shell().screen == shell::Screen::Board; ++p) {
         for (int a = 0; a < board.pairCount; ++a) {
-            if (board.answerLive[a] && board.answerKeys[a] == board.promptKeys[p] && board.promptLive[p]) {
+            if (answers.items[a].live && answers.items[a].key == prompts.items[p].key && prompts.items[p].live) {
                 program.Click(shell::kFirstPromptId + p);
                 program.Click(shell::kFirstAnswerId + a);
                 break;
@@ -220,12 +222,12 @@ TEST_P(ButtonBoundary, StandsOutOnEveryScreenAtEveryScale) {
         CheckPushed(program, at + "Setup", *program.Child(c.startId));
 
         program.Click(c.startId);
-        ASSERT_EQ(shell::frame.screen, shell::Screen::Board) << at;
+        ASSERT_EQ(shell::Shell().screen, shell::Screen::Board) << at;
         Check(program, at + "Board");
         CheckPushed(program, at + "Board", program.Children().front());
 
         FinishBoard(program, c);
-        ASSERT_EQ(shell::frame.screen, shell::Screen::Finished) << at;
+        ASSERT_EQ(shell::Shell().screen, shell::Screen::Finished) << at;
         Check(program, at + "Finished");
         CheckPushed(program, at + "Finished", program.Children().front());
     }

@@ -60,7 +60,7 @@ TEST(PairsBoard, PlacesSizesAndFontsForEveryCount) {
             auto game = pairs_test::Start(program);
             game->Click(pairs_test::CountId(program, 9));  // a later choice replaces it
             pairs_test::StartBoard(*game, program, layout.pairCount);
-            ASSERT_EQ(shell::matchBoard.pairCount, layout.pairCount);
+            ASSERT_EQ(shell::Matching().pairCount, layout.pairCount);
             std::vector<harness::ChildInfo> children = game->Children();
             ASSERT_EQ(children.size(), static_cast<std::size_t>(2 * layout.pairCount)) << "only the board buttons";
             const int rows = static_cast<int>(layout.questionY.size());
@@ -69,16 +69,16 @@ TEST(PairsBoard, PlacesSizesAndFontsForEveryCount) {
             std::vector<int> seen;
             for (int s = 0; s < layout.pairCount; ++s) {
                 int x = layout.columnX[s / rows];
-                int sum = shell::matchBoard.slotOrder[s];
+                int sum = shell::Matching().slotOrder[s];
                 seen.push_back(sum);
                 auto question = game->Child(200 + sum);
                 ASSERT_TRUE(question) << "question of sum " << sum;
                 ExpectButton(*question, x, layout.questionY[s % rows], layout.width, layout.height, questionHeight);
-                EXPECT_EQ(question->text, pairs::pairsState.sums[sum].questionCaption);
+                EXPECT_EQ(question->text, pairs::Pairs().sums[sum].questionCaption);
                 auto answer = game->Child(300 + s);
                 ASSERT_TRUE(answer) << "answer slot " << s;
                 ExpectButton(*answer, x, layout.answerY[s % rows], layout.width, layout.height, answerHeight);
-                EXPECT_EQ(answer->text, pairs::pairsState.sums[s].answerCaption);
+                EXPECT_EQ(answer->text, pairs::Pairs().sums[s].answerCaption);
             }
             std::sort(seen.begin(), seen.end());
             for (int i = 0; i < layout.pairCount; ++i) EXPECT_EQ(seen[i], i) << "slotOrder is a permutation";
@@ -138,7 +138,7 @@ TEST(PairsBoard, EqualAnswersAreInterchangeable) {
     EXPECT_EQ(game->CuesSince(mark).back(), "Sounds\\ting.wav");
     EXPECT_FALSE(game->Child(202));
     EXPECT_FALSE(game->Child(301));
-    EXPECT_EQ(shell::matchBoard.remaining, 60);
+    EXPECT_EQ(shell::Matching().Remaining(), 60);
 }
 
 TEST(PairsBoard, HeaderShowsQuestionAndAnswer) {

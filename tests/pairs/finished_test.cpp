@@ -36,10 +36,10 @@ TEST(PairsFinished, ScoreFromTheSelections) {
         std::size_t mark = game->CueMark();
         int made = pairs_test::PlayWithMouse(*game, c.selections - 2 * c.pairCount);
         ASSERT_EQ(made, c.selections);
-        EXPECT_EQ(shell::matchBoard.clickCount, c.selections);
-        EXPECT_EQ(shell::frame.screen, shell::Screen::Finished);
+        EXPECT_EQ(shell::Matching().clickCount, c.selections);
+        EXPECT_EQ(shell::Shell().screen, shell::Screen::Finished);
         EXPECT_EQ(game->CuesSince(mark).back(), c.lastCue);
-        EXPECT_EQ(std::string(pairs::pairsState.scoreText), c.scoreText);
+        EXPECT_EQ(std::string(pairs::Pairs().scoreText), c.scoreText);
         EXPECT_EQ(pairs_test::TextAt(*game, 250, 200), c.scoreText);
     }
 }

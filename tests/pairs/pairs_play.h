@@ -11,7 +11,7 @@
 
 #include "pairs/pairs.h"
 #include "shell/random.h"
-#include "shell/state.h"
+#include "shell/shell.h"
 #include "support/harness.h"
 
 namespace pairs_test {
@@ -81,8 +81,8 @@ inline bool IsAnswer(const harness::ChildInfo& c) { return c.id >= 300 && c.id <
 // The board buttons still standing, question or answer, in slot order.
 inline std::vector<harness::ChildInfo> QuestionsInSlotOrder(const harness::Program& game) {
     std::vector<harness::ChildInfo> out;
-    for (int s = 0; s < shell::matchBoard.pairCount; ++s) {
-        if (auto c = game.Child(200 + shell::matchBoard.slotOrder[s])) out.push_back(*c);
+    for (int s = 0; s < shell::Matching().pairCount; ++s) {
+        if (auto c = game.Child(200 + shell::Matching().slotOrder[s])) out.push_back(*c);
     }
     return out;
 }

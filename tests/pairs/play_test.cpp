@@ -33,12 +33,12 @@ void PlayWholeGame(const ProgramCase& program, int pairCount, Play play, int wro
         game->Click(program.firstBlinkId);  // "2" blinks, to keep the test short
     }
     pairs_test::StartBoard(*game, program, pairCount);
-    ASSERT_EQ(shell::frame.screen, shell::Screen::Board);
+    ASSERT_EQ(shell::Shell().screen, shell::Screen::Board);
     std::size_t mark = game->CueMark();
     const int selections = play == Play::Mouse ? pairs_test::PlayWithMouse(*game, 0, wrongEvery)
                                                : pairs_test::PlayWithSwitch(*game, wrongEvery);
-    ASSERT_EQ(shell::frame.screen, shell::Screen::Finished);
-    EXPECT_EQ(shell::matchBoard.clickCount, selections);
+    ASSERT_EQ(shell::Shell().screen, shell::Screen::Finished);
+    EXPECT_EQ(shell::Matching().clickCount, selections);
     EXPECT_EQ(game->CuesSince(mark).back(), wrongEvery == 0 ? "Sounds\\yes.wav" : "Sounds\\success1.wav");
     ExpectFinished(*game, program, pairCount, selections);
     if (play == Play::Switch) {

@@ -121,53 +121,57 @@ TEST(PairsSetup, NumberRowsAndCountRowAreSeparateRadioGroups) {
 
 TEST(PairsSetup, LastPressedNumberIsUsed) {
     auto game = pairs_test::Start(kPrograms[1]);  // Twinminus
-    EXPECT_EQ(pairs::pairsState.limits.biggestFirst, 10);
-    EXPECT_EQ(pairs::pairsState.limits.biggestSecond, 10);  // the mark starts on "10" too
+    EXPECT_EQ(pairs::Pairs().limits.biggestFirst, 10);
+    EXPECT_EQ(pairs::Pairs().limits.biggestSecond, 10);  // the mark starts on "10" too
     const struct {
         int pressed;
         int first, second;
     } steps[] = {{6, 100, 10}, {0, 5, 10}, {12, 5, 50}, {2, 20, 50}, {7, 20, 5}, {9, 20, 20}};
     for (const auto& step : steps) {
         game->Click(step.pressed);
-        EXPECT_EQ(pairs::pairsState.limits.biggestFirst, step.first) << "after " << step.pressed;
-        EXPECT_EQ(pairs::pairsState.limits.biggestSecond, step.second) << "after " << step.pressed;
+        EXPECT_EQ(pairs::Pairs().limits.biggestFirst, step.first) << "after " << step.pressed;
+        EXPECT_EQ(pairs::Pairs().limits.biggestSecond, step.second) << "after " << step.pressed;
     }
     // The board is drawn with 20 and 20.
     game->Click(17);
-    for (int i = 0; i < shell::matchBoard.pairCount; ++i) {
-        const pairs::Sum& sum = pairs::pairsState.sums[i];
+    for (int i = 0; i < shell::Matching().pairCount; ++i) {
+        const pairs::Sum& sum = pairs::Pairs().sums[i];
         EXPECT_LE(sum.first, 20);
         EXPECT_LE(sum.second, sum.first);
     }
 }
 
-TEST(PairsSetup, EveryOptionClicksAndSetsRemainingFromTheCount) {
+// Every option plays the click; the count buttons set the board's size, and the
+// board then starts with a button for every question and every answer.
+TEST(PairsSetup, EveryOptionClicksAndTheCountSetsTheBoardSize) {
     for (const ProgramCase& program : kPrograms) {
         SCOPED_TRACE(program.name);
         auto game = pairs_test::Start(program);
-        EXPECT_EQ(shell::matchBoard.pairCount, 32);
-        EXPECT_EQ(shell::matchBoard.remaining, 64);
-        EXPECT_EQ(shell::matchBoard.buttonTextSize, 17);
+        EXPECT_EQ(shell::Matching().pairCount, 32);
+        EXPECT_EQ(shell::Matching().buttonTextSize, 17);
         const struct {
             int id;
-            int pairCount, remaining, textSize;
+            int pairCount, textSize;
         } steps[] = {
-            {program.firstCountId, 9, 18, 42},
-            {program.tables ? 5 : 3, 9, 18, 42},
-            {program.firstCountId + 1, 20, 40, 22},
-            {program.tables ? 5 : 10, 20, 40, 22},
-            {program.firstCountId + 2, 32, 64, 17},
-            {program.firstCountId, 9, 18, 42},
+            {program.firstCountId, 9, 42},
+            {program.tables ? 5 : 3, 9, 42},
+            {program.firstCountId + 1, 20, 22},
+            {program.tables ? 5 : 10, 20, 22},
+            {program.firstCountId + 2, 32, 17},
+            {program.firstCountId, 9, 42},
         };
         for (const auto& step : steps) {
-            shell::matchBoard.remaining = -1;  // must be set again by every option
             std::size_t mark = game->CueMark();
             game->Click(step.id);
             EXPECT_EQ(game->CuesSince(mark), std::vector<std::string>{"Sounds\\click.wav"}) << step.id;
-            EXPECT_EQ(shell::matchBoard.pairCount, step.pairCount) << step.id;
-            EXPECT_EQ(shell::matchBoard.remaining, step.remaining) << step.id;
-            EXPECT_EQ(shell::matchBoard.buttonTextSize, step.textSize) << step.id;
+            EXPECT_EQ(shell::Matching().pairCount, step.pairCount) << step.id;
+            EXPECT_EQ(shell::Matching().buttonTextSize, step.textSize) << step.id;
         }
+        if (program.tables) game->Click(5);  // a table ticked again, so the start is accepted
+        game->Click(program.startId);
+        ASSERT_EQ(shell::Shell().screen, shell::Screen::Board);
+        EXPECT_EQ(shell::Matching().Remaining(), 18);
+        EXPECT_EQ(game->Children().size(), 18u);
     }
 }
 
@@ -180,13 +184,13 @@ TEST(PairsSetup, TableBoxesToggleAndTheFlagsFollow) {
         for (int table : presses) {
             game->Click(table);
             for (int t = 2; t <= 10; ++t) {
-                EXPECT_EQ(CheckOf(*game, t), pairs::pairsState.limits.tableChosen[t] ? 1 : 0)
+                EXPECT_EQ(CheckOf(*game, t), pairs::Pairs().limits.tableChosen[t] ? 1 : 0)
                     << "table " << t << " after pressing " << table;
             }
         }
-        EXPECT_TRUE(pairs::pairsState.limits.tableChosen[6]);
-        EXPECT_TRUE(pairs::pairsState.limits.tableChosen[10]);
-        EXPECT_FALSE(pairs::pairsState.limits.tableChosen[2]);
+        EXPECT_TRUE(pairs::Pairs().limits.tableChosen[6]);
+        EXPECT_TRUE(pairs::Pairs().limits.tableChosen[10]);
+        EXPECT_FALSE(pairs::Pairs().limits.tableChosen[2]);
     }
 }
 
@@ -203,14 +207,14 @@ TEST(PairsSetup, StartWithoutATableIsRefusedWithTheTableCue) {
             bool refused = attempt < 2;
             if (refused) {
                 EXPECT_EQ(game->CuesSince(mark), std::vector<std::string>{"Sounds\\table.wav"}) << attempt;
-                EXPECT_EQ(shell::frame.screen, shell::Screen::Setup);
+                EXPECT_EQ(shell::Shell().screen, shell::Screen::Setup);
                 EXPECT_TRUE(game->Child(program.startId)) << "the Setup controls stay";
                 EXPECT_FALSE(game->Child(200));
             } else {
                 EXPECT_EQ(game->CuesSince(mark), std::vector<std::string>{"Sounds\\success1.wav"});
-                EXPECT_EQ(shell::frame.screen, shell::Screen::Board);
-                for (int i = 0; i < shell::matchBoard.pairCount; ++i) {
-                    EXPECT_EQ(pairs::pairsState.sums[i].first, 9) << "only the 9 times table is ticked";
+                EXPECT_EQ(shell::Shell().screen, shell::Screen::Board);
+                for (int i = 0; i < shell::Matching().pairCount; ++i) {
+                    EXPECT_EQ(pairs::Pairs().sums[i].first, 9) << "only the 9 times table is ticked";
                 }
             }
         }
@@ -224,7 +228,7 @@ TEST(PairsSetup, AddAndSubtractStartAtOnce) {
         std::size_t mark = game->CueMark();
         game->Click(program.startId);
         EXPECT_EQ(game->CuesSince(mark), std::vector<std::string>{"Sounds\\success1.wav"}) << program.name;
-        EXPECT_EQ(shell::frame.screen, shell::Screen::Board) << program.name;
+        EXPECT_EQ(shell::Shell().screen, shell::Screen::Board) << program.name;
     }
 }
 

@@ -34,9 +34,9 @@ TEST_F(BoardTest, APromptAndItsOwnAnswerFindThePair) {
     EXPECT_EQ(program->CuesSince(mark), (Cues{shell::kCueClick, shell::kCueClick, shell::kCueTing}));
     EXPECT_FALSE(program->Child(200).has_value());
     EXPECT_FALSE(program->Child(300).has_value());
-    EXPECT_EQ(shell::matchBoard.remaining, 4);
-    EXPECT_EQ(shell::matchBoard.selectedPrompt, shell::kNoPrompt);
-    EXPECT_EQ(shell::matchBoard.selectedAnswer, shell::kNoAnswer);
+    EXPECT_EQ(shell::Matching().Remaining(), 4);
+    EXPECT_EQ(shell::Matching()[shell::Column::Prompts].chosen, std::nullopt);
+    EXPECT_EQ(shell::Matching()[shell::Column::Answers].chosen, std::nullopt);
     EXPECT_EQ(Header(*program), (std::vector<std::string>{"Question = ", "Answer = "})) << "labels only";
 }
 
@@ -48,14 +48,14 @@ TEST_F(BoardTest, AMismatchKeepsBothChoices) {
     EXPECT_EQ(program->CuesSince(mark), (Cues{shell::kCueClick, shell::kCueFail}));
     EXPECT_EQ(Header(*program), (std::vector<std::string>{"Question = ", "P1", "Answer = ", "A0"}));
     EXPECT_TRUE(program->Child(201).has_value());
-    EXPECT_EQ(shell::matchBoard.remaining, 6);
+    EXPECT_EQ(shell::Matching().Remaining(), 6);
     // Choosing the right prompt next finds the pair with the answer still chosen.
     program->Click(200);
     EXPECT_EQ(program->CuesSince(mark).back(), shell::kCueTing);
     EXPECT_FALSE(program->Child(300).has_value());
     EXPECT_FALSE(program->Child(200).has_value());
     EXPECT_TRUE(program->Child(201).has_value());
-    EXPECT_EQ(shell::matchBoard.clickCount, 3);
+    EXPECT_EQ(shell::Matching().clickCount, 3);
 }
 
 TEST_F(BoardTest, TwoPromptsInARowReplaceEachOtherWithoutFail) {
@@ -65,7 +65,7 @@ TEST_F(BoardTest, TwoPromptsInARowReplaceEachOtherWithoutFail) {
     program->Click(201);
     EXPECT_EQ(program->CuesSince(mark), (Cues{shell::kCueClick, shell::kCueClick}));
     EXPECT_EQ(Header(*program), (std::vector<std::string>{"Question = ", "P1", "Answer = "}));
-    EXPECT_EQ(shell::matchBoard.selectedPrompt, 1);
+    EXPECT_EQ(*shell::Matching()[shell::Column::Prompts].chosen, 1);
 }
 
 TEST_F(BoardTest, TheHeaderIsPaintedInItsColoursOnYellow) {
@@ -105,7 +105,7 @@ TEST_F(BoardTest, MatchingIsByValue) {
     program->Click(202);
     program->Click(301);
     EXPECT_FALSE(program->Child(202).has_value());
-    EXPECT_EQ(shell::matchBoard.remaining, 2);
+    EXPECT_EQ(shell::Matching().Remaining(), 2);
 }
 
 struct FinishCase {
@@ -127,21 +127,21 @@ TEST_F(BoardTest, TheLastPairEndsWithYesOnlyForAPerfectGame) {
         const auto mark = program->CueMark();
         program->Click(302);
         EXPECT_EQ(program->CuesSince(mark), (Cues{shell::kCueClick, shell::kCueTing, c.lastCue})) << c.name;
-        EXPECT_EQ(shell::frame.screen, shell::Screen::Finished) << c.name;
+        EXPECT_EQ(shell::Shell().screen, shell::Screen::Finished) << c.name;
     }
 }
 
 TEST_F(BoardTest, ShuffleSlotsMakesTwoHundredDraws) {
     shell::ResetShell();
-    shell::matchBoard.pairCount = 20;
-    for (int s = 0; s < 20; ++s) shell::matchBoard.slotOrder[s] = s;
+    shell::Matching().pairCount = 20;
+    for (int s = 0; s < 20; ++s) shell::Matching().slotOrder[s] = s;
     shell::SeedRandom(7);
     shell::ShuffleSlots();
-    EXPECT_EQ(shell::randomState.draws, 200u);
+    EXPECT_EQ(shell::Generator().draws, 200u);
     // Still a permutation of the slots.
     bool seen[20] = {};
     for (int s = 0; s < 20; ++s) {
-        const int p = shell::matchBoard.slotOrder[s];
+        const int p = shell::Matching().slotOrder[s];
         ASSERT_TRUE(p >= 0 && p < 20 && !seen[p]) << "slot " << s << " holds " << p;
         seen[p] = true;
     }
@@ -154,7 +154,7 @@ TEST_F(BoardTest, ShuffleSlotsMakesTwoHundredDraws) {
         const int b = shell::NextRandom() % 20;
         std::swap(expected[a], expected[b]);
     }
-    for (int s = 0; s < 20; ++s) EXPECT_EQ(shell::matchBoard.slotOrder[s], expected[s]) << "slot " << s;
+    for (int s = 0; s < 20; ++s) EXPECT_EQ(shell::Matching().slotOrder[s], expected[s]) << "slot " << s;
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST_F(ShellTest, RepaintsLeaveNoGdiObjectsBehind) {
     program.Click(301);
     program.Click(202);
     program.Click(302);
-    ASSERT_EQ(shell::frame.screen, shell::Screen::Finished);
+    ASSERT_EQ(shell::Shell().screen, shell::Screen::Finished);
     repaintMany("Finished");
 }
 

@@ -27,8 +27,8 @@ void FinishByMouse(harness::Program& program) {
 TEST_F(ShellTest, StartUpShowsSetupWithTheGreetingCueAndTicksShowNothing) {
     harness::Program program(TestWinMain);
     EXPECT_EQ(program.CuesSince(0), std::vector<std::string>{shell::kCueSuccess2});
-    EXPECT_EQ(shell::frame.screen, shell::Screen::Setup);
-    EXPECT_EQ(shell::frame.mainWindow, program.MainWindow());
+    EXPECT_EQ(shell::Shell().screen, shell::Screen::Setup);
+    EXPECT_EQ(shell::Shell().mainWindow, program.MainWindow());
     EXPECT_EQ(HooksSeen(), std::vector<std::string>{"setDefaults"});
     char caption[32] = {};
     GetWindowTextA(program.MainWindow(), caption, sizeof caption);
@@ -62,7 +62,7 @@ TEST_F(ShellTest, TheCommandChainRunsEveryTestInOrder) {
     program.Click(302);
     EXPECT_EQ(HooksSeen(), (std::vector<std::string>{"optionCommand", "beforeFinished"}));
     EXPECT_EQ(hookCalls[1].screen, shell::Screen::Board) << "the score comes before the Finished screen";
-    EXPECT_EQ(shell::frame.screen, shell::Screen::Finished);
+    EXPECT_EQ(shell::Shell().screen, shell::Screen::Finished);
     const auto children = program.Children();
     ASSERT_EQ(children.size(), 1u) << "exactly one RETURN TO CHOOSER button, in the same command";
     EXPECT_EQ(children[0].id, kReturn);
@@ -87,9 +87,9 @@ TEST_F(ShellTest, ARefusedStartChangesNothingButTheCue) {
     const auto mark = program.CueMark();
     program.Click(kStart);
     EXPECT_EQ(program.CuesSince(mark), std::vector<std::string>{shell::kCueTable});
-    EXPECT_EQ(shell::frame.screen, shell::Screen::Setup);
+    EXPECT_EQ(shell::Shell().screen, shell::Screen::Setup);
     EXPECT_EQ(program.Children().size(), before.size());
-    EXPECT_FALSE(shell::frame.boardActive);
+    EXPECT_FALSE(program.Child(200).has_value()) << "no board button";
 }
 
 TEST_F(ShellTest, StartBoardReplacesTheSetupControlsWithTheBoard) {
@@ -98,7 +98,7 @@ TEST_F(ShellTest, StartBoardReplacesTheSetupControlsWithTheBoard) {
     const auto mark = program.CueMark();
     program.Click(kStart);
     EXPECT_EQ(program.CuesSince(mark), std::vector<std::string>{shell::kCueSuccess1});
-    EXPECT_TRUE(shell::frame.boardActive);
+    EXPECT_EQ(shell::Shell().screen, shell::Screen::Board);
     EXPECT_EQ(program.CursorCounter(), cursor + 1) << "scanning off: ShowCursor(true)";
     const auto children = program.Children();
     ASSERT_EQ(children.size(), 6u) << "only the board's buttons are left";
@@ -134,17 +134,17 @@ TEST_F(ShellTest, ScanningBoxEnablesAndDisablesTheBlinkRadios) {
     EXPECT_EQ(program.Child(21)->check, 1) << "\"4\" checked at start";
     const auto mark = program.CueMark();
     program.Click(kScanningBox);
-    EXPECT_TRUE(shell::scanner.scanningOn);
+    EXPECT_TRUE(shell::Scanning().scanningOn);
     EXPECT_EQ(program.Child(kScanningBox)->check, 1);
     for (int id = 19; id <= 22; ++id) EXPECT_TRUE(program.Child(id)->enabled) << id;
     program.Click(19);  // auto radio buttons: the system moves the check
-    EXPECT_EQ(shell::scanner.blinkCount, 2);
+    EXPECT_EQ(shell::Scanning().blinkCount, 2);
     EXPECT_EQ(program.Child(19)->check, 1);
     EXPECT_EQ(program.Child(21)->check, 0);
     program.Click(22);
-    EXPECT_EQ(shell::scanner.blinkCount, 5);
+    EXPECT_EQ(shell::Scanning().blinkCount, 5);
     program.Click(kScanningBox);
-    EXPECT_FALSE(shell::scanner.scanningOn);
+    EXPECT_FALSE(shell::Scanning().scanningOn);
     EXPECT_EQ(program.Child(kScanningBox)->check, 0);
     for (int id = 19; id <= 22; ++id) EXPECT_FALSE(program.Child(id)->enabled) << id;
     EXPECT_EQ(program.CuesSince(mark), std::vector<std::string>(4, shell::kCueClick));

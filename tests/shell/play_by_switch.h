@@ -1,7 +1,7 @@
 // Playing a two-column board by the switch alone, as a pupil would.
 #pragma once
 
-#include "shell/state.h"
+#include "shell/shell.h"
 #include "support/harness.h"
 
 namespace shelltest {
@@ -10,17 +10,17 @@ namespace shelltest {
 // prompt; then the chosen prompt's own answer. Ticks of 300 ms, at most `maxTicks`.
 // False if the board does not finish.
 inline bool PlayBySwitch(harness::Program& program, int maxTicks = 20000) {
-    for (int tick = 0; tick < maxTicks && shell::frame.screen == shell::Screen::Board; ++tick) {
+    for (int tick = 0; tick < maxTicks && shell::Shell().screen == shell::Screen::Board; ++tick) {
         program.Advance(300);
         for (const auto& c : program.Children()) {
             if (c.visible || c.id < 200) continue;
-            const bool wanted = shell::matchBoard.promptChosen ? c.id == 300 + shell::matchBoard.selectedPrompt
+            const bool wanted = shell::Matching()[shell::Column::Prompts].chosen.has_value() ? c.id == 300 + *shell::Matching()[shell::Column::Prompts].chosen
                                                                : c.id < 300;
             if (wanted) program.PressKey();
             break;
         }
     }
-    return shell::frame.screen == shell::Screen::Finished;
+    return shell::Shell().screen == shell::Screen::Finished;
 }
 
 }  // namespace shelltest

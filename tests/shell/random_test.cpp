@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/random.h"
-#include "shell/state.h"
+#include "shell/shell.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ TEST(RandomTest, SeededWithOneGivesTheClassicSequence) {
     shell::SeedRandom(1);
     const int expected[] = {16838, 5758, 10113, 17515, 31051};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(shell::NextRandom(), expected[i]) << "draw " << i + 1;
-    EXPECT_EQ(shell::randomState.draws, 5u);
+    EXPECT_EQ(shell::Generator().draws, 5u);
 }
 
 TEST(RandomTest, DrawsStayInRangeAcrossTheStateWrap) {
@@ -28,11 +28,11 @@ TEST(RandomTest, ForcedSeedSurvivesTheResetAndIsUsedOnce) {
     shell::ForceNextSeed(90000000u);
     shell::ResetShell();
     shell::SeedFromLocalTime();
-    EXPECT_EQ(shell::randomState.state, 90000000u);
+    EXPECT_EQ(shell::Generator().state, 90000000u);
     EXPECT_EQ(shell::NextRandom(), 21611);
     // Used up: the next seeding reads the clock (a time of day in ms, below 86 400 000).
     shell::SeedFromLocalTime();
-    EXPECT_LT(shell::randomState.state, 86400000u);
+    EXPECT_LT(shell::Generator().state, 86400000u);
 }
 
 }  // namespace

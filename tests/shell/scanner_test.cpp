@@ -44,7 +44,7 @@ protected:
         program.Click(kScanningBox);
         if (blinkId != 0) program.Click(blinkId);
         program.Click(kStart);
-        ASSERT_EQ(shell::frame.screen, shell::Screen::Board);
+        ASSERT_EQ(shell::Shell().screen, shell::Screen::Board);
     }
 
     static int HiddenBoardButton(const harness::Program& program) {
@@ -67,8 +67,8 @@ protected:
             std::ostringstream where;
             where << "step " << i + 1 << " (" << (s.act == Act::Tick ? "tick" : "press") << ": " << s.note << ")";
             EXPECT_EQ(HiddenBoardButton(program), s.hiddenId) << where.str();
-            EXPECT_EQ(shell::Press(shell::scanner, shell::MatchBoardView()), s.candidate) << where.str();
-            EXPECT_EQ(static_cast<shell::Column>(shell::scanner.column), s.column) << where.str();
+            EXPECT_EQ(shell::Press(shell::Scanning(), shell::kMatchBoardRules.view()), s.candidate) << where.str();
+            EXPECT_EQ(static_cast<shell::Column>(shell::Scanning().column), s.column) << where.str();
         }
     }
 };
@@ -95,7 +95,7 @@ constexpr Step kOnePass[] = {
 TEST_F(ScannerTest, OnePassWithTwoBlinks) {
     harness::Program program(TestWinMain);
     StartScanned(program, kBlink2);
-    EXPECT_EQ(shell::Press(shell::scanner, shell::MatchBoardView()), kNone) << "before the first tick";
+    EXPECT_EQ(shell::Press(shell::Scanning(), shell::kMatchBoardRules.view()), kNone) << "before the first tick";
     Replay(program, kOnePass, static_cast<int>(std::size(kOnePass)));
 }
 
@@ -113,7 +113,7 @@ constexpr Step kFourBlinks[] = {
 TEST_F(ScannerTest, DefaultFourBlinks) {
     harness::Program program(TestWinMain);
     StartScanned(program, 0);
-    EXPECT_EQ(shell::scanner.blinkCount, 4);
+    EXPECT_EQ(shell::Scanning().blinkCount, 4);
     Replay(program, kFourBlinks, static_cast<int>(std::size(kFourBlinks)));
 }
 
@@ -156,10 +156,10 @@ TEST_F(ScannerTest, ChoicesDeadSlotsAndTheEmptyPosition) {
     EXPECT_EQ(program.CuesSince(mark),
               (std::vector<std::string>{shell::kCueClick, shell::kCueClick, shell::kCueTing}))
         << "the ignored presses play nothing";
-    EXPECT_EQ(shell::matchBoard.clickCount, 2);
+    EXPECT_EQ(shell::Matching().clickCount, 2);
     EXPECT_FALSE(program.Child(201).has_value());
     EXPECT_FALSE(program.Child(301).has_value());
-    EXPECT_EQ(shell::matchBoard.remaining, 4);
+    EXPECT_EQ(shell::Matching().Remaining(), 4);
 }
 
 // The same tables on the scanner alone: a two-column board of three pairs (prompt
@@ -246,10 +246,10 @@ TEST_F(ScannerTest, APressDuringTheHiddenPhaseChoosesThatButton) {
     ASSERT_FALSE(program.Child(202)->visible);
     program.ClickAt(700, 200);     // the window background is the switch too
     EXPECT_TRUE(program.Child(202)->visible);
-    EXPECT_EQ(shell::matchBoard.selectedPrompt, 2);
+    EXPECT_EQ(*shell::Matching()[shell::Column::Prompts].chosen, 2);
     EXPECT_TRUE(program.ShowsText("P2")) << "the header shows the chosen prompt";
-    EXPECT_EQ(static_cast<shell::Column>(shell::scanner.column), A);
-    EXPECT_EQ(shell::scanner.slot, 0);
+    EXPECT_EQ(static_cast<shell::Column>(shell::Scanning().column), A);
+    EXPECT_EQ(shell::Scanning().slot, 0);
 }
 
 TEST_F(ScannerTest, APressOnAHiddenWrongAnswerShowsItAgain) {
@@ -262,7 +262,7 @@ TEST_F(ScannerTest, APressOnAHiddenWrongAnswerShowsItAgain) {
     const auto mark = program.CueMark();
     program.PressKey();
     EXPECT_EQ(program.CuesSince(mark), (std::vector<std::string>{shell::kCueClick, shell::kCueFail}));
-    EXPECT_EQ(shell::matchBoard.selectedAnswer, 1);
+    EXPECT_EQ(*shell::Matching()[shell::Column::Answers].chosen, 1);
     EXPECT_TRUE(program.Child(301)->visible) << "the wrong answer stays on the board, visible";
     EXPECT_TRUE(program.Child(202)->visible);
 }
@@ -274,8 +274,8 @@ TEST_F(ScannerTest, MouseClicksOnBoardButtonsAreIgnoredWhileScanning) {
     program.Click(200);
     program.Click(300);
     EXPECT_TRUE(program.CuesSince(mark).empty());
-    EXPECT_EQ(shell::matchBoard.clickCount, 0);
-    EXPECT_EQ(shell::matchBoard.remaining, 6);
+    EXPECT_EQ(shell::Matching().clickCount, 0);
+    EXPECT_EQ(shell::Matching().Remaining(), 6);
 }
 
 TEST_F(ScannerTest, TicksAndPressesOnTheSetupScreenChangeNothing) {
@@ -295,7 +295,7 @@ TEST_F(ScannerTest, TicksAndPressesOnTheSetupScreenChangeNothing) {
         EXPECT_EQ(after[i].visible, before[i].visible) << "control " << after[i].id;
         EXPECT_EQ(after[i].check, before[i].check) << "control " << after[i].id;
     }
-    EXPECT_EQ(shell::frame.screen, shell::Screen::Setup);
+    EXPECT_EQ(shell::Shell().screen, shell::Screen::Setup);
 }
 
 TEST_F(ScannerTest, TicksDoNothingWithScanningOff) {
@@ -306,7 +306,7 @@ TEST_F(ScannerTest, TicksDoNothingWithScanningOff) {
     program.PressKey();
     EXPECT_EQ(HiddenBoardButton(program), 0);
     EXPECT_TRUE(program.CuesSince(mark).empty());
-    EXPECT_EQ(shell::matchBoard.clickCount, 0);
+    EXPECT_EQ(shell::Matching().clickCount, 0);
 }
 
 TEST_F(ScannerTest, ThePointerIsHiddenOnAScannedBoardAndShownOnFinished) {
@@ -317,7 +317,7 @@ TEST_F(ScannerTest, ThePointerIsHiddenOnAScannedBoardAndShownOnFinished) {
     ASSERT_TRUE(PlayBySwitch(program));
     EXPECT_EQ(program.CursorCounter(), start) << "the last press shows the pointer again";
     EXPECT_TRUE(program.Child(23).has_value());
-    EXPECT_EQ(shell::matchBoard.clickCount, 6);
+    EXPECT_EQ(shell::Matching().clickCount, 6);
     program.Click(23);
     EXPECT_TRUE(program.Ended());
     EXPECT_EQ(program.ExitCode(), 0);

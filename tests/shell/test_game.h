@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -40,13 +39,12 @@ inline shell::Place TestSlotPlace(shell::Column column, int slot) {
 }
 
 namespace detail {
-inline void Record(const char* hook, int id = 0) { hookCalls.push_back({hook, id, shell::frame.screen}); }
+inline void Record(const char* hook, int id = 0) { hookCalls.push_back({hook, id, shell::Shell().screen}); }
 
 inline void SetDefaults() {
     Record("setDefaults");
-    shell::matchBoard.pairCount = config.pairCount;
-    shell::matchBoard.buttonTextSize = 17;
-    shell::matchBoard.remaining = 2 * config.pairCount;
+    shell::Matching().pairCount = config.pairCount;
+    shell::Matching().buttonTextSize = 17;
 }
 
 inline void OptionCommand(HWND, int id) {
@@ -62,15 +60,20 @@ inline bool AcceptStart() {
 
 inline void FillBoard() {
     Record("fillBoard");
+    std::vector<std::string> texts;
     for (int p = 0; p < config.pairCount; ++p) {
-        char text[16];
-        std::snprintf(text, sizeof text, "P%d", p);
-        shell::SetPrompt(p, text, config.promptKeys[p]);
-        std::snprintf(text, sizeof text, "A%d", p);
-        shell::SetAnswer(p, text, config.answerKeys[p]);
-        shell::matchBoard.slotOrder[p] = config.slotOrder[p];
-        shell::matchBoard.promptLive[p] = true;
-        shell::matchBoard.answerLive[p] = true;
+        texts.push_back("P" + std::to_string(p));
+        texts.push_back("A" + std::to_string(p));
+    }
+    std::vector<shell::MatchPair> pairs;
+    for (int p = 0; p < config.pairCount; ++p)
+        pairs.push_back({texts[2 * p].c_str(), texts[2 * p + 1].c_str(), config.promptKeys[p]});
+    shell::FillMatchBoard(pairs);
+    // The test's own keys and slot order in place of the pairs' keys and a shuffle.
+    shell::MatchBoard& board = shell::Matching();
+    for (int p = 0; p < config.pairCount; ++p) {
+        board[shell::Column::Answers].items[p].key = config.answerKeys[p];
+        board.slotOrder[p] = config.slotOrder[p];
     }
 }
 

@@ -1,18 +1,34 @@
-// The frame: entry point, main window, window procedure and screen flow.
+// The main window every game shares: entry point, window procedure, command chain
+// and the flow from screen to screen.
 #pragma once
 
 #include "platform/winapi.h"
 #include "shell/game.h"
-#include "shell/state.h"
 
 namespace shell {
+
+// Which screen the main window shows.
+enum class Screen { Setup = 0, Board = 1, Finished = 2 };
+
+struct ShellState {
+    Screen screen = Screen::Setup;
+    HWND mainWindow = nullptr;   // kept when WM_CREATE arrives
+    const Game* game = nullptr;  // the program's table (ShellWinMain)
+};
+
+// The program's main window state (reset when a program starts).
+ShellState& Shell();
+
+// Every module of the shell back to its initial values, as ShellWinMain does (the
+// forced seed survives).
+void ResetShell();
 
 // The shell's WinMain: resets the shell, registers the program's class, creates the
 // main window and runs the message loop. Returns 0 when the program ends normally,
 // 1 when the window class or the main window cannot be made.
 int ShellWinMain(const Game& game, HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
 
-// The one window procedure of every game (uses frame.game).
+// The one window procedure of every game (uses Shell().game).
 LRESULT ShellWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The one way from one screen to the next: the old screen is left (its controls
@@ -21,7 +37,7 @@ LRESULT ShellWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 // Finished screen its ReturnButton).
 void ChangeScreen(Screen next);
 
-// SendMessageA(frame.mainWindow, WM_DESTROY, 0, 0).
+// SendMessageA(Shell().mainWindow, WM_DESTROY, 0, 0).
 void EndProgram();
 
 }  // namespace shell

@@ -1,5 +1,5 @@
-// The frame: entry point, window procedure, command chain and screen flow.
-#include "shell/frame.h"
+// The main window: entry point, window procedure, command chain and screen flow.
+#include "shell/main_window.h"
 
 #include "shell/board.h"
 #include "shell/layouts.h"
@@ -11,6 +11,8 @@
 namespace shell {
 
 namespace {
+ShellState shellState;
+
 constexpr int kMainLeft = 25;
 constexpr int kMainTop = 30;
 constexpr int kMainWidth = 750;
@@ -19,7 +21,7 @@ constexpr UINT_PTR kScanTimerId = 1;
 constexpr UINT kScanTimerMs = 300;
 constexpr const char* kStartUpFailure = "This program requires Windows NT!";
 
-const Game& CurrentGame() { return *frame.game; }
+const Game& CurrentGame() { return *shellState.game; }
 
 // ---- The three screens: what entering each makes, and its paint ----------------------
 
@@ -42,9 +44,8 @@ void EnterBoard(const Game& game, HWND) {
     if (game.seedsAtBoardStart) SeedFromLocalTime();
     if (game.fillBoard != nullptr) game.fillBoard();
     game.board->makeButtons(game);
-    StartScan(scanner);
-    frame.boardActive = true;
-    ShowCursor(scanner.scanningOn ? FALSE : TRUE);
+    StartScan(Scanning());
+    ShowCursor(Scanning().scanningOn ? FALSE : TRUE);
 }
 
 void PaintBoard(const Game& game, HWND window, HDC hdc) { game.board->paint(game, window, hdc); }
@@ -80,8 +81,8 @@ BOOL CloseChild(HWND child, LPARAM) {
 // Program start (WM_CREATE).
 void OnCreate(HWND window) {
     const Game& game = CurrentGame();
-    frame.mainWindow = window;
-    scanner.blinkCount = game.controls.defaultBlinkCount;
+    shellState.mainWindow = window;
+    Scanning().blinkCount = game.controls.defaultBlinkCount;
     if (game.setDefaults != nullptr) game.setDefaults();
     if (!game.seedsAtBoardStart) SeedFromLocalTime();
     SetTimer(window, kScanTimerId, kScanTimerMs, nullptr);
@@ -92,16 +93,16 @@ void OnCreate(HWND window) {
 void OnPaint(HWND window) {
     PAINTSTRUCT ps{};
     HDC hdc = BeginPaint(window, &ps);
-    RulesOf(frame.screen).paint(CurrentGame(), window, hdc);
+    RulesOf(shellState.screen).paint(CurrentGame(), window, hdc);
     EndPaint(window, &ps);
 }
 
 // A timer tick: one step of the scanner, shown on the board's buttons.
 void OnTick() {
     const Game& game = CurrentGame();
-    if (frame.screen != Screen::Board && !(frame.screen == Screen::Setup && game.scansSetup)) return;
+    if (shellState.screen != Screen::Board && !(shellState.screen == Screen::Setup && game.scansSetup)) return;
     const BoardView board = game.board->view();
-    const ScanStep step = Tick(scanner, board);
+    const ScanStep step = Tick(Scanning(), board);
     if (step.action == Blink::None) return;
     ShowWindow(board.button(board.board, step.column, step.item), step.action == Blink::Show ? SW_SHOWNORMAL : SW_HIDE);
 }
@@ -110,11 +111,11 @@ void OnTick() {
 // blinked last is picked.
 void OnSwitchPress() {
     const Game& game = CurrentGame();
-    if (frame.screen == Screen::Board) {
-        const int item = Press(scanner, game.board->view());
-        if (item != kNoSlot) game.board->pick(scanner.column, item);
+    if (shellState.screen == Screen::Board) {
+        const int item = Press(Scanning(), game.board->view());
+        if (item != kNoSlot) game.board->pick(Scanning().column, item);
     }
-    if (frame.screen == Screen::Finished && !game.showsPointerAtFinish) ShowCursor(TRUE);
+    if (shellState.screen == Screen::Finished && !game.showsPointerAtFinish) ShowCursor(TRUE);
 }
 
 // A board button's command, mouse play only.
@@ -145,7 +146,7 @@ void OnCommand(HWND window, int id) {
     // 4. StartButton: the game may refuse (it plays its own cue).
     if (id == c.startId && (game.acceptStart == nullptr || game.acceptStart())) StartBoard();
     // 5. A board button.
-    if (!scanner.scanningOn) BoardCommand(game, id);
+    if (!Scanning().scanningOn) BoardCommand(game, id);
     // 6. ReturnButton.
     if (id == c.returnId) EndProgram();
 }
@@ -180,9 +181,18 @@ int RunMainWindow(const char* programName, HINSTANCE instance, int showCommand) 
 }
 }  // namespace
 
+ShellState& Shell() { return shellState; }
+
+void ResetShell() {
+    shellState = ShellState{};
+    Scanning() = Scanner{};
+    Matching() = MatchBoard{};
+    ResetRandom();
+}
+
 int ShellWinMain(const Game& game, HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     ResetShell();
-    frame.game = &game;
+    shellState.game = &game;
     return RunMainWindow(game.programName, instance, showCommand);
 }
 
@@ -215,14 +225,14 @@ LRESULT ShellWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 void ChangeScreen(Screen next) {
-    HWND window = frame.mainWindow;
+    HWND window = shellState.mainWindow;
     EnumChildWindows(window, CloseChild, 0);
     ValidateRect(window, nullptr);
-    frame.screen = next;
+    shellState.screen = next;
     InvalidateRect(window, nullptr, TRUE);
     RulesOf(next).enter(CurrentGame(), window);
 }
 
-void EndProgram() { SendMessageA(frame.mainWindow, WM_DESTROY, 0, 0); }
+void EndProgram() { SendMessageA(shellState.mainWindow, WM_DESTROY, 0, 0); }
 
 }  // namespace shell
