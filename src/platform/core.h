@@ -141,6 +141,9 @@ struct CueRecord {
     std::string name;    // as passed to PlaySoundA
     std::string path;    // the file that was looked for
     bool found = false;  // false: the built-in default sound played instead
+    std::string problem; // why a file that was there could not be played ("" otherwise)
+    std::uint64_t bytesRead = 0;       // the decoding's work: 0 when it came from the cache
+    std::uint64_t bytesAllocated = 0;
 };
 const std::vector<CueRecord>& CueLog();
 

@@ -2,22 +2,24 @@
 // the device format and handed to the backend, which cuts off what still plays.
 //
 // The call never blocks: without SND_ASYNC the sound still plays in the
-// background (the programs always ask for SND_ASYNC anyway).
-#include <SDL.h>
-#include <unistd.h>
-
+// background (the programs always ask for SND_ASYNC anyway). Decoding is bounded
+// (cue_decode.h), so a first play costs at most a few milliseconds, and later
+// plays come from a cache of bounded size.
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/core.h"
+#include "platform/cue_decode.h"
 #include "platform/handover.h"
+#include "platform/report.h"
 #include "platform/sound.h"
 #include "platform/winapi.h"
 
@@ -35,19 +37,55 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Decoded cues kept for the next play, the least recently played dropped first
+// once they hold more than this. Eight cues of the longest kind do not all fit:
+// one dropped is decoded again when it next plays.
+constexpr std::size_t kCueCacheBytes = std::size_t{8} << 20;
+
+struct CachedCue {
+    std::shared_ptr<const Pcm> pcm;
+    std::uint64_t lastPlayed = 0;
+};
+
 struct SoundState {
     std::vector<CueRecord> log;
-    std::map<std::string, std::shared_ptr<const Pcm>> cache;  // by resolved path
+    std::map<std::string, CachedCue> cache;  // by resolved path
+    std::size_t cacheBytes = 0;
+    std::uint64_t plays = 0;
+    std::set<std::string> reported;          // files already said to be unplayable
 };
+
+std::size_t BytesOf(const Pcm& pcm) { return pcm.samples.size() * sizeof(std::int16_t); }
+
+void Remember(SoundState& state, const std::string& path, std::shared_ptr<const Pcm> pcm) {
+    const std::size_t bytes = BytesOf(*pcm);
+    while (!state.cache.empty() && state.cacheBytes + bytes > kCueCacheBytes) {
+        auto oldest = state.cache.begin();
+        for (auto it = state.cache.begin(); it != state.cache.end(); ++it) {
+            if (it->second.lastPlayed < oldest->second.lastPlayed) oldest = it;
+        }
+        state.cacheBytes -= BytesOf(*oldest->second.pcm);
+        state.cache.erase(oldest);
+    }
+    state.cacheBytes += bytes;
+    state.cache[path] = CachedCue{std::move(pcm), state.plays};
+}
+
+// Once per file and run: the teacher learns which file is wrong and why.
+void SayUnplayable(SoundState& state, const std::string& path, const std::string& why) {
+    if (state.reported.insert(path).second) {
+        Report("sound: cannot play %s: %s; the default sound plays instead", path.c_str(), why.c_str());
+    }
+}
 
 SoundState& State() {
     static SoundState state;
     return state;
 }
 
-bool IsRegularFile(const fs::path& path) {
+fs::file_type TypeOf(const fs::path& path) {
     std::error_code error;
-    return fs::is_regular_file(path, error);
+    return fs::status(path, error).type();
 }
 
 // Read once: the program does not move while it runs.
@@ -107,48 +145,11 @@ const Pcm& DefaultSoundPcm() {
     return beep;
 }
 
-bool DecodeWav(const std::string& path, Pcm& out, std::string& why) {
-    SDL_AudioSpec spec{};
-    Uint8* data = nullptr;
-    Uint32 length = 0;
-    if (SDL_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1, &spec, &data, &length) == nullptr) {
-        why = SDL_GetError();
-        return false;
-    }
-    SDL_AudioCVT cvt{};
-    int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, static_cast<int>(spec.freq), AUDIO_S16SYS,
-                                  kAudioChannels, kAudioRate);
-    if (built < 0) {
-        why = SDL_GetError();
-        SDL_FreeWAV(data);
-        return false;
-    }
-    std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
-    SDL_memcpy(buffer.data(), data, length);
-    SDL_FreeWAV(data);
-    int converted = static_cast<int>(length);
-    if (built > 0) {
-        cvt.buf = buffer.data();
-        cvt.len = static_cast<int>(length);
-        if (SDL_ConvertAudio(&cvt) < 0) {
-            why = SDL_GetError();
-            return false;
-        }
-        converted = cvt.len_cvt;
-    }
-    const std::size_t frameBytes = sizeof(std::int16_t) * kAudioChannels;
-    const std::size_t frames = static_cast<std::size_t>(converted) / frameBytes;
-    out.samples.resize(frames * kAudioChannels);
-    SDL_memcpy(out.samples.data(), buffer.data(), frames * frameBytes);
-    return true;
-}
+bool DecodeWav(const std::string& path, Pcm& out, std::string& why) { return DecodeCueFile(path, out, why); }
 
 const std::vector<CueRecord>& CueLog() { return State().log; }
 
-void ResetSound() {
-    State().log.clear();
-    State().cache.clear();
-}
+void ResetSound() { State() = SoundState{}; }
 
 }  // namespace platform
 
@@ -168,25 +169,40 @@ BOOL PlaySoundA(LPCSTR sound, HINSTANCE /*module*/, DWORD flags) {
         }
     }
     std::vector<fs::path> candidates = Candidates(unixName);
-    const fs::path* chosen = nullptr;  // the first candidate that is a file
+    // The first candidate that is a file; else the first that is something else (a
+    // folder, a FIFO), which is said to be unplayable.
+    const fs::path* chosen = nullptr;
+    const fs::path* odd = nullptr;
     for (const fs::path& candidate : candidates) {
-        if (IsRegularFile(candidate)) {
+        const fs::file_type type = TypeOf(candidate);
+        if (type == fs::file_type::regular) {
             chosen = &candidate;
             break;
         }
+        if (odd == nullptr && type != fs::file_type::not_found && type != fs::file_type::none) odd = &candidate;
     }
-    CueRecord record{name, (chosen != nullptr ? *chosen : candidates.front()).string(), false};
+    const fs::path* named = chosen != nullptr ? chosen : odd;
+    CueRecord record;
+    record.name = name;
+    record.path = (named != nullptr ? *named : candidates.front()).string();
 
     SoundState& state = State();
+    ++state.plays;
     std::shared_ptr<const Pcm> pcm;
     if (auto cached = state.cache.find(record.path); cached != state.cache.end()) {
-        pcm = cached->second;
-    } else if (chosen != nullptr) {
+        cached->second.lastPlayed = state.plays;
+        pcm = cached->second.pcm;
+    } else if (named != nullptr) {
         auto decoded = std::make_shared<Pcm>();
-        std::string why;
-        if (DecodeWav(record.path, *decoded, why)) {
+        CueDecodeStats work;
+        const bool decodedOk = DecodeCueFile(record.path, *decoded, record.problem, &work);
+        record.bytesRead = work.bytesRead;
+        record.bytesAllocated = work.bytesAllocated;
+        if (decodedOk) {
             pcm = decoded;
-            state.cache.emplace(record.path, pcm);
+            Remember(state, record.path, pcm);
+        } else {
+            SayUnplayable(state, record.path, record.problem);
         }
     }
     record.found = pcm != nullptr;
