@@ -220,9 +220,8 @@ const RealFont& Realize(const LOGFONTA& lf) {
 }
 
 SizedFont& AtScale(const RealFont& font, double scale) {
-    if (scale == 1.0) return *font.sized;
     FontCache& c = Cache();
-    if (scale != c.scale) {
+    if (scale != c.scale) {  // back at 1 too: the faces of a huge window are let go
         for (auto& [key, sized] : c.scaled) {
             if (sized->ttf != nullptr) TTF_CloseFont(sized->ttf);
         }
@@ -230,6 +229,7 @@ SizedFont& AtScale(const RealFont& font, double scale) {
         c.scaledOf.clear();
         c.scale = scale;
     }
+    if (scale == 1.0) return *font.sized;
     SizedFont*& scaled = c.scaledOf[&font];
     if (scaled == nullptr) {
         const int em = std::clamp(ScaleCoordinate(font.sized->em, scale), 1, kMaxPixels);

@@ -14,10 +14,17 @@ struct Surface {
     int height = 0;
     std::vector<std::uint32_t> pixels;
 
+    // A smaller size gives the memory of the larger one back: a window made huge
+    // once and then normal again keeps no huge frame.
     void Resize(int w, int h, std::uint32_t fill = 0x00FFFFFF) {
         width = w;
         height = h;
-        pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill);
+        const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        if (count < pixels.capacity()) {
+            std::vector<std::uint32_t>(count, fill).swap(pixels);
+        } else {
+            pixels.assign(count, fill);
+        }
     }
     std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
