@@ -1,5 +1,6 @@
 #include "support/harness.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -41,6 +42,7 @@ Program::Program(WinMainFunction winMain, Options options) : impl_(std::make_uni
         static char commandLine[] = "";
         const int code = winMain(reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(0x400000)), nullptr,
                                  commandLine, SW_SHOWNORMAL);
+        SDL_TLSCleanup();  // SDL's error text for this thread (a glyph too small to draw, ...)
         impl->exitCode = code;
         impl->backend.MarkFinished(impl->finished);
     });
