@@ -301,6 +301,26 @@ void DrawText(Surface& surface, const RECT& clip, double scale, int x, int y, co
     }
 }
 
+bool CanDrawText(std::string& why) {
+    const FaceFile& face = Messages().simulateNoFiles ? FaceFile{} : ResolveFace("", false, false);
+    if (face.path.empty()) {
+        why = "no font is installed (install the packages fonts-liberation2 and fonts-dejavu-core)";
+        return false;
+    }
+    if (!TtfReady()) {
+        why = std::string("fonts cannot be opened: ") + TTF_GetError();
+        return false;
+    }
+    TTF_Font* probe = TTF_OpenFont(face.path.c_str(), 12);
+    if (probe == nullptr) {
+        why = "the font " + face.path + " cannot be opened (reinstall the packages fonts-liberation2 and "
+              "fonts-dejavu-core): " + TTF_GetError();
+        return false;
+    }
+    TTF_CloseFont(probe);
+    return true;
+}
+
 void ResetFontMessages() { Messages() = FontMessages{}; }
 
 void SimulateNoFontFiles() { Messages().simulateNoFiles = true; }

@@ -87,6 +87,11 @@ SizedFont& AtScale(const RealFont& font, double scale);
 void DrawText(Surface& surface, const RECT& clip, double scale, int x, int y, const RealFont& font, const char* text,
               int length, COLORREF color);
 
+// Whether text can be drawn at all: false, with the reason and the packages that
+// bring fonts in `why`, when no font file can be found or opened. A window
+// without text is no use to a pupil: the start-up refuses to open one.
+bool CanDrawText(std::string& why);
+
 // Forget which messages were already given (a new run gives them again) and end
 // any simulation below.
 void ResetFontMessages();

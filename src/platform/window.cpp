@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/font.h"
 #include "platform/handover.h"
 #include "platform/report.h"
 #include "platform/window_state.h"
@@ -220,6 +221,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         const int physicalHeight = platform::FrameLength(clientHeight, scale);
         state.canvas = platform::Canvas{scale, POINT{0, 0}, physicalWidth, physicalHeight};
         state.frame.Resize(physicalWidth, physicalHeight);
+        if (std::string why; !platform::fonts::CanDrawText(why)) {
+            backend.ShowMessageBox(w.text + " cannot show its text: " + why + ".", w.text);
+            std::exit(1);
+        }
         if (!backend.OpenWindow(w.text, state.mainOrigin.x, state.mainOrigin.y, physicalWidth, physicalHeight)) {
             platform::Report("%s: cannot open the main window: no display", w.text.c_str());
             std::exit(1);
