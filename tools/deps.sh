@@ -17,6 +17,8 @@ GAMES_TEST_PACKAGES=(
     desktop-file-utils appstream libxml2-utils dpkg-dev lintian man-db
     python3 libxtst6  # tests/e2e: an X client in Python, ctypes on libX11 and libXtst
 )
+# To fuzz cue decoding (tools/fuzz-cues; not needed by ./test).
+GAMES_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 # Prints the packages among "$@" that are not installed.
 games_missing_packages() {
