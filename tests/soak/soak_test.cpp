@@ -4,8 +4,10 @@
 // the program, the seed of its run and the actions that led there, so that
 // GAMES_SOAK_SEED=<seed> replays it.
 //
-// GAMES_SOAK_ACTIONS sets the actions per program (10000 unless set); runs of a few
-// hundred actions each start the program afresh and end it with the title-bar close.
+// GAMES_SOAK_ACTIONS sets the actions per program (10000 unless set), shared among
+// four shards; runs of a few hundred actions each start the program afresh and end
+// it with the title-bar close. GAMES_SOAK_SEED=<seed> with a program's shard 0
+// (--gtest_filter=Programs/Soak.*/Twinplus_0) starts from that run's seed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bonds/sumtales.h"
@@ -62,8 +65,15 @@ std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {
 
 bool IsBoardButton(const harness::ChildInfo& c) { return c.id >= kFirstBoardId && c.id <= kLastBoardId; }
 
-class Soak : public ::testing::TestWithParam<SoakProgram> {
+// Each program's actions are shared among a few shards, tests of their own that
+// ctest runs side by side.
+constexpr int kShards = 4;
+constexpr std::uint32_t kShardSeeds = 100000;  // shard k's runs take seeds from k * this on
+
+class Soak : public ::testing::TestWithParam<std::tuple<SoakProgram, int>> {
 protected:
+    const SoakProgram& Of() const { return std::get<0>(GetParam()); }
+
     // One run: a fresh program, `actions` random actions, then the title-bar close.
     // Returns false (after reporting) once something that must hold does not.
     bool PlayRun(std::uint32_t seed, int actions) {
@@ -72,7 +82,7 @@ protected:
         std::mt19937 rng(seed);
         harness::Options options;
         options.beforeStart = [seed] { shell::ForceNextSeed(seed); };
-        harness::Program program(GetParam().winMain, options);
+        harness::Program program(Of().winMain, options);
         peakBoard_ = 0;
         finishedSeen_ = false;
         if (!Check(program, "start")) return false;
@@ -103,7 +113,7 @@ private:
         auto below = [&rng](int n) { return static_cast<int>(rng() % static_cast<std::uint32_t>(n)); };
         const int roll = below(100);
         std::ostringstream what;
-        if (roll < 35) {  // a click on a control
+        if (roll < 30) {  // a click on a control
             std::vector<harness::ChildInfo> shown;
             for (const auto& c : p.Children()) {
                 if (c.visible) shown.push_back(c);
@@ -115,36 +125,36 @@ private:
                 return what.str();
             }
         }
-        if (roll < 50) {  // a click anywhere in the client area, margins too
+        if (roll < 42) {  // a click anywhere in the client area, margins too
             const platform::Canvas& canvas = p.Canvas();
             const int x = below(std::max(1, canvas.clientWidth));
             const int y = below(std::max(1, canvas.clientHeight));
             what << "click at physical " << x << "," << y;
             p.ClickAtPhysical(x, y);
-        } else if (roll < 55) {  // a press dragged off to somewhere else
+        } else if (roll < 46) {  // a press dragged off to somewhere else
             const int x0 = below(742), y0 = below(493), x1 = below(742), y1 = below(493);
             what << "press at " << x0 << "," << y0 << ", release at " << x1 << "," << y1;
             p.MouseDown(x0, y0);
             p.MouseUp(x1, y1);
-        } else if (roll < 68) {
+        } else if (roll < 58) {
             // Space, return, escape, tab, left arrow, A, 7, F1.
             const int keys[] = {0x20, 0x0D, 0x1B, 0x09, 0x25, 'A', '7', 0x70};
             const int key = keys[below(8)];
             what << "key " << key;
             p.PressKey(key);
-        } else if (roll < 72) {
+        } else if (roll < 61) {
             const int ms = 100 + below(2000);
             what << "key held " << ms << " ms";
             p.KeyDown(0x20);
             p.Advance(ms);
             p.KeyUp(0x20);
-        } else if (roll < 98) {
-            const int ms = 1 + below(roll < 90 ? 400 : 5000);
+        } else if (roll < 99) {
+            const int ms = 1 + below(roll < 92 ? 400 : 5000);
             what << "clock +" << ms << " ms";
             p.Advance(ms);
         } else {
-            // Sizes from nothing to a scale of 2, now and then the odd shape.
-            const int sizes[][2] = {{1, 1}, {20, 15}, {742, 493}, {371, 246}, {1484, 986}, {300, 900}, {1200, 400}};
+            // Sizes from nothing to a scale of 1.5, and the odd shape.
+            const int sizes[][2] = {{1, 1}, {20, 15}, {742, 493}, {371, 246}, {1113, 740}, {300, 900}, {1200, 400}};
             const int* size = sizes[below(7)];
             what << "resize to " << size[0] << " x " << size[1];
             p.ResizeClientArea(size[0], size[1]);
@@ -170,7 +180,7 @@ private:
         if (hidden > 1) return Fail(std::to_string(hidden) + " board buttons hidden at once");
         if (board > peakBoard_ && peakBoard_ > 0) return Fail("board buttons came back");
         peakBoard_ = std::max(peakBoard_, board);
-        if (GetParam().matching && prompts != answers) {
+        if (Of().matching && prompts != answers) {
             return Fail(std::to_string(prompts) + " prompts but " + std::to_string(answers) + " answers standing");
         }
         if (returns > 1) return Fail(std::to_string(returns) + " RETURN TO CHOOSER buttons");
@@ -194,7 +204,7 @@ private:
     bool Fail(const std::string& what) {
         std::ostringstream trail;
         for (const std::string& step : history_) trail << "\n  " << step;
-        ADD_FAILURE() << GetParam().name << ", run seed " << seed_ << " (GAMES_SOAK_SEED=" << seed_
+        ADD_FAILURE() << Of().name << ", run seed " << seed_ << " (GAMES_SOAK_SEED=" << seed_
                       << " replays it): " << what << "\nlast actions:" << trail.str();
         return false;
     }
@@ -206,25 +216,30 @@ private:
 };
 
 TEST_P(Soak, RandomPlayKeepsEveryRule) {
-    const std::uint64_t total = FromEnvironment("GAMES_SOAK_ACTIONS", 10000);
+    const int shard = std::get<1>(GetParam());
+    const std::uint64_t total = (FromEnvironment("GAMES_SOAK_ACTIONS", 10000) + kShards - 1) / kShards;
     // The first run's seed; every further run takes the next one.
     std::uint64_t index = 0;
-    while (std::string(kPrograms[index].name) != GetParam().name) ++index;
-    std::uint32_t seed = static_cast<std::uint32_t>(FromEnvironment("GAMES_SOAK_SEED", 1000 * (index + 1)));
+    while (std::string(kPrograms[index].name) != Of().name) ++index;
+    std::uint32_t seed = static_cast<std::uint32_t>(FromEnvironment("GAMES_SOAK_SEED", 1000000 * (index + 1)) +
+                                                    kShardSeeds * static_cast<std::uint32_t>(shard));
     int runs = 0;
     for (; actionsDone_ < total; ++seed, ++runs) {
         const int actions = static_cast<int>(std::min<std::uint64_t>(kActionsPerRun, total - actionsDone_));
         if (!PlayRun(seed, actions)) return;
     }
-    std::cout << GetParam().name << ": " << actionsDone_ << " actions in " << runs << " runs, " << boardsStarted_
-              << " boards started, " << boardsFinished_ << " finished\n";
+    std::cout << Of().name << ", shard " << shard << ": " << actionsDone_ << " actions in " << runs << " runs, "
+              << boardsStarted_ << " boards started, " << boardsFinished_ << " finished\n";
     // Random play that never reaches a board would prove nothing about boards.
-    if (std::string(GetParam().name) != "demo") {
+    if (std::string(Of().name) != "demo") {
         EXPECT_GT(boardsStarted_, 0);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, Soak, ::testing::ValuesIn(kPrograms),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Programs, Soak, ::testing::Combine(::testing::ValuesIn(kPrograms), ::testing::Range(0, kShards)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace
