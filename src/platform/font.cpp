@@ -6,6 +6,7 @@
 // their advances (SDL_ttf's own string layout kerns and counts overhang, GDI does
 // neither) and blended one by one in the text colour.
 #include <SDL_ttf.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstring>
@@ -225,9 +226,13 @@ SizedFont& AtScale(const RealFont& font, double scale) {
         for (auto& [key, sized] : c.scaled) {
             if (sized->ttf != nullptr) TTF_CloseFont(sized->ttf);
         }
+        const bool released = !c.scaled.empty();
         c.scaled.clear();
         c.scaledOf.clear();
         c.scale = scale;
+        // The glyphs of a large scale lie scattered through the heap: give the pages
+        // they leave free back to the system, so memory follows the window down.
+        if (released) malloc_trim(0);
     }
     if (scale == 1.0) return *font.sized;
     SizedFont*& scaled = c.scaledOf[&font];
