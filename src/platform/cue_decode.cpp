@@ -110,24 +110,20 @@ bool ParseFormat(const std::uint8_t* chunk, std::uint32_t length, WavFormat& for
     return true;
 }
 
-// One sample of the file's format as -1 .. 1.
-float SampleAt(const std::uint8_t* p, const WavFormat& format) {
-    if (format.tag == kFormatFloat) {
-        float v = 0;
-        const std::uint32_t raw = Le(p, 4);
-        std::memcpy(&v, &raw, sizeof v);
-        return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
-    }
-    switch (format.bits) {
-    case 8:
-        return (static_cast<float>(p[0]) - 128.0f) / 128.0f;
-    case 16:
-        return static_cast<float>(static_cast<std::int16_t>(Le(p, 2))) / 32768.0f;
-    case 24:
-        return static_cast<float>(static_cast<std::int32_t>(Le(p, 3) << 8) >> 8) / 8388608.0f;
-    default:
-        return static_cast<float>(static_cast<double>(static_cast<std::int32_t>(Le(p, 4))) / 2147483648.0);
-    }
+// One sample of each format the file may have, as -1 .. 1.
+float Unsigned8(const std::uint8_t* p) { return (static_cast<float>(p[0]) - 128.0f) / 128.0f; }
+float Signed16(const std::uint8_t* p) { return static_cast<float>(static_cast<std::int16_t>(Le(p, 2))) / 32768.0f; }
+float Signed24(const std::uint8_t* p) {
+    return static_cast<float>(static_cast<std::int32_t>(Le(p, 3) << 8) >> 8) / 8388608.0f;
+}
+float Signed32(const std::uint8_t* p) {
+    return static_cast<float>(static_cast<double>(static_cast<std::int32_t>(Le(p, 4))) / 2147483648.0);
+}
+float Float32(const std::uint8_t* p) {
+    float v = 0;
+    const std::uint32_t raw = Le(p, 4);
+    std::memcpy(&v, &raw, sizeof v);
+    return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
 }
 
 struct Stereo {
@@ -137,44 +133,88 @@ struct Stereo {
 
 // Mono goes to both sides; the first two channels are left and right, and any
 // further ones are mixed into both at half weight.
-Stereo FrameAt(const std::uint8_t* p, const WavFormat& format) {
-    const std::uint32_t step = format.bits / 8;
-    const float first = SampleAt(p, format);
-    if (format.channels == 1) return {first, first};
-    Stereo s{first, SampleAt(p + step, format)};
-    if (format.channels == 2) return s;
+template <float (*Sample)(const std::uint8_t*)>
+Stereo FrameAt(const std::uint8_t* p, std::uint32_t channels, std::uint32_t step) {
+    const float first = Sample(p);
+    if (channels == 1) return {first, first};
+    Stereo s{first, Sample(p + step)};
+    if (channels == 2) return s;
     float rest = 0;
-    for (std::uint32_t c = 2; c < format.channels; ++c) rest += SampleAt(p + c * step, format);
-    const float weight = 1.0f + 0.5f * static_cast<float>(format.channels - 2);
+    for (std::uint32_t c = 2; c < channels; ++c) rest += Sample(p + c * step);
+    const float weight = 1.0f + 0.5f * static_cast<float>(channels - 2);
     return {(s.left + 0.5f * rest) / weight, (s.right + 0.5f * rest) / weight};
 }
 
 std::int16_t ToDevice(float v) {
-    return static_cast<std::int16_t>(std::clamp(std::lround(v * 32768.0f), -32768L, 32767L));
+    const float scaled = std::clamp(v * 32768.0f, -32768.0f, 32767.0f);
+    return static_cast<std::int16_t>(scaled < 0 ? scaled - 0.5f : scaled + 0.5f);  // to the nearest
 }
 
 // Writes the device frames whose source position lies in [index, index + 1), between
-// `from` (the source frame `index`) and `to` (the next one).
+// `from` (the source frame `index`) and `to` (the next one). Device frame i lies at
+// source position i * rate / kAudioRate, kept as a whole part and a remainder.
 class Resampler {
 public:
-    Resampler(std::uint32_t rate, std::int16_t* out, std::uint64_t frames) : rate_(rate), out_(out), frames_(frames) {}
+    Resampler(std::uint32_t rate, std::int16_t* out, std::uint64_t frames)
+        : stepWhole_(rate / kAudioRate), stepRest_(rate % kAudioRate), out_(out), frames_(frames) {}
 
     void Between(std::uint64_t index, const Stereo& from, const Stereo& to) {
-        for (; next_ < frames_; ++next_) {
-            const std::uint64_t position = next_ * rate_;  // in 1/kAudioRate source frames
-            if (position / kAudioRate != index) break;
-            const float t = static_cast<float>(position % kAudioRate) / static_cast<float>(kAudioRate);
+        for (; next_ < frames_ && whole_ == index; ++next_) {
+            const float t = static_cast<float>(rest_) / static_cast<float>(kAudioRate);
             out_[2 * next_] = ToDevice(from.left + (to.left - from.left) * t);
             out_[2 * next_ + 1] = ToDevice(from.right + (to.right - from.right) * t);
+            whole_ += stepWhole_;
+            rest_ += stepRest_;
+            if (rest_ >= static_cast<std::uint32_t>(kAudioRate)) {
+                rest_ -= kAudioRate;
+                ++whole_;
+            }
         }
     }
 
 private:
-    std::uint64_t rate_;
+    std::uint64_t stepWhole_;
+    std::uint32_t stepRest_;
     std::int16_t* out_;
     std::uint64_t frames_;
     std::uint64_t next_ = 0;
+    std::uint64_t whole_ = 0;  // of the next device frame's source position
+    std::uint32_t rest_ = 0;   // in 1/kAudioRate source frames
 };
+
+// Where the streaming pass stands between two blocks of samples.
+struct Stream {
+    Stereo previous;
+    std::uint64_t index = 0;  // of the next source frame
+};
+
+// The frames of one block of samples, into the resampler.
+template <float (*Sample)(const std::uint8_t*)>
+void ConvertBlock(const std::uint8_t* data, std::size_t count, const WavFormat& format, Resampler& resampler,
+                  Stream& stream) {
+    const std::uint32_t step = format.bits / 8;
+    for (std::size_t p = 0; p < count; p += format.blockAlign, ++stream.index) {
+        const Stereo frame = FrameAt<Sample>(data + p, format.channels, step);
+        if (stream.index > 0) resampler.Between(stream.index - 1, stream.previous, frame);
+        stream.previous = frame;
+    }
+}
+
+using BlockConverter = void (*)(const std::uint8_t*, std::size_t, const WavFormat&, Resampler&, Stream&);
+
+BlockConverter ConverterFor(const WavFormat& format) {
+    if (format.tag == kFormatFloat) return ConvertBlock<Float32>;
+    switch (format.bits) {
+    case 8:
+        return ConvertBlock<Unsigned8>;
+    case 16:
+        return ConvertBlock<Signed16>;
+    case 24:
+        return ConvertBlock<Signed24>;
+    default:
+        return ConvertBlock<Signed32>;
+    }
+}
 
 bool Decode(CueBytes& bytes, Pcm& out, std::string& why, CueDecodeStats& stats) {
     const std::uint64_t size = bytes.Size();
@@ -261,19 +301,15 @@ bool Decode(CueBytes& bytes, Pcm& out, std::string& why, CueDecodeStats& stats) 
     stats.bytesAllocated += samples.size() * sizeof(std::int16_t) + block.size();
 
     Resampler resampler(format.rate, samples.data(), deviceFrames);
-    Stereo previous;
-    std::uint64_t index = 0;  // of the next source frame
+    const BlockConverter convert = ConverterFor(format);
+    Stream stream;
     for (std::uint64_t done = 0; done < sampleBytes;) {
         const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), sampleBytes - done));
         if (!ReadExactly(bytes, dataAt + done, block.data(), count, "sample data", why, stats)) return false;
-        for (std::size_t p = 0; p < count; p += format.blockAlign, ++index) {
-            const Stereo frame = FrameAt(block.data() + p, format);
-            if (index > 0) resampler.Between(index - 1, previous, frame);
-            previous = frame;
-        }
+        convert(block.data(), count, format, resampler, stream);
         done += count;
     }
-    resampler.Between(frames - 1, previous, previous);
+    resampler.Between(frames - 1, stream.previous, stream.previous);
     out.samples = std::move(samples);
     return true;
 }
