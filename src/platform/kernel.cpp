@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/backend.h"
 #include "platform/winapi.h"
 
 void GetLocalTime(SYSTEMTIME* time) {
@@ -43,3 +44,5 @@ LPSTR lstrcpyA(LPSTR dest, LPCSTR src) {
 }
 
 int lstrlenA(LPCSTR text) { return text == nullptr ? 0 : static_cast<int>(std::strlen(text)); }
+
+DWORD GetTickCount() { return static_cast<DWORD>(platform::CurrentBackend().NowMs()); }

@@ -407,6 +407,7 @@ BOOL DPtoLP(HDC hdc, POINT* points, int count);
 
 // ---- KERNEL32 ------------------------------------------------------------------
 void GetLocalTime(SYSTEMTIME* time);
+DWORD GetTickCount();  // milliseconds on the window system's clock (the headless one is virtual)
 int MulDiv(int number, int numerator, int denominator);
 LPSTR lstrcpyA(LPSTR dest, LPCSTR src);
 int lstrlenA(LPCSTR text);

@@ -3,6 +3,7 @@
 
 #include "shell/board.h"
 #include "shell/layouts.h"
+#include "shell/preferences.h"
 #include "shell/random.h"
 #include "shell/scanner.h"
 #include "shell/screens.h"
@@ -85,9 +86,10 @@ void OnCreate(HWND window) {
     Scanning().blinkCount = game.controls.defaultBlinkCount;
     if (game.setDefaults != nullptr) game.setDefaults();
     if (!game.seedsAtBoardStart) SeedFromLocalTime();
-    SetTimer(window, kScanTimerId, kScanTimerMs, nullptr);
+    SetTimer(window, kScanTimerId, ScanStepMs(kScanTimerMs), nullptr);
     PlayCue(kCueSuccess2);
     RulesOf(Screen::Setup).enter(game, window);
+    PresetSwitchAccess(window, game.controls);
 }
 
 void OnPaint(HWND window) {
@@ -188,6 +190,7 @@ void ResetShell() {
     Scanning() = Scanner{};
     Matching() = MatchBoard{};
     ResetRandom();
+    ResetSwitchGuard();
 }
 
 int ShellWinMain(const Game& game, HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
@@ -206,6 +209,7 @@ LRESULT ShellWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (message == WM_LBUTTONDOWN || message == WM_KEYDOWN) {
+        if (Scanning().scanningOn && !AdmitSwitchPress()) return 0;  // too soon after the last
         OnSwitchPress();
         return 0;
     }

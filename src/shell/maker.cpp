@@ -2,7 +2,10 @@
 #include "shell/maker.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
+
+#include "shell/preferences.h"
 
 #ifndef GAMES_FEEDBACK_ADDRESS
 #define GAMES_FEEDBACK_ADDRESS "feedback@example.org"
@@ -26,11 +29,15 @@ bool IsPlaceholderAddress(std::string_view address) {
 }
 
 const char* FeedbackLine() {
-    // A build without the school's own address says so, in the same place.
-    if (IsPlaceholderAddress(GAMES_FEEDBACK_ADDRESS)) {
+    // The school's address, handed over by the launcher, else the build's. One
+    // that is only a placeholder says so, in the same place.
+    const char* address = FeedbackAddress(GAMES_FEEDBACK_ADDRESS);
+    if (IsPlaceholderAddress(address)) {
         return "Your school has not yet set its contact address for bugs, complaints or suggestions";
     }
-    return "Please email me at " GAMES_FEEDBACK_ADDRESS " with any bugs, complaints or suggestions";
+    static std::string line;
+    line = std::string("Please email me at ") + address + " with any bugs, complaints or suggestions";
+    return line.c_str();
 }
 
 const char* NoticeLine() { return "Free software, 2026 - share it with your class"; }

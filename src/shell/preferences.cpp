@@ -1,0 +1,61 @@
+// The launcher's preferences, applied by the frame.
+#include "shell/preferences.h"
+
+#include "shell/scanner.h"
+
+namespace shell {
+namespace {
+
+GAMEPREFERENCES Handed() {
+    GAMEPREFERENCES p{};
+    GetGamePreferences(&p);
+    return p;
+}
+
+SwitchGuard g_guard;
+
+// The feedback address outlives each call: the line is drawn from it.
+char g_feedback[sizeof(GAMEPREFERENCES::feedbackAddress)] = {};
+
+}  // namespace
+
+UINT ScanStepMs(UINT own) {
+    const UINT handed = Handed().scanStepMs;
+    return handed != 0 ? handed : own;
+}
+
+void PresetSwitchAccess(HWND mainWindow, const CommonControls& c) {
+    const GAMEPREFERENCES p = Handed();
+    if (!p.scanningOn) return;
+    // The ScanningBox's click: the tick, scanning on, the blink buttons enabled.
+    SendMessageA(GetDlgItem(mainWindow, c.scanningId), BM_SETCHECK, BST_CHECKED, 0);
+    Scanning().scanningOn = true;
+    for (int i = 0; i < 4; ++i) EnableWindow(GetDlgItem(mainWindow, c.firstBlinkId + i), TRUE);
+    if (p.blinkCount < 2 || p.blinkCount > 5) return;
+    // A BlinkRadio's click: the count, and the check on that button alone.
+    Scanning().blinkCount = p.blinkCount;
+    for (int i = 0; i < 4; ++i) {
+        SendMessageA(GetDlgItem(mainWindow, c.firstBlinkId + i), BM_SETCHECK,
+                     i == p.blinkCount - 2 ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+}
+
+bool AdmitSwitchPress(SwitchGuard& guard, DWORD nowMs, UINT guardMs) {
+    if (guardMs != 0 && guard.pressed && nowMs - guard.lastMs < guardMs) return false;
+    guard.pressed = true;
+    guard.lastMs = nowMs;
+    return true;
+}
+
+bool AdmitSwitchPress() { return AdmitSwitchPress(g_guard, GetTickCount(), Handed().switchGuardMs); }
+
+void ResetSwitchGuard() { g_guard = SwitchGuard{}; }
+
+const char* FeedbackAddress(const char* own) {
+    const GAMEPREFERENCES p = Handed();
+    if (p.feedbackAddress[0] == '\0') return own;
+    lstrcpyA(g_feedback, p.feedbackAddress);
+    return g_feedback;
+}
+
+}  // namespace shell

@@ -1,0 +1,33 @@
+// What the suite's launcher handed over (GetGamePreferences), as the frame uses it:
+// the scanner's step, the switch user's Setup screen, the switch guard and the
+// closing screen's feedback address. Nothing handed over changes nothing.
+#pragma once
+
+#include "platform/winapi.h"
+#include "shell/game.h"
+
+namespace shell {
+
+// The scanner's step in ms: the handed-over one, else `own`.
+UINT ScanStepMs(UINT own);
+
+// A fresh Setup screen for a switch user: "Scanning On??" ticked and the blink
+// count chosen, exactly as if the teacher had clicked them, but without the cues.
+void PresetSwitchAccess(HWND mainWindow, const CommonControls& c);
+
+// Ignoring a second switch press that comes too soon after the first.
+struct SwitchGuard {
+    bool pressed = false;  // a press has been let through
+    DWORD lastMs = 0;      // when
+};
+// True when a switch press at `nowMs` counts: none was let through within the
+// `guardMs` before it (0: every press counts). A press that counts starts the wait.
+bool AdmitSwitchPress(SwitchGuard& guard, DWORD nowMs, UINT guardMs);
+// The same with the frame's own guard, the clock and the handed-over guard time.
+bool AdmitSwitchPress();
+void ResetSwitchGuard();
+
+// The contact address of the feedback line: the handed-over one, else `own`.
+const char* FeedbackAddress(const char* own);
+
+}  // namespace shell
