@@ -26,9 +26,9 @@ constexpr int kMainLeft = 25;
 constexpr int kMainTop = 30;
 constexpr int kMainWidth = 750;
 constexpr int kMainHeight = 520;
-// How often a running game is looked at: the games' own timer period.
+// The one timer: the scanner's step (300 ms, the games' own, unless the teacher
+// chose a slower one), at which a running game is also looked at.
 constexpr UINT_PTR kTimerId = 1;
-constexpr UINT kTimerMs = 300;
 
 // ---- The games screen's layout (client pixels) ----
 constexpr int kHeadingSize = 400;
@@ -110,6 +110,70 @@ void PaintGames(HDC hdc) {
     DeleteObject(greeting);
 }
 
+// ---- Scanning: for a pupil who uses a switch the game buttons blink in turn ----------
+
+shell::BoardView GamesView() {
+    shell::BoardView view;
+    view.slots = kGameCount;
+    view.item = [](const void*, int, int slot) { return slot; };
+    view.live = [](const void*, int, int item) { return GetDlgItem(state.mainWindow, kFirstGameId + item) != nullptr; };
+    view.button = [](const void*, int, int item) { return GetDlgItem(state.mainWindow, kFirstGameId + item); };
+    return view;
+}
+
+bool Scanning() { return state.scanner.scanningOn && state.view == View::Games && state.running < 0; }
+
+// The games screen is up (again): the scanner starts at the first game, and the
+// main window takes every press, wherever it lands, as the switch.
+void StartScanning(HWND window) {
+    state.scanner.scanningOn = state.settings.switchUser;
+    state.scanner.blinkCount = state.settings.blinkCount;
+    shell::StartScan(state.scanner);
+    if (Scanning()) {
+        SetCapture(window);
+    } else if (GetCapture() == window) {
+        ReleaseCapture();
+    }
+}
+
+// The scanner stops: no button is left hidden, and presses go where they land.
+void StopScanning(HWND window) {
+    for (int i = 0; i < kGameCount; ++i) {
+        if (HWND tile = GetDlgItem(window, kFirstGameId + i)) ShowWindow(tile, SW_SHOWNORMAL);
+    }
+    if (GetCapture() == window) ReleaseCapture();
+}
+
+void ScanTick() {
+    if (!Scanning()) return;
+    const shell::BoardView view = GamesView();
+    const shell::ScanStep step = shell::Tick(state.scanner, view);
+    if (step.action == shell::Blink::None) return;
+    ShowWindow(view.button(view.board, step.column, step.item), step.action == shell::Blink::Show ? SW_SHOWNORMAL : SW_HIDE);
+}
+
+bool InSettingsButton(LPARAM lParam) {
+    const int x = GET_X_LPARAM(lParam);
+    const int y = GET_Y_LPARAM(lParam);
+    return x >= kSettingsPlace.x && x < kSettingsPlace.x + kSettingsPlace.width && y >= kSettingsPlace.y &&
+           y < kSettingsPlace.y + kSettingsPlace.height;
+}
+
+void Play(HWND window, int game);
+
+// Any key, or a left press anywhere but on the Settings button (the teacher's),
+// is the switch: it starts the game whose button blinked last.
+void SwitchPress(HWND window, bool mouse, LPARAM lParam) {
+    if (!Scanning()) return;
+    if (mouse && InSettingsButton(lParam)) {
+        OpenSettings(window);
+        return;
+    }
+    if (!shell::AdmitSwitchPress(state.guard, GetTickCount(), static_cast<UINT>(state.settings.switchGuardMs))) return;
+    const int game = shell::Press(state.scanner, GamesView());
+    if (game != shell::kNoSlot) Play(window, game);
+}
+
 // A game is started with the preferences; the Chooser leaves the screen until it ends.
 void Play(HWND window, int game) {
     const std::vector<std::string> environment = GameEnvironment(environ, HandoverOf(state.settings));
@@ -118,6 +182,7 @@ void Play(HWND window, int game) {
         Tell(started.error);
         return;
     }
+    StopScanning(window);
     state.running = started.pid;
     state.runningGame = game;
     ShowWindow(window, SW_HIDE);
@@ -132,6 +197,7 @@ void LookAtGame(HWND window) {
     state.running = -1;
     state.runningGame = -1;
     ShowWindow(window, SW_SHOWNORMAL);
+    StartScanning(window);
 }
 
 void OnCreate(HWND window) {
@@ -143,7 +209,7 @@ void OnCreate(HWND window) {
                                                       kIconSize, kIconSize, LR_DEFAULTCOLOR);
         }
     }
-    SetTimer(window, kTimerId, kTimerMs, nullptr);
+    SetScanStep(window);
     OpenGames(window);
     if (!state.options.play.empty()) {
         const int game = FindGame(state.options.play.c_str());
@@ -171,6 +237,11 @@ LRESULT ChooserWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     case WM_TIMER:
         LookAtGame(window);
+        ScanTick();
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_KEYDOWN:
+        SwitchPress(window, message == WM_LBUTTONDOWN, lParam);
         return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps{};
@@ -209,6 +280,7 @@ void Tell(const std::string& message) {
 }
 
 void ClearScreen(HWND window) {
+    if (GetCapture() == window) ReleaseCapture();
     EnumChildWindows(window, DestroyChild, 0);
     InvalidateRect(window, nullptr, TRUE);
 }
@@ -220,7 +292,10 @@ void OpenGames(HWND window) {
         MakeControl(window, kGames[i].program, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, TilePlace(i), kFirstGameId + i);
     }
     MakeControl(window, "Settings...", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, kSettingsPlace, kSettingsId);
+    StartScanning(window);
 }
+
+void SetScanStep(HWND window) { SetTimer(window, kTimerId, static_cast<UINT>(state.settings.scanStepMs), nullptr); }
 
 void SetOptions(Options options) { state.options = std::move(options); }
 

@@ -154,6 +154,7 @@ void SettingsCommand(HWND window, int id) {
         }
         state.settings = e;
         state.notice.clear();
+        SetScanStep(window);
         OpenGames(window);
     }
     if (id == kCancelId) OpenGames(window);

@@ -7,6 +7,8 @@
 
 #include "chooser/chooser.h"
 #include "chooser/games.h"
+#include "shell/preferences.h"
+#include "shell/scanner.h"
 
 namespace chooser {
 
@@ -39,6 +41,9 @@ struct ChooserState {
     pid_t running = -1;     // the game that runs, or -1
     int runningGame = -1;
     HICON icons[kGameCount] = {};
+    // For a pupil who uses a switch, the game buttons blink in turn, as on a board.
+    shell::Scanner scanner;
+    shell::SwitchGuard guard;
 };
 extern ChooserState state;
 
@@ -54,5 +59,7 @@ void PaintSettings(HDC hdc);
 void SettingsCommand(HWND window, int id);
 // ---- The games screen (chooser.cpp) ----
 void OpenGames(HWND window);
+// The timer's period: the scanner's step of the settings.
+void SetScanStep(HWND window);
 
 }  // namespace chooser

@@ -99,13 +99,13 @@ TEST_F(ChooserTest, ShowsEveryGameAsALargeButtonWithItsIconNameAndWords) {
 TEST_F(ChooserTest, AClickStartsTheGameWithThePreferencesAndTheChooserIsBackWhenItEnds) {
     AddGame("Twinplus");
     fs::create_directories(fs::path(options_.paths.user).parent_path());
-    std::ofstream(options_.paths.user) << "[switch]\nscanning = on\nblinks = 3\nscan-step-ms = 800\n";
+    std::ofstream(options_.paths.user) << "[switch]\nscan-step-ms = 800\n[sound]\nvolume = 30\n";
     auto p = Start();
     p->Click(chooser::kFirstGameId + 2);  // Twinplus
     EXPECT_FALSE(Shown(*p)) << "the Chooser leaves the screen while the game runs";
     const std::string environment = EnvironmentOf("Twinplus");
-    EXPECT_NE(environment.find("GAMES_SCANNING=on\n"), std::string::npos) << environment;
-    EXPECT_NE(environment.find("GAMES_BLINKS=3\n"), std::string::npos) << environment;
+    EXPECT_EQ(environment.find("GAMES_SCANNING="), std::string::npos) << environment;
+    EXPECT_NE(environment.find("GAMES_VOLUME=30\n"), std::string::npos) << environment;
     EXPECT_NE(environment.find("GAMES_SCAN_STEP_MS=800\n"), std::string::npos) << environment;
     EXPECT_EQ(environment.find("GAMES_SCAN_STEP_MS=1999"), std::string::npos) << "the inherited value is replaced";
     EXPECT_NE(environment.find("GAMES_DISPLAY=maximised\n"), std::string::npos) << environment;
@@ -115,6 +115,37 @@ TEST_F(ChooserTest, AClickStartsTheGameWithThePreferencesAndTheChooserIsBackWhen
     EXPECT_TRUE(WaitUntilShown(*p));
     EXPECT_TRUE(state.notice.empty()) << state.notice;
     EXPECT_TRUE(p->Child(chooser::kFirstGameId + 6)) << "the games screen again";
+}
+
+// For a switch user the game buttons blink in turn, as a board's do; any key, or
+// a press anywhere (on another game's button too), starts the game that blinked
+// last; the Settings button stays the teacher's.
+TEST_F(ChooserTest, ASwitchUserPicksTheBlinkingGame) {
+    AddGame("Twinminus");
+    fs::create_directories(fs::path(options_.paths.user).parent_path());
+    std::ofstream(options_.paths.user) << "[switch]\nscanning = on\nblinks = 2\nscan-step-ms = 500\n";
+    auto p = Start();
+    const int twinminus = chooser::kFirstGameId + 3;
+    // Blink count 2: each button's turn is hide, show, hide, show, then a quiet tick.
+    int ticks = 0;
+    while (p->Child(twinminus)->visible && ticks < 40) {
+        p->Advance(500);
+        ++ticks;
+    }
+    ASSERT_FALSE(p->Child(twinminus)->visible) << "Twinminus never blinked";
+    EXPECT_EQ(ticks, 15) << "the three games before it had their turns (4 + 5 + 5 ticks)";
+    p->ClickAt(100, 150);  // on Dazedizu's button: still the switch
+    EXPECT_FALSE(Shown(*p));
+    const std::string environment = EnvironmentOf("Twinminus");
+    EXPECT_NE(environment.find("GAMES_SCANNING=on\n"), std::string::npos) << environment;
+    EXPECT_NE(environment.find("GAMES_BLINKS=2\n"), std::string::npos) << environment;
+    EndGame("Twinminus");
+    EXPECT_TRUE(WaitUntilShown(*p));
+    for (int i = 0; i < chooser::kGameCount; ++i) {
+        EXPECT_TRUE(p->Child(chooser::kFirstGameId + i)->visible) << "no button is left hidden: " << kGames[i].program;
+    }
+    p->ClickCaption("Settings...");
+    EXPECT_TRUE(p->ShowsText("This pupil uses a switch")) << "the Settings button takes the mouse";
 }
 
 TEST_F(ChooserTest, AGameThatFailsOrCannotStartIsToldAndTheChooserStays) {
