@@ -19,7 +19,7 @@ int BondBoard::Remaining() const {
     return left;
 }
 
-void FillBoard(BondBoard& board, int target, RandomBelow draw) {
+void DealNumbers(BondBoard& board, int target, RandomBelow draw) {
     const TargetRow& row = TargetRowFor(target);
     const int count = row.numberCount;
     board.numberCount = count;

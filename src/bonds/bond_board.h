@@ -28,7 +28,7 @@ using RandomBelow = int (*)(int rangeSize);
 // table's extra values from position 72, `target` ones at the end, then exactly
 // 100 swaps of two positions drawn with `draw` (first a, then b; a may equal b).
 // The buttons are left alone.
-void FillBoard(BondBoard& board, int target, RandomBelow draw);
+void DealNumbers(BondBoard& board, int target, RandomBelow draw);
 
 // Where NumberButton i of `target`'s board stands, in client pixels.
 shell::Place NumberButtonPlace(int target, int i);

@@ -31,9 +31,8 @@ void MakeNumberButtons(const shell::Game&) {
     for (int i = 0; i < board.numberCount; ++i) {
         const char caption[2] = {static_cast<char>('0' + board.values[i]), '\0'};
         const shell::Place place = NumberButtonPlace(Sumtales().target, i);
-        board.buttons[i] = CreateWindowExA(0, "button", caption, shell::kBoardButtonStyle, place.x, place.y,
-                                           place.width, place.height, shell::Shell().mainWindow,
-                                           ControlId(kFirstNumberId + i), nullptr, nullptr);
+        board.buttons[i] = shell::MakeButton(shell::Shell().mainWindow, caption, shell::kBoardButtonStyle, place,
+                                             kFirstNumberId + i);
         SendMessageA(board.buttons[i], WM_SETFONT, reinterpret_cast<WPARAM>(Sumtales().buttonFont), 1);
     }
 }
@@ -59,10 +58,10 @@ const shell::BoardRules kBondBoardRules{
     .paint = PaintBoard,
 };
 
-void FillBondBoard() {
+void FillSumtalesBoard(const shell::Game&) {
     MakeTwoDigitText(Sumtales().target, Sumtales().targetText);
     MakeTwoDigitText(0, Sumtales().totalText);
-    FillBoard(Sumtales().board, Sumtales().target, DrawBelow);
+    DealNumbers(Sumtales().board, Sumtales().target, DrawBelow);
 }
 
 void PickNumber(int i) {
@@ -85,6 +84,6 @@ void PickNumber(int i) {
     InvalidateRect(shell::Shell().mainWindow, nullptr, TRUE);
 }
 
-void PaintFinishedTarget(HDC hdc) { shell::DrawTextAt(hdc, 625, 100, Sumtales().targetText); }
+void PaintFinishedTarget(const shell::Game&, HDC hdc) { shell::DrawTextAt(hdc, 625, 100, Sumtales().targetText); }
 
 }  // namespace bonds

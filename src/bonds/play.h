@@ -12,12 +12,12 @@ extern const shell::BoardRules kBondBoardRules;
 
 // The Board is entered: the header texts and the board's numbers (mixed with the
 // generator the frame has just seeded).
-void FillBondBoard();
+void FillSumtalesBoard(const shell::Game& game);
 
 // Takes number i into the running total, or refuses it. i must be a live position.
 void PickNumber(int i);
 
 // The Finished paint's value: the target, after the first line.
-void PaintFinishedTarget(HDC hdc);
+void PaintFinishedTarget(const shell::Game& game, HDC hdc);
 
 }  // namespace bonds

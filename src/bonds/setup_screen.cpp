@@ -27,18 +27,17 @@ shell::Place TargetButtonPlace(int k, int baseX, int baseY) {
             (14 * baseY) / 4};
 }
 
-void CreateTargetButtons(HWND mainWindow) {
+void CreateTargetButtons(const shell::Game&, HWND mainWindow) {
     for (int k = kFirstTargetId; k <= kLastTargetId; ++k) {
         char label[4];
         std::snprintf(label, sizeof label, "%d", k + 5);
         const shell::Place place = TargetButtonPlace(k, Sumtales().baseX, Sumtales().baseY);
         const DWORD style = k == kFirstTargetId ? shell::kGroupAutoRadioStyle : shell::kAutoRadioStyle;
-        CreateWindowExA(0, "button", label, style, place.x, place.y, place.width, place.height, mainWindow,
-                        ControlId(k), nullptr, nullptr);
+        shell::MakeButton(mainWindow, label, style, place, k);
     }
 }
 
-void FinishTargetButtons(HWND mainWindow) {
+void FinishTargetButtons(const shell::Game&, HWND mainWindow) {
     SendMessageA(GetDlgItem(mainWindow, kDefaultTarget - 5), BM_SETCHECK, BST_CHECKED, 0);
     Sumtales().buttonFont = shell::ButtonFont(24, 72);
     for (int k = kFirstTargetId; k <= kLastTargetId; ++k) {
@@ -47,7 +46,7 @@ void FinishTargetButtons(HWND mainWindow) {
     SetButtonFont(mainWindow, kStartId);
 }
 
-void TargetCommand(HWND, int id) {
+void TargetCommand(const shell::Game&, HWND, int id) {
     if (id < kFirstTargetId || id > kLastTargetId) return;
     Sumtales().target = id + 5;
     shell::PlayCue(shell::kCueClick);

@@ -10,14 +10,14 @@ namespace bonds {
 shell::Place TargetButtonPlace(int k, int baseX, int baseY);
 
 // The sixteen TargetButtons (before the common Setup controls).
-void CreateTargetButtons(HWND mainWindow);
+void CreateTargetButtons(const shell::Game& game, HWND mainWindow);
 
 // Once the StartButton stands: the default target checked, and the Tahoma font of
 // the TargetButtons and OK (which the NumberButtons get too).
-void FinishTargetButtons(HWND mainWindow);
+void FinishTargetButtons(const shell::Game& game, HWND mainWindow);
 
 // A TargetButton's command (other IDs are left alone): the target and the click cue.
-void TargetCommand(HWND mainWindow, int id);
+void TargetCommand(const shell::Game& game, HWND mainWindow, int id);
 
 // The three instruction lines, placed for the dialog base unit height `baseY`.
 struct Instructions {

@@ -1,5 +1,7 @@
 #include "bonds/sumtales.h"
 
+#include <iterator>
+
 #include "bonds/play.h"
 #include "bonds/setup_screen.h"
 #include "shell/shell.h"
@@ -11,31 +13,46 @@ SumtalesState sumtales;
 
 inline constexpr const char* kHeading = "        Sumtales";
 
-void SetDefaults() { sumtales.target = kDefaultTarget; }
+void SetDefaults(const shell::Game&) { sumtales.target = kDefaultTarget; }
 
-// The table of Sumtales for the dialog base units `baseX` x `baseY`.
+// The table of Sumtales, its places in dialog base units `baseX` x `baseY`.
 shell::Game MakeGame(int baseX, int baseY) {
     static Instructions instructions;
     instructions = InstructionsFor(baseY);
-    shell::Game game;
-    game.programName = kProgramName;
-    game.heading = kHeading;
-    game.setupTexts = shell::SumtalesSetupTexts(baseY);
-    game.instructions = instructions.lines;
-    game.instructionCount = 3;
-    game.controls = shell::SumtalesControls(baseX, baseY);
-    game.board = &kBondBoardRules;
-    game.scansSetup = true;
-    game.seedsAtBoardStart = true;
-    game.showsPointerAtFinish = true;
-    game.finished = shell::kSumtalesFinished;
-    game.setDefaults = SetDefaults;
-    game.createOptions = CreateTargetButtons;
-    game.createOptionsAfterStart = FinishTargetButtons;
-    game.optionCommand = TargetCommand;
-    game.fillBoard = FillBondBoard;
-    game.paintFinishedValues = PaintFinishedTarget;
-    return game;
+    return {
+        .programName = kProgramName,
+        .heading = kHeading,
+        .setupTexts = {.headingSize = 540, .headingX = 0, .headingY = 0,
+                       .greetingSize = 120, .greetingX = 150, .greetingY = 73,
+                       .lineSize = 120,
+                       .startLine = {shell::kReadyLineText, 10, 28 * baseY},
+                       .switchLine = {shell::kSwitchLineText, 10, 22 * baseY},
+                       .blinksLine = {shell::kBlinksLineText, 10, 25 * baseY}},
+        .instructions = instructions.lines,
+        .instructionCount = static_cast<int>(std::size(instructions.lines)),
+        .controls = {.startId = kStartId, .startCaption = "OK",
+                     .start = {baseX + 200, 27 * baseY + 5, 10 * baseX, (10 * baseY) / 4},
+                     .scanningId = kScanningId, .scanning = {baseX + 280, 21 * baseY + 7, 17 * baseX, (8 * baseY) / 4},
+                     .firstBlinkId = kFirstBlinkId, .blinkX = {baseX + 150, baseX + 200, baseX + 250, baseX + 300},
+                     .blinkY = 21 * baseY + 57, .blinkWidth = 4 * baseX, .blinkHeight = (7 * baseY) / 4,
+                     .firstBlinkStyle = shell::kGroupAutoRadioStyle, .blinkStyle = shell::kAutoRadioStyle,
+                     .defaultBlinkCount = kDefaultBlinkCount,
+                     .returnId = kReturnId,
+                     .returnPlace = {baseX + 200, 20 * baseY + 10, 20 * baseX + 50, (7 * baseY) / 4 + 50},
+                     .scanningBeforeStart = true},
+        .board = &kBondBoardRules,
+        .scansSetup = true,
+        .seedsAtBoardStart = true,
+        .showsPointerAtFinish = true,
+        .finished = {.firstLine = "Well done! You have found all the stories for  ",
+                     .secondLine = "Why not try again with another target?"},
+        .setDefaults = SetDefaults,
+        .createOptions = CreateTargetButtons,
+        .createOptionsAfterStart = FinishTargetButtons,
+        .optionCommand = TargetCommand,
+        .fillBoard = FillSumtalesBoard,
+        .paintFinishedValues = PaintFinishedTarget,
+    };
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 // shell; what only Sumtales has lives here.
 #pragma once
 
-#include <cstdint>
-
 #include "bonds/bond_board.h"
 #include "platform/winapi.h"
 
@@ -22,9 +20,6 @@ constexpr int kStartId = 21;         // "OK"
 constexpr int kReturnId = 22;        // "RETURN TO CHOOSER"
 constexpr int kFirstNumberId = 200;  // NumberButton i: 200 + i
 constexpr int kLastNumberId = 308;
-
-// A control ID as CreateWindowExA takes it, in the menu handle.
-inline HMENU ControlId(int id) { return reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)); }
 
 constexpr int kDefaultTarget = 9;
 constexpr int kDefaultBlinkCount = 5;

@@ -58,7 +58,7 @@ shell::Place BoardGridSlot(int pairCount, shell::Column column, int slot) {
     return shell::Place{g.firstX + g.columnStep * c, top + kRowStep * r, g.width, g.height};
 }
 
-shell::Place CapitalsSlotPlace(shell::Column column, int slot) {
+shell::Place CapitalsSlotPlace(const shell::Game&, shell::Column column, int slot) {
     return BoardGridSlot(shell::Matching().pairCount, column, slot);
 }
 
@@ -85,21 +85,9 @@ void CountOptionCommand(HWND mainWindow, int id) {
     shell::PlayCue(shell::kCueClick);
 }
 
-void SetCapitalsDefaults() {
+void SetCapitalsDefaults(const shell::Game&) {
     shell::Matching().pairCount = 20;
     shell::Matching().buttonTextSize = 17;
-}
-
-shell::Game CapitalsGame() {
-    shell::Game g;
-    g.header = shell::kCapitalsHeader;
-    g.promptDivisor = 96;
-    g.answerDivisor = 96;
-    g.finished = shell::kCapitalsFinished;
-    g.setDefaults = SetCapitalsDefaults;
-    g.optionCommand = CountOptionCommand;
-    g.slotPlace = CapitalsSlotPlace;
-    return g;
 }
 
 }  // namespace capitals

@@ -12,7 +12,7 @@ namespace capitals {
 shell::Place BoardGridSlot(int pairCount, shell::Column column, int slot);
 
 // The game's slotPlace hook: BoardGridSlot for Matching().pairCount.
-shell::Place CapitalsSlotPlace(shell::Column column, int slot);
+shell::Place CapitalsSlotPlace(const shell::Game& game, shell::Column column, int slot);
 
 // ButtonFont size of the board buttons: 12 pairs 28, 16 pairs 22, 20 pairs 17.
 int ButtonTextSizeFor(int pairCount);
@@ -26,12 +26,13 @@ void CreateCountOptions(HWND mainWindow, int y);
 // buttonTextSize, the mark moved, the click cue.
 void CountOptionCommand(HWND mainWindow, int id);
 
-// The default settings of both games: 20 pairs, size 17.
-void SetCapitalsDefaults();
+// The default settings of both games (the setDefaults hook): 20 pairs, size 17.
+void SetCapitalsDefaults(const shell::Game& game);
 
-// The game table of both games as far as they agree: header labels, button font
-// divisors (96, 96), Finished texts, defaults, the CountOptions' command and the
-// BoardGrid. Each game adds its name, Setup screen and board filling.
-shell::Game CapitalsGame();
+// What both games' tables share: the Board header and the Finished lines.
+inline constexpr shell::HeaderLabels kCapitalsHeader{
+    .promptLabel = "City = ", .promptTextX = 100, .answerLabel = "State = ", .answerLabelX = 430, .answerTextX = 530};
+inline constexpr shell::FinishedTexts kCapitalsFinished{.firstLine = "Well done! You found all the Dazedizu",
+                                                        .secondLine = "Why not try again?"};
 
 }  // namespace capitals

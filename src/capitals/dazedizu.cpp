@@ -33,9 +33,9 @@ constexpr shell::TextSpot kInstructions[] = {
     {"Select how many World Dazedizu you want to find - 12, 16 or 20", 30, 230},
 };
 
-void CreateCounts(HWND mainWindow) { CreateCountOptions(mainWindow, kCountY); }
+void CreateCounts(const shell::Game&, HWND mainWindow) { CreateCountOptions(mainWindow, kCountY); }
 
-void CreateContinentBoxes(HWND mainWindow) {
+void CreateContinentBoxes(const shell::Game&, HWND mainWindow) {
     for (int k = 0; k < kContinentCount; ++k) {
         const ContinentBox& box = kContinentBoxes[k];
         shell::MakeButton(mainWindow, box.caption, kContinentStyle,
@@ -43,7 +43,7 @@ void CreateContinentBoxes(HWND mainWindow) {
     }
 }
 
-void OptionCommand(HWND mainWindow, int id) {
+void OptionCommand(const shell::Game&, HWND mainWindow, int id) {
     CountOptionCommand(mainWindow, id);
     if (id >= kFirstContinentId && id < kFirstContinentId + kContinentCount) {
         bool& chosen = Capitals().continentChosen[id - kFirstContinentId];
@@ -52,37 +52,49 @@ void OptionCommand(HWND mainWindow, int id) {
 }
 
 // The start needs at least one continent.
-bool AcceptStart() {
+bool AcceptStart(const shell::Game&) {
     for (bool chosen : Capitals().continentChosen)
         if (chosen) return true;
     shell::PlayCue(shell::kCueContinent);
     return false;
 }
 
-void FillBoard() {
+void FillBoard(const shell::Game&) {
     DrawPairs();
     FillBoardFromPairs();
     shell::ShuffleSlots();
 }
-
-shell::Game MakeGame() {
-    shell::Game g = CapitalsGame();
-    g.programName = "Dazedizu";
-    g.heading = "                World Dazedizu";
-    g.setupTexts = shell::kDazedizuSetupTexts;
-    g.instructions = kInstructions;
-    g.instructionCount = static_cast<int>(std::size(kInstructions));
-    g.controls = shell::kDazedizuControls;
-    g.createOptions = CreateCounts;
-    g.createOptionsAfterStart = CreateContinentBoxes;
-    g.optionCommand = OptionCommand;
-    g.acceptStart = AcceptStart;
-    g.fillBoard = FillBoard;
-    return g;
-}
 }  // namespace
 
-const shell::Game kDazedizuGame = MakeGame();
+const shell::Game kDazedizuGame{
+    .programName = "Dazedizu",
+    .heading = "                World Dazedizu",
+    .setupTexts = {.headingSize = 460, .headingX = -30, .headingY = 0,
+                   .greetingSize = 280, .greetingX = 48, .greetingY = 70,
+                   .lineSize = 180,
+                   .startLine = {"Confident? - Click here - ", 10, 330},
+                   .switchLine = {shell::kSwitchLineText, 10, 400},
+                   .blinksLine = {shell::kBlinksLineText, 100, 440}},
+    .instructions = kInstructions,
+    .instructionCount = static_cast<int>(std::size(kInstructions)),
+    .controls = {.startId = 17, .startCaption = "I'll go with my choices", .start = {260, 330, 180, 30},
+                 .scanningId = 18, .scanning = {440, 400, 120, 30},
+                 .firstBlinkId = 19, .blinkX = {300, 350, 400, 450}, .blinkY = 440, .blinkWidth = 30, .blinkHeight = 30,
+                 .firstBlinkStyle = shell::kPlainRadioStyle, .blinkStyle = shell::kPlainRadioStyle,
+                 .defaultBlinkCount = 4,
+                 .returnId = 23, .returnPlace = {200, 300, 210, 90}},
+    .header = kCapitalsHeader,
+    .promptDivisor = 96,
+    .answerDivisor = 96,
+    .finished = kCapitalsFinished,
+    .setDefaults = SetCapitalsDefaults,
+    .createOptions = CreateCounts,
+    .createOptionsAfterStart = CreateContinentBoxes,
+    .optionCommand = OptionCommand,
+    .acceptStart = AcceptStart,
+    .fillBoard = FillBoard,
+    .slotPlace = CapitalsSlotPlace,
+};
 
 int DazedizuWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
     ResetCapitals();

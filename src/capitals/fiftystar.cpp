@@ -16,29 +16,44 @@ constexpr shell::TextSpot kInstructions[] = {
     {"Select how many State Dazedizu you want to find - 12, 16 or 20", 30, 150},
 };
 
-void CreateCounts(HWND mainWindow) { CreateCountOptions(mainWindow, kCountY); }
+void CreateCounts(const shell::Game&, HWND mainWindow) { CreateCountOptions(mainWindow, kCountY); }
 
-void FillBoard() {
+void OptionCommand(const shell::Game&, HWND mainWindow, int id) { CountOptionCommand(mainWindow, id); }
+
+void FillBoard(const shell::Game&) {
     DrawStatePairs();
     FillBoardFromPairs();
     shell::ShuffleSlots();
 }
-
-shell::Game MakeGame() {
-    shell::Game g = CapitalsGame();
-    g.programName = "Fiftystar";
-    g.heading = "                State Dazedizu";
-    g.setupTexts = shell::kFiftystarSetupTexts;
-    g.instructions = kInstructions;
-    g.instructionCount = static_cast<int>(std::size(kInstructions));
-    g.controls = shell::kFiftystarControls;
-    g.createOptions = CreateCounts;
-    g.fillBoard = FillBoard;
-    return g;
-}
 }  // namespace
 
-const shell::Game kFiftystarGame = MakeGame();
+const shell::Game kFiftystarGame{
+    .programName = "Fiftystar",
+    .heading = "                State Dazedizu",
+    .setupTexts = {.headingSize = 460, .headingX = -30, .headingY = 0,
+                   .greetingSize = 280, .greetingX = 48, .greetingY = 80,
+                   .lineSize = 180,
+                   .startLine = {shell::kReadyLineText, 10, 280},
+                   .switchLine = {shell::kSwitchLineText, 10, 350},
+                   .blinksLine = {shell::kBlinksLineText, 100, 410}},
+    .instructions = kInstructions,
+    .instructionCount = static_cast<int>(std::size(kInstructions)),
+    .controls = {.startId = 17, .startCaption = "OK", .start = {340, 280, 100, 30},
+                 .scanningId = 18, .scanning = {440, 350, 120, 30},
+                 .firstBlinkId = 19, .blinkX = {300, 350, 400, 450}, .blinkY = 410, .blinkWidth = 30, .blinkHeight = 30,
+                 .firstBlinkStyle = shell::kPlainRadioStyle, .blinkStyle = shell::kPlainRadioStyle,
+                 .defaultBlinkCount = 4,
+                 .returnId = 23, .returnPlace = {200, 300, 210, 90}},
+    .header = kCapitalsHeader,
+    .promptDivisor = 96,
+    .answerDivisor = 96,
+    .finished = kCapitalsFinished,
+    .setDefaults = SetCapitalsDefaults,
+    .createOptions = CreateCounts,
+    .optionCommand = OptionCommand,
+    .fillBoard = FillBoard,
+    .slotPlace = CapitalsSlotPlace,
+};
 
 int FiftystarWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
     ResetCapitals();

@@ -24,16 +24,16 @@ void FillPairsBoard(const PairsProgram& program) {
     shell::ShuffleSlots();
 }
 
-shell::Place PairsSlotPlace(shell::Column column, int slot) {
+shell::Place PairsSlotPlace(const shell::Game&, shell::Column column, int slot) {
     return SlotPlace(LayoutFor(shell::Matching().pairCount), column, slot);
 }
 
-void ComputeScore() {
+void ComputeScore(const shell::Game&) {
     Pairs().score = Score(shell::Matching().pairCount, shell::Matching().clickCount);
     WriteScoreText(Pairs().score, Pairs().scoreText);
 }
 
-void PaintScore(HDC hdc) {
+void PaintScore(const shell::Game&, HDC hdc) {
     shell::DrawTextAt(hdc, kScoreX, kScoreY, Pairs().scoreText);
     shell::DrawTextAt(hdc, kPercentX, kScoreY, "%");
 }

@@ -13,12 +13,12 @@ namespace pairs {
 void FillPairsBoard(const PairsProgram& program);
 
 // Where question or answer slot `slot` stands for the current pair count.
-shell::Place PairsSlotPlace(shell::Column column, int slot);
+shell::Place PairsSlotPlace(const shell::Game& game, shell::Column column, int slot);
 
-// AllFound step 1: the score and its text.
-void ComputeScore();
+// The last pair found, before the Finished screen: the score and its text.
+void ComputeScore(const shell::Game& game);
 
 // The Finished paint's values: the score text and "%", in the 240 font.
-void PaintScore(HDC hdc);
+void PaintScore(const shell::Game& game, HDC hdc);
 
 }  // namespace pairs

@@ -46,6 +46,6 @@ struct PairsState {
 PairsState& Pairs();  // the program's (SetPairsDefaults sets it anew)
 
 // The settings' initial values: PairsState's, and 32 sums on the MatchBoard.
-void SetPairsDefaults();
+void SetPairsDefaults(const shell::Game& game);
 
 }  // namespace pairs

@@ -10,91 +10,106 @@
 
 namespace pairs {
 
+namespace {
+
+// Where the common controls stand: Twinplus and Twinminus, then Twintimes and Twinshare.
+constexpr shell::CommonControls kAddSubtractControls{
+    .startId = 17, .startCaption = "OK", .start = {370, 380, 100, 30},
+    .scanningId = 18, .scanning = {440, 420, 120, 30},
+    .firstBlinkId = 19, .blinkX = {300, 350, 400, 450}, .blinkY = 455, .blinkWidth = 30, .blinkHeight = 30,
+    .firstBlinkStyle = shell::kAutoRadioStyle, .blinkStyle = shell::kAutoRadioStyle,
+    .defaultBlinkCount = 4,
+    .returnId = 23, .returnPlace = {200, 300, 210, 90}};
+constexpr shell::CommonControls kTimesShareControls{
+    .startId = 14, .startCaption = "OK", .start = {370, 380, 100, 30},
+    .scanningId = 15, .scanning = {440, 420, 120, 30},
+    .firstBlinkId = 16, .blinkX = {300, 350, 400, 450}, .blinkY = 455, .blinkWidth = 30, .blinkHeight = 30,
+    .firstBlinkStyle = shell::kAutoRadioStyle, .blinkStyle = shell::kAutoRadioStyle,
+    .defaultBlinkCount = 4,
+    .returnId = 22, .returnPlace = {200, 300, 210, 90}};
+
+}  // namespace
+
 // clang-format off
 // name, operation, heading (its leading spaces are part of it), question divisor,
 // first options, the "9 Sums" ID, the common controls
 const PairsProgram kTwinplus  = {"Twinplus",  Operation::Add,      "         Matching Pairs - Add",  95,
-                                 FirstOptions::NumberLimits, 14, &shell::kAddSubtractControls};
+                                 FirstOptions::NumberLimits, 14, &kAddSubtractControls};
 const PairsProgram kTwinminus = {"Twinminus", Operation::Subtract, "     Matching Pairs - Subtract", 75,
-                                 FirstOptions::NumberLimits, 14, &shell::kAddSubtractControls};
+                                 FirstOptions::NumberLimits, 14, &kAddSubtractControls};
 const PairsProgram kTwintimes = {"Twintimes", Operation::Multiply, "     Matching Pairs - Multiply", 72,
-                                 FirstOptions::Tables,       11, &shell::kTimesShareControls};
+                                 FirstOptions::Tables,       11, &kTimesShareControls};
 const PairsProgram kTwinshare = {"Twinshare", Operation::Divide,   "     Matching Pairs - Divide",   73,
-                                 FirstOptions::Tables,       11, &shell::kTimesShareControls};
+                                 FirstOptions::Tables,       11, &kTimesShareControls};
 // clang-format on
 
 namespace {
+
 PairsState pairsState;
+
+const PairsProgram& ProgramOf(const shell::Game& game) { return *static_cast<const PairsProgram*>(game.context); }
+
+void CreateOptions(const shell::Game& game, HWND mainWindow) { CreatePairsOptions(ProgramOf(game), mainWindow); }
+void OptionCommand(const shell::Game& game, HWND, int id) { PairsOptionCommand(ProgramOf(game), id); }
+void FillBoard(const shell::Game& game) { FillPairsBoard(ProgramOf(game)); }
+
+// The table of one pairs program.
+shell::Game PairsGame(const PairsProgram& program) {
+    const bool tables = program.firstOptions == FirstOptions::Tables;
+    return {
+        .programName = program.name,
+        .heading = program.heading,
+        .setupTexts = {.headingSize = 460, .headingX = -30, .headingY = 0,
+                       .greetingSize = 180, .greetingX = 48, .greetingY = 67,
+                       .lineSize = 180,
+                       .startLine = {shell::kReadyLineText, 10, 380},
+                       .switchLine = {shell::kSwitchLineText, 10, 420},
+                       .blinksLine = {shell::kBlinksLineText, 100, 450}},
+        .instructions = tables ? kTableInstructions : kNumberLimitInstructions,
+        .instructionCount = static_cast<int>(tables ? std::size(kTableInstructions) : std::size(kNumberLimitInstructions)),
+        .controls = *program.controls,
+        .header = {.promptLabel = "Question = ", .promptTextX = 150,
+                   .answerLabel = "Answer = ", .answerLabelX = 500, .answerTextX = 640},
+        .promptDivisor = program.promptDivisor,
+        .answerDivisor = kAnswerDivisor,
+        .finished = {.firstLine = "Well done! You answered all the sums", .secondLine = "and you scored"},
+        .context = &program,
+        .setDefaults = SetPairsDefaults,
+        .createOptions = CreateOptions,
+        .optionCommand = OptionCommand,
+        .acceptStart = tables ? AcceptTableStart : nullptr,
+        .fillBoard = FillBoard,
+        .slotPlace = PairsSlotPlace,
+        .beforeFinished = ComputeScore,
+        .paintFinishedValues = PaintScore,
+    };
+}
+
+const shell::Game kTwinplusGame = PairsGame(kTwinplus);
+const shell::Game kTwinminusGame = PairsGame(kTwinminus);
+const shell::Game kTwintimesGame = PairsGame(kTwintimes);
+const shell::Game kTwinshareGame = PairsGame(kTwinshare);
+
 }  // namespace
 
 PairsState& Pairs() { return pairsState; }
 
-void SetPairsDefaults() {
+void SetPairsDefaults(const shell::Game&) {
     pairsState = PairsState{};
     SetPairCount(kMaxSums);
 }
 
-namespace {
-
-// The hooks that depend on the program, one instance per program.
-template <const PairsProgram& P>
-void CreateOptions(HWND mainWindow) {
-    CreatePairsOptions(P, mainWindow);
-}
-template <const PairsProgram& P>
-void OptionCommand(HWND, int id) {
-    PairsOptionCommand(P, id);
-}
-template <const PairsProgram& P>
-void FillBoard() {
-    FillPairsBoard(P);
-}
-
-template <const PairsProgram& P>
-shell::Game MakeGame() {
-    shell::Game game;
-    game.programName = P.name;
-    game.heading = P.heading;
-    game.setupTexts = shell::kPairsSetupTexts;
-    bool tables = P.firstOptions == FirstOptions::Tables;
-    game.instructions = tables ? kTableInstructions : kNumberLimitInstructions;
-    game.instructionCount = static_cast<int>(tables ? std::size(kTableInstructions)
-                                                    : std::size(kNumberLimitInstructions));
-    game.controls = *P.controls;
-    game.header = shell::kPairsHeader;
-    game.promptDivisor = P.promptDivisor;
-    game.answerDivisor = kAnswerDivisor;
-    game.finished = shell::kPairsFinished;
-    game.setDefaults = SetPairsDefaults;
-    game.createOptions = CreateOptions<P>;
-    game.optionCommand = OptionCommand<P>;
-    game.acceptStart = tables ? AcceptTableStart : nullptr;
-    game.fillBoard = FillBoard<P>;
-    game.slotPlace = PairsSlotPlace;
-    game.beforeFinished = ComputeScore;
-    game.paintFinishedValues = PaintScore;
-    return game;
-}
-
-template <const PairsProgram& P>
-int RunPairsProgram(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
-    static const shell::Game game = MakeGame<P>();
-    return shell::ShellWinMain(game, instance, previous, commandLine, showCommand);
-}
-
-}  // namespace
-
 }  // namespace pairs
 
 int TwinplusWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
-    return pairs::RunPairsProgram<pairs::kTwinplus>(instance, previous, commandLine, showCommand);
+    return shell::ShellWinMain(pairs::kTwinplusGame, instance, previous, commandLine, showCommand);
 }
 int TwinminusWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
-    return pairs::RunPairsProgram<pairs::kTwinminus>(instance, previous, commandLine, showCommand);
+    return shell::ShellWinMain(pairs::kTwinminusGame, instance, previous, commandLine, showCommand);
 }
 int TwintimesWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
-    return pairs::RunPairsProgram<pairs::kTwintimes>(instance, previous, commandLine, showCommand);
+    return shell::ShellWinMain(pairs::kTwintimesGame, instance, previous, commandLine, showCommand);
 }
 int TwinshareWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
-    return pairs::RunPairsProgram<pairs::kTwinshare>(instance, previous, commandLine, showCommand);
+    return shell::ShellWinMain(pairs::kTwinshareGame, instance, previous, commandLine, showCommand);
 }

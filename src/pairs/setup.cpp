@@ -1,7 +1,5 @@
 #include "pairs/setup.h"
 
-#include <cstdint>
-
 #include "pairs/layout.h"
 #include "shell/shell.h"
 
@@ -21,32 +19,27 @@ namespace {
 
 constexpr DWORD kGroupSeparatorStyle = WS_CHILD | WS_GROUP;  // 0x40020000
 
-HWND CreateButton(HWND parent, const char* label, DWORD style, int x, int y, int width, int height, int id) {
-    return CreateWindowExA(0, "button", label, style, x, y, width, height, parent,
-                           reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr, nullptr);
-}
-
 void Check(HWND button) { SendMessageA(button, BM_SETCHECK, 1, 0); }
 
 // A never-shown button whose WS_GROUP closes the radio group before it.
 void CreateGroupSeparator(HWND parent) {
-    CreateButton(parent, "", kGroupSeparatorStyle, 0, 0, 0, 0, kGroupSeparatorId);
+    shell::MakeButton(parent, "", kGroupSeparatorStyle, {0, 0, 0, 0}, kGroupSeparatorId);
 }
 
 void CreateNumberLimitRow(HWND parent, int firstId, int y, int checked) {
     HWND buttons[kLimitCount];
     for (int i = 0; i < kLimitCount; ++i) {
         const NumberLimit& limit = kNumberLimits[i];
-        buttons[i] = CreateButton(parent, limit.label, shell::kAutoRadioStyle, limit.x, y, kNumberLimitWidth,
-                                  kNumberLimitHeight, firstId + i);
+        buttons[i] = shell::MakeButton(parent, limit.label, shell::kAutoRadioStyle,
+                                       {limit.x, y, kNumberLimitWidth, kNumberLimitHeight}, firstId + i);
     }
     Check(buttons[checked]);
 }
 
 void CreateTableBoxes(HWND parent) {
     for (const TableBoxPlace& box : kTableBoxes) {
-        CreateButton(parent, box.label, shell::kGroupAutoCheckBoxStyle, box.x, box.y, kTableBoxWidth, kTableBoxHeight,
-                     box.table);
+        shell::MakeButton(parent, box.label, shell::kGroupAutoCheckBoxStyle,
+                          {box.x, box.y, kTableBoxWidth, kTableBoxHeight}, box.table);
     }
 }
 
@@ -54,8 +47,8 @@ void CreateCountRow(HWND parent, int firstCountId) {
     HWND buttons[3];
     for (int i = 0; i < 3; ++i) {
         const CountButton& count = kCountButtons[i];
-        buttons[i] = CreateButton(parent, count.label, shell::kAutoRadioStyle, count.x, kCountY, kCountWidth,
-                                  kCountHeight, firstCountId + i);
+        buttons[i] = shell::MakeButton(parent, count.label, shell::kAutoRadioStyle,
+                                       {count.x, kCountY, kCountWidth, kCountHeight}, firstCountId + i);
     }
     Check(buttons[kCountDefault]);
 }
@@ -99,7 +92,7 @@ void PairsOptionCommand(const PairsProgram& program, int id) {
     shell::PlayCue(shell::kCueClick);
 }
 
-bool AcceptTableStart() {
+bool AcceptTableStart(const shell::Game&) {
     if (!AnyTableChosen(Pairs().limits)) {
         shell::PlayCue(shell::kCueTable);
         return false;

@@ -68,6 +68,6 @@ void PairsOptionCommand(const PairsProgram& program, int id);
 
 // Command chain step 4: the times-table games refuse to start without a table,
 // with the table cue.
-bool AcceptTableStart();
+bool AcceptTableStart(const shell::Game& game);
 
 }  // namespace pairs

@@ -46,7 +46,7 @@ void PairFound() {
     ScanFromStart(Column::Prompts);
     if (b.Remaining() <= 0) {
         const Game& game = *Shell().game;
-        if (game.beforeFinished != nullptr) game.beforeFinished();
+        if (game.beforeFinished != nullptr) game.beforeFinished(game);
         ChangeScreen(Screen::Finished);
         PlayCue(b.clickCount == 2 * b.pairCount ? kCueYes : kCueSuccess1);
     }
@@ -88,7 +88,7 @@ void CreateBoardButtons(const Game& game) {
         for (int s = 0; s < b.pairCount; ++s) {
             const int i = ItemAt(c.column, s);
             MatchItem& item = b[c.column].items[i];
-            item.button = CreateBoardButton(Shell().mainWindow, item.text, c.firstId + i, game.slotPlace(c.column, s),
+            item.button = CreateBoardButton(Shell().mainWindow, item.text, c.firstId + i, game.slotPlace(game, c.column, s),
                                             b.buttonTextSize, c.divisor);
         }
     }

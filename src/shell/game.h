@@ -1,7 +1,8 @@
 // The one table by which a game plugs into the shell's frame.
 //
 // A program fills one `Game` with its constants and hook functions and hands it to
-// ShellWinMain. The frame calls the hooks at fixed points:
+// ShellWinMain. The frame calls the hooks at fixed points, each with the Game
+// itself, whose `context` holds what the game wants its hooks to know:
 //
 //   hook                       called from
 //   setDefaults                WM_CREATE, after the blink count, before the seed and the timer
@@ -11,15 +12,15 @@
 //   optionCommand              command chain, step 1 (every command; the game tests its own IDs)
 //   acceptStart                command chain, step 4 (false: refused, the game played its cue)
 //   fillBoard                  Board entered, once the Setup controls are closed: the board's
-//                              content (the MatchBoard's texts, keys, slotOrder, live flags)
+//                              content (FillMatchBoard, ShuffleSlots)
 //   slotPlace                  the MatchBoard's buttons, right after fillBoard: where each stands
-//   beforeFinished             AllFound, first of all (the pairs games' score)
+//   beforeFinished             the last pair found, before the Finished screen (the score)
 //   paintFinishedValues        Finished paint, between the two main lines, 240 font selected
 //
 // A hook left nullptr does nothing (acceptStart nullptr: the start is always accepted).
-// No virtual classes: data and plain function pointers only. The common per-program
-// constants (control places, text places, header labels, Finished texts) are in
-// shell/layouts.h.
+// No virtual classes: data and plain function pointers only. Each game writes its
+// own table, with its control places and texts, in its own folder; the texts and
+// places every program shares are in shell/layouts.h.
 #pragma once
 
 #include "platform/winapi.h"
@@ -58,9 +59,9 @@ constexpr DWORD kBoardButtonStyle = WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON;      
 struct CommonControls {
     int startId = 0;
     const char* startCaption = "OK";
-    Place start;
+    Place start{};
     int scanningId = 0;       // the ScanningBox "Scanning On??"
-    Place scanning;
+    Place scanning{};
     int firstBlinkId = 0;     // BlinkRadio "2"; "3", "4", "5" have the next three IDs
     int blinkX[4] = {0, 0, 0, 0};
     int blinkY = 0;
@@ -90,9 +91,9 @@ struct SetupTexts {
     int greetingX = 48;
     int greetingY = 70;
     int lineSize = 180;
-    TextSpot startLine;
-    TextSpot switchLine;      // "Switch access - click here to set scanning - "
-    TextSpot blinksLine;      // "Number of blinks?"
+    TextSpot startLine{};
+    TextSpot switchLine{};     // "Switch access - click here to set scanning - "
+    TextSpot blinksLine{};     // "Number of blinks?"
 };
 
 // The Board header's labels and their x positions (all at y 0).
@@ -128,10 +129,10 @@ struct Game {
 
     // ---- Setup screen ----
     const char* heading = "";      // drawn in magenta at the heading place
-    SetupTexts setupTexts;
+    SetupTexts setupTexts{};
     const TextSpot* instructions = nullptr;  // the game's black lines, drawn in this order
     int instructionCount = 0;
-    CommonControls controls;
+    CommonControls controls{};
 
     // ---- Board ----
     const BoardRules* board = &kMatchBoardRules;
@@ -140,24 +141,25 @@ struct Game {
     // The pointer comes back as the board finishes (else at each switch press on
     // the Finished screen).
     bool showsPointerAtFinish = false;
-    HeaderLabels header;
+    HeaderLabels header{};
     int promptDivisor = 96;        // ButtonFont divisor of the PromptButtons
     int answerDivisor = 96;        // ... and of the AnswerButtons
 
     // ---- Finished screen ----
-    FinishedTexts finished;
+    FinishedTexts finished{};
 
     // ---- Hooks (see the table at the top) ----
-    void (*setDefaults)() = nullptr;
-    void (*createOptions)(HWND mainWindow) = nullptr;
-    void (*createOptionsAfterStart)(HWND mainWindow) = nullptr;
-    void (*paintInstructions)(HDC hdc) = nullptr;
-    void (*optionCommand)(HWND mainWindow, int id) = nullptr;
-    bool (*acceptStart)() = nullptr;
-    void (*fillBoard)() = nullptr;
-    Place (*slotPlace)(Column column, int slot) = nullptr;
-    void (*beforeFinished)() = nullptr;
-    void (*paintFinishedValues)(HDC hdc) = nullptr;
+    const void* context = nullptr;  // the game's own constants, read by its hooks
+    void (*setDefaults)(const Game& game) = nullptr;
+    void (*createOptions)(const Game& game, HWND mainWindow) = nullptr;
+    void (*createOptionsAfterStart)(const Game& game, HWND mainWindow) = nullptr;
+    void (*paintInstructions)(const Game& game, HDC hdc) = nullptr;
+    void (*optionCommand)(const Game& game, HWND mainWindow, int id) = nullptr;
+    bool (*acceptStart)(const Game& game) = nullptr;
+    void (*fillBoard)(const Game& game) = nullptr;
+    Place (*slotPlace)(const Game& game, Column column, int slot) = nullptr;
+    void (*beforeFinished)(const Game& game) = nullptr;
+    void (*paintFinishedValues)(const Game& game, HDC hdc) = nullptr;
 };
 
 }  // namespace shell

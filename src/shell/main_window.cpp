@@ -28,22 +28,21 @@ const Game& CurrentGame() { return *shellState.game; }
 
 void EnterSetup(const Game& game, HWND window) {
     const CommonControls& c = game.controls;
-    if (game.createOptions != nullptr) game.createOptions(window);
+    if (game.createOptions != nullptr) game.createOptions(game, window);
     if (c.scanningBeforeStart) CreateScanningBox(window, c);
     CreateStartButton(window, c);
-    if (game.createOptionsAfterStart != nullptr) game.createOptionsAfterStart(window);
+    if (game.createOptionsAfterStart != nullptr) game.createOptionsAfterStart(game, window);
     if (!c.scanningBeforeStart) CreateScanningBox(window, c);
     CreateBlinkRadios(window, c);
 }
 
 void PaintSetup(const Game& game, HWND, HDC hdc) {
-    PaintSetupTexts(hdc, game.heading, game.setupTexts, game.instructions, game.instructionCount,
-                    game.paintInstructions);
+    PaintSetupTexts(hdc, game);
 }
 
 void EnterBoard(const Game& game, HWND) {
     if (game.seedsAtBoardStart) SeedFromLocalTime();
-    if (game.fillBoard != nullptr) game.fillBoard();
+    if (game.fillBoard != nullptr) game.fillBoard(game);
     game.board->makeButtons(game);
     StartScan(Scanning());
     ShowCursor(Scanning().scanningOn ? FALSE : TRUE);
@@ -57,7 +56,7 @@ void EnterFinished(const Game& game, HWND window) {
 }
 
 void PaintFinished(const Game& game, HWND, HDC hdc) {
-    PaintFinishedTexts(hdc, game.finished, game.paintFinishedValues);
+    PaintFinishedTexts(hdc, game);
 }
 
 struct ScreenRules {
@@ -84,7 +83,7 @@ void OnCreate(HWND window) {
     const Game& game = CurrentGame();
     shellState.mainWindow = window;
     Scanning().blinkCount = game.controls.defaultBlinkCount;
-    if (game.setDefaults != nullptr) game.setDefaults();
+    if (game.setDefaults != nullptr) game.setDefaults(game);
     if (!game.seedsAtBoardStart) SeedFromLocalTime();
     SetTimer(window, kScanTimerId, ScanStepMs(kScanTimerMs), nullptr);
     PlayCue(kCueSuccess2);
@@ -140,17 +139,17 @@ void OnCommand(HWND window, int id) {
     const Game& game = CurrentGame();
     const CommonControls& c = game.controls;
     // 1. The game's options.
-    if (game.optionCommand != nullptr) game.optionCommand(window, id);
+    if (game.optionCommand != nullptr) game.optionCommand(game, window, id);
     // 2. ScanningBox.
     if (id == c.scanningId) ScanningBoxCommand(window, c.firstBlinkId);
     // 3. A BlinkRadio.
     if (id >= c.firstBlinkId && id < c.firstBlinkId + 4) BlinkRadioCommand(window, c.firstBlinkId, id, PlainBlinkRadios(c));
     // 4. StartButton: the game may refuse (it plays its own cue).
-    if (id == c.startId && (game.acceptStart == nullptr || game.acceptStart())) StartBoard();
+    if (id == c.startId && (game.acceptStart == nullptr || game.acceptStart(game))) StartBoard();
     // 5. A board button.
     if (!Scanning().scanningOn) BoardCommand(game, id);
     // 6. ReturnButton.
-    if (id == c.returnId) EndProgram();
+    if (id == c.returnId) ReturnToChooser();
 }
 
 int RunMainWindow(const char* programName, HINSTANCE instance, int showCommand) {
@@ -237,6 +236,6 @@ void ChangeScreen(Screen next) {
     RulesOf(next).enter(CurrentGame(), window);
 }
 
-void EndProgram() { SendMessageA(shellState.mainWindow, WM_DESTROY, 0, 0); }
+void ReturnToChooser() { SendMessageA(shellState.mainWindow, WM_DESTROY, 0, 0); }
 
 }  // namespace shell

@@ -37,7 +37,9 @@ LRESULT ShellWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 // Finished screen its ReturnButton).
 void ChangeScreen(Screen next);
 
-// SendMessageA(Shell().mainWindow, WM_DESTROY, 0, 0).
-void EndProgram();
+// The ReturnButton's command: WM_DESTROY is sent to the main window, whose
+// procedure then ends the message loop (the program ends and the pupil is back in
+// the launcher). The window itself is not destroyed here.
+void ReturnToChooser();
 
 }  // namespace shell

@@ -52,12 +52,12 @@ void BlinkRadioCommand(HWND mainWindow, int firstBlinkId, int id, bool plainRadi
     SendMessageA(GetDlgItem(mainWindow, id), BM_SETCHECK, BST_CHECKED, 0);
 }
 
-void PaintSetupTexts(HDC hdc, const char* heading, const SetupTexts& t, const TextSpot* instructions,
-                     int instructionCount, void (*paintInstructions)(HDC)) {
+void PaintSetupTexts(HDC hdc, const Game& game) {
+    const SetupTexts& t = game.setupTexts;
     HFONT headingFont = TextFont(hdc, t.headingSize);
     HGDIOBJ previous = SelectObject(hdc, headingFont);
     SetTextColor(hdc, kMagenta);
-    DrawTextAt(hdc, t.headingX, t.headingY, heading);
+    DrawTextAt(hdc, t.headingX, t.headingY, game.heading);
 
     HFONT greetingFont = TextFont(hdc, t.greetingSize);
     SelectObject(hdc, greetingFont);
@@ -67,8 +67,8 @@ void PaintSetupTexts(HDC hdc, const char* heading, const SetupTexts& t, const Te
     HFONT lineFont = TextFont(hdc, t.lineSize);
     SelectObject(hdc, lineFont);
     SetTextColor(hdc, kBlack);
-    for (int i = 0; i < instructionCount; ++i) DrawSpot(hdc, instructions[i]);
-    if (paintInstructions != nullptr) paintInstructions(hdc);
+    for (int i = 0; i < game.instructionCount; ++i) DrawSpot(hdc, game.instructions[i]);
+    if (game.paintInstructions != nullptr) game.paintInstructions(game, hdc);
     DrawSpot(hdc, t.startLine);
     DrawSpot(hdc, t.switchLine);
     DrawSpot(hdc, t.blinksLine);
@@ -79,12 +79,13 @@ void PaintSetupTexts(HDC hdc, const char* heading, const SetupTexts& t, const Te
     DeleteObject(lineFont);
 }
 
-void PaintFinishedTexts(HDC hdc, const FinishedTexts& texts, void (*paintValues)(HDC)) {
+void PaintFinishedTexts(HDC hdc, const Game& game) {
+    const FinishedTexts& texts = game.finished;
     HFONT mainFont = TextFont(hdc, kFinishedMainSize);
     HGDIOBJ previous = SelectObject(hdc, mainFont);
     SetTextColor(hdc, kBlack);
     DrawTextAt(hdc, kFinishedFirstSpot.x, kFinishedFirstSpot.y, texts.firstLine);
-    if (paintValues != nullptr) paintValues(hdc);
+    if (game.paintFinishedValues != nullptr) game.paintFinishedValues(game, hdc);
     DrawTextAt(hdc, kFinishedSecondSpot.x, kFinishedSecondSpot.y, texts.secondLine);
 
     HFONT smallFont = TextFont(hdc, kFinishedSmallSize);

@@ -28,12 +28,11 @@ void BlinkRadioCommand(HWND mainWindow, int firstBlinkId, int id, bool plainRadi
 // Heading (magenta), greeting (blue), the instruction lines and hook (black line
 // font), then the start, switch-access and "Number of blinks?" lines. Every font it
 // makes is deleted before it returns and the DC's font is put back.
-void PaintSetupTexts(HDC hdc, const char* heading, const SetupTexts& t, const TextSpot* instructions,
-                     int instructionCount, void (*paintInstructions)(HDC));
+void PaintSetupTexts(HDC hdc, const Game& game);
 
 // ---- Finished texts ----------------------------------------------------------------
 // The two main lines (240, black) with the values hook between them, then the
 // feedback and notice lines (120). Fonts made here are deleted before it returns.
-void PaintFinishedTexts(HDC hdc, const FinishedTexts& texts, void (*paintValues)(HDC));
+void PaintFinishedTexts(HDC hdc, const Game& game);
 
 }  // namespace shell

@@ -72,7 +72,7 @@ TEST(BondBoardTest, EveryTargetGivesItsTableBoard) {
         SCOPED_TRACE("target " + std::to_string(c.target));
         shell::SeedRandom(12345u + static_cast<unsigned>(c.target));
         BondBoard board;
-        bonds::FillBoard(board, c.target, ClassicBelow);
+        bonds::DealNumbers(board, c.target, ClassicBelow);
 
         EXPECT_EQ(board.numberCount, c.numberCount);
         EXPECT_EQ(board.Remaining(), c.numberCount);
@@ -136,7 +136,7 @@ TEST(BondBoardTest, UnmixedOrderIsRunThenExtrasThenOnes) {
     for (const OrderCase& c : cases) {
         SCOPED_TRACE("target " + std::to_string(c.target));
         BondBoard board;
-        bonds::FillBoard(board, c.target, AlwaysZero);
+        bonds::DealNumbers(board, c.target, AlwaysZero);
         for (std::size_t k = 0; k < c.head.size(); ++k) EXPECT_EQ(board.values[k], c.head[k]) << "position " << k;
         for (std::size_t k = 0; k < c.tail.size(); ++k) {
             EXPECT_EQ(board.values[c.tailStart + static_cast<int>(k)], c.tail[k]) << "position " << c.tailStart + k;
@@ -149,13 +149,13 @@ TEST(BondBoardTest, MixIsExactlyOneHundredSwapsOverTheWholeBoard) {
     shell::SeedRandom(7);
     gRanges.clear();
     BondBoard mixed;
-    bonds::FillBoard(mixed, 9, RecordRange);
+    bonds::DealNumbers(mixed, 9, RecordRange);
     ASSERT_EQ(gRanges.size(), 200u) << "two draws per swap";
     for (int range : gRanges) EXPECT_EQ(range, 73);
 
     // The same draws applied to the unmixed board give the same result.
     BondBoard ordered;
-    bonds::FillBoard(ordered, 9, AlwaysZero);
+    bonds::DealNumbers(ordered, 9, AlwaysZero);
     shell::SeedRandom(7);
     for (int swap = 0; swap < 100; ++swap) {
         const int a = ClassicBelow(73);
@@ -167,7 +167,7 @@ TEST(BondBoardTest, MixIsExactlyOneHundredSwapsOverTheWholeBoard) {
     // Another seed mixes differently.
     shell::SeedRandom(8);
     BondBoard other;
-    bonds::FillBoard(other, 9, ClassicBelow);
+    bonds::DealNumbers(other, 9, ClassicBelow);
     EXPECT_FALSE(std::equal(std::begin(other.values), std::end(other.values), std::begin(mixed.values)));
 }
 

@@ -41,24 +41,24 @@ inline shell::Place TestSlotPlace(shell::Column column, int slot) {
 namespace detail {
 inline void Record(const char* hook, int id = 0) { hookCalls.push_back({hook, id, shell::Shell().screen}); }
 
-inline void SetDefaults() {
+inline void SetDefaults(const shell::Game&) {
     Record("setDefaults");
     shell::Matching().pairCount = config.pairCount;
     shell::Matching().buttonTextSize = 17;
 }
 
-inline void OptionCommand(HWND, int id) {
+inline void OptionCommand(const shell::Game&, HWND, int id) {
     Record("optionCommand", id);
     if (id == kOptionId) shell::PlayCue(shell::kCueClick);
 }
 
-inline bool AcceptStart() {
+inline bool AcceptStart(const shell::Game&) {
     Record("acceptStart");
     if (!config.acceptStart) shell::PlayCue(shell::kCueTable);
     return config.acceptStart;
 }
 
-inline void FillBoard() {
+inline void FillBoard(const shell::Game&) {
     Record("fillBoard");
     std::vector<std::string> texts;
     for (int p = 0; p < config.pairCount; ++p) {
@@ -77,32 +77,43 @@ inline void FillBoard() {
     }
 }
 
-inline void BeforeFinished() { Record("beforeFinished"); }
+inline void BeforeFinished(const shell::Game&) { Record("beforeFinished"); }
 
-inline void PaintValues(HDC hdc) { shell::DrawTextAt(hdc, 250, 200, "VALUE"); }
+inline void PaintValues(const shell::Game&, HDC hdc) { shell::DrawTextAt(hdc, 250, 200, "VALUE"); }
 
-inline shell::Game MakeGame() {
-    shell::Game g;
-    g.programName = "Shelltest";
-    g.heading = "Test heading";
-    g.setupTexts = shell::kPairsSetupTexts;
-    g.controls = shell::kAddSubtractControls;
-    g.header = shell::kPairsHeader;
-    g.promptDivisor = 95;
-    g.answerDivisor = 72;
-    g.finished = shell::kPairsFinished;
-    g.setDefaults = SetDefaults;
-    g.optionCommand = OptionCommand;
-    g.acceptStart = AcceptStart;
-    g.fillBoard = FillBoard;
-    g.slotPlace = TestSlotPlace;
-    g.beforeFinished = BeforeFinished;
-    g.paintFinishedValues = PaintValues;
-    return g;
-}
+inline shell::Place SlotPlace(const shell::Game&, shell::Column column, int slot) { return TestSlotPlace(column, slot); }
 }  // namespace detail
 
-inline const shell::Game kTestGame = detail::MakeGame();
+// The pairs games' places and texts, the test game's own hooks.
+inline const shell::Game kTestGame{
+    .programName = "Shelltest",
+    .heading = "Test heading",
+    .setupTexts = {.headingSize = 460, .headingX = -30, .headingY = 0,
+                   .greetingSize = 180, .greetingX = 48, .greetingY = 67,
+                   .lineSize = 180,
+                   .startLine = {shell::kReadyLineText, 10, 380},
+                   .switchLine = {shell::kSwitchLineText, 10, 420},
+                   .blinksLine = {shell::kBlinksLineText, 100, 450}},
+    .controls = {.startId = 17, .startCaption = "OK", .start = {370, 380, 100, 30},
+                 .scanningId = 18, .scanning = {440, 420, 120, 30},
+                 .firstBlinkId = 19, .blinkX = {300, 350, 400, 450}, .blinkY = 455, .blinkWidth = 30, .blinkHeight = 30,
+                 .firstBlinkStyle = shell::kAutoRadioStyle, .blinkStyle = shell::kAutoRadioStyle,
+                 .defaultBlinkCount = 4,
+                 .returnId = 23, .returnPlace = {200, 300, 210, 90}},
+    .header = {.promptLabel = "Question = ", .promptTextX = 150,
+               .answerLabel = "Answer = ", .answerLabelX = 500, .answerTextX = 640},
+    .promptDivisor = 95,
+    .answerDivisor = 72,
+    .finished = {.firstLine = "Well done! You answered all the sums", .secondLine = "and you scored"},
+    .setDefaults = detail::SetDefaults,
+    .optionCommand = detail::OptionCommand,
+    .acceptStart = detail::AcceptStart,
+    .fillBoard = detail::FillBoard,
+    .slotPlace = detail::SlotPlace,
+    .beforeFinished = detail::BeforeFinished,
+    .paintFinishedValues = detail::PaintValues,
+};
+
 
 // Starts the test game with the current config.
 inline int TestWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
