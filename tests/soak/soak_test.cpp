@@ -1,8 +1,10 @@
 // Random play: every program driven by seeded random input (clicks anywhere and on
 // controls, presses dragged off, keys, held keys, clock jumps, window resizes),
-// with what must always hold checked after every single action. A failure names
-// the program, the seed of its run and the actions that led there, so that
-// GAMES_SOAK_SEED=<seed> replays it.
+// with what must always hold checked after every single action: at most one board
+// button hidden, the board's count of buttons remaining equal to those standing,
+// RETURN TO CHOOSER exactly when the board is done, GDI objects bounded, exit code
+// 0. A failure names the program, the seed of its run and the actions that led
+// there, so that GAMES_SOAK_SEED=<seed> replays it.
 //
 // GAMES_SOAK_ACTIONS sets the actions per program (10000 unless set), shared among
 // four shards; runs of a few hundred actions each start the program afresh and end
@@ -26,6 +28,7 @@
 #include "capitals/fiftystar.h"
 #include "demo/demo.h"
 #include "pairs/pairs.h"
+#include "shell/board.h"
 #include "shell/random.h"
 #include "support/harness.h"
 
@@ -34,19 +37,23 @@ namespace {
 struct SoakProgram {
     const char* name;
     harness::WinMainFunction winMain;
-    bool matching;  // a two-column board: prompts 200.., answers 300..
+    bool matching;      // a two-column board: prompts 200.., answers 300..
+    int (*remaining)(); // the board's own count of its buttons standing (nullptr: no board)
 };
+
+int MatchRemaining() { return shell::Matching().Remaining(); }
+int NumbersRemaining() { return bonds::Sumtales().board.Remaining(); }
 void PrintTo(const SoakProgram& p, std::ostream* out) { *out << p.name; }
 
 const SoakProgram kPrograms[] = {
-    {"demo", demo::DemoWinMain, false},
-    {"Twinplus", TwinplusWinMain, true},
-    {"Twinminus", TwinminusWinMain, true},
-    {"Twintimes", TwintimesWinMain, true},
-    {"Twinshare", TwinshareWinMain, true},
-    {"Sumtales", bonds::SumtalesWinMain, false},
-    {"Dazedizu", capitals::DazedizuWinMain, true},
-    {"Fiftystar", capitals::FiftystarWinMain, true},
+    {"demo", demo::DemoWinMain, false, nullptr},
+    {"Twinplus", TwinplusWinMain, true, MatchRemaining},
+    {"Twinminus", TwinminusWinMain, true, MatchRemaining},
+    {"Twintimes", TwintimesWinMain, true, MatchRemaining},
+    {"Twinshare", TwinshareWinMain, true, MatchRemaining},
+    {"Sumtales", bonds::SumtalesWinMain, false, NumbersRemaining},
+    {"Dazedizu", capitals::DazedizuWinMain, true, MatchRemaining},
+    {"Fiftystar", capitals::FiftystarWinMain, true, MatchRemaining},
 };
 
 constexpr int kFirstBoardId = 200;  // every board button: prompts, answers, numbers
@@ -182,6 +189,10 @@ private:
         peakBoard_ = std::max(peakBoard_, board);
         if (Of().matching && prompts != answers) {
             return Fail(std::to_string(prompts) + " prompts but " + std::to_string(answers) + " answers standing");
+        }
+        if (Of().remaining != nullptr && Of().remaining() != board) {
+            return Fail("the board counts " + std::to_string(Of().remaining()) + " buttons remaining, " +
+                        std::to_string(board) + " stand");
         }
         if (returns > 1) return Fail(std::to_string(returns) + " RETURN TO CHOOSER buttons");
         const bool finished = peakBoard_ > 0 && board == 0;
