@@ -176,7 +176,13 @@ void SwitchPress(HWND window, bool mouse, LPARAM lParam) {
 
 // A game is started with the preferences; the Chooser leaves the screen until it ends.
 void Play(HWND window, int game) {
-    const std::vector<std::string> environment = GameEnvironment(environ, HandoverOf(state.settings));
+    std::vector<char*> inherited;
+    if (state.options.environment) {
+        for (const std::string& entry : *state.options.environment) inherited.push_back(const_cast<char*>(entry.c_str()));
+        inherited.push_back(nullptr);
+    }
+    const std::vector<std::string> environment =
+        GameEnvironment(state.options.environment ? inherited.data() : environ, HandoverOf(state.settings));
     const Started started = StartGame(state.options.gamesFolder, kGames[game].program, environment);
     if (started.pid < 0) {
         Tell(started.error);
@@ -317,6 +323,8 @@ bool PrepareRun(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return false;
     }
+    options.environment.emplace();
+    for (char** entry = environ; *entry != nullptr; ++entry) options.environment->emplace_back(*entry);
     options.paths = PathsFromEnvironment([](const char* name) -> const char* { return std::getenv(name); });
     options.gamesFolder = OwnFolder();
     LoadResult loaded = LoadSettings(options.paths);

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "chooser/settings.h"
 #include "platform/winapi.h"
@@ -17,6 +18,10 @@ struct Options {
     std::string gamesFolder;      // where the games' executables are: the Chooser's own folder
     std::string play;             // a game to start at once (--play NAME); empty: none
     std::optional<LoadResult> loaded;  // the settings already read (and told); else read at start
+    // The environment the Chooser was started with, which each game gets (with the
+    // preferences): not what the window system later sets for the Chooser's own
+    // window. Unset: the environment as it is when a game starts.
+    std::optional<std::vector<std::string>> environment;
 };
 
 // What the next ChooserWinMain runs with.

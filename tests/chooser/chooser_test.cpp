@@ -117,6 +117,24 @@ TEST_F(ChooserTest, AClickStartsTheGameWithThePreferencesAndTheChooserIsBackWhen
     EXPECT_TRUE(p->Child(chooser::kFirstGameId + 6)) << "the games screen again";
 }
 
+// The window system names the Chooser's own window through its environment
+// (SDL_VIDEO_X11_WMCLASS); a game must not inherit that, but what the Chooser was
+// started with.
+TEST_F(ChooserTest, AGameGetsTheEnvironmentTheChooserWasStartedWith) {
+    AddGame("Twinshare");
+    options_.environment = std::vector<std::string>{"CLASSROOM=7B", "GAMES_BLINKS=5"};
+    setenv("SDL_VIDEO_X11_WMCLASS", "org.example.ClassroomGames.classroom-games", 1);
+    auto p = Start();
+    p->Click(chooser::kFirstGameId + 5);
+    const std::string environment = EnvironmentOf("Twinshare");
+    unsetenv("SDL_VIDEO_X11_WMCLASS");
+    EXPECT_NE(environment.find("CLASSROOM=7B\n"), std::string::npos) << environment;
+    EXPECT_EQ(environment.find("SDL_VIDEO_X11_WMCLASS"), std::string::npos) << environment;
+    EXPECT_EQ(environment.find("GAMES_BLINKS"), std::string::npos) << "no switch preference, no blink count";
+    EndGame("Twinshare");
+    EXPECT_TRUE(WaitUntilShown(*p));
+}
+
 // For a switch user the game buttons blink in turn, as a board's do; any key, or
 // a press anywhere (on another game's button too), starts the game that blinked
 // last; the Settings button stays the teacher's.

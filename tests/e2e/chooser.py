@@ -9,6 +9,7 @@ import time
 from session import Failure, ProgramRun
 
 CAPTION = "Classroom Games"
+APP_ID = "org.example.ClassroomGames"
 CLIENT_SIZE = (742, 493)
 # Where the Chooser's game buttons stand (src/chooser/chooser.cpp): four on the
 # first row, three centred on the second, 170 x 150 with 12 between.
@@ -73,6 +74,10 @@ class ChooserChecks:
                 if pid:
                     self.games.append(pid)
                     self.ctx.processes.started_pid(pid, game)
+                wm_class = d.window_class(window)
+                if wm_class != f"{APP_ID}.{game}":
+                    raise Failure(f"{game}'s window has the class {wm_class}, not {APP_ID}.{game} (its menu "
+                                  f"entry's StartupWMClass)")
                 if d.viewable_window_named(CAPTION) is not None:
                     raise Failure(f"the Chooser's window is still on the screen while {game} runs "
                                   f"({run.name})")

@@ -190,33 +190,40 @@ class Display:
         self.x.XFree(name)
         return value
 
+    def _property(self, window, name, length):
+        """The window's property `name`: (its items, their count), items as C longs for
+        32-bit formats and bytes for 8-bit ones; ([], 0) when it has none."""
+        actual_type, actual_format = ctypes.c_ulong(), ctypes.c_int()
+        count, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        prop = self.x.XInternAtom(self.d, name, 0)
+        if self.x.XGetWindowProperty(self.d, window, prop, 0, length, 0, _ANY_PROPERTY_TYPE, ctypes.byref(actual_type),
+                                     ctypes.byref(actual_format), ctypes.byref(count), ctypes.byref(after),
+                                     ctypes.byref(data)) != 0 or not data.value:
+            return [], 0
+        if actual_format.value == 8:
+            items = list(ctypes.string_at(data.value, count.value))
+        else:
+            longs = ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))
+            items = [longs[k] for k in range(count.value)]
+        self.x.XFree(data)
+        return items, count.value
+
     def window_states(self, window):
         """The names of the window's _NET_WM_STATE atoms (what it asked a window
         manager for before it was mapped: maximised, full screen)."""
-        actual_type, actual_format = ctypes.c_ulong(), ctypes.c_int()
-        count, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
-        prop = self.x.XInternAtom(self.d, b"_NET_WM_STATE", 0)
-        if self.x.XGetWindowProperty(self.d, window, prop, 0, 64, 0, _ANY_PROPERTY_TYPE, ctypes.byref(actual_type),
-                                     ctypes.byref(actual_format), ctypes.byref(count), ctypes.byref(after),
-                                     ctypes.byref(data)) != 0 or not data.value:
-            return set()
-        atoms = ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))
-        names = {self.atom_name(atoms[k]) for k in range(count.value)}
-        self.x.XFree(data)
-        return names
+        atoms, _ = self._property(window, b"_NET_WM_STATE", 64)
+        return {self.atom_name(atom) for atom in atoms}
+
+    def window_class(self, window):
+        """The class of the window's WM_CLASS (what docks match to a menu entry), or None."""
+        raw, _ = self._property(window, b"WM_CLASS", 256)
+        parts = bytes(raw).split(b"\0")
+        return parts[1].decode() if len(parts) > 1 else None
 
     def window_pid(self, window):
         """The process that made the window (its _NET_WM_PID), or None."""
-        actual_type, actual_format = ctypes.c_ulong(), ctypes.c_int()
-        count, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
-        prop = self.x.XInternAtom(self.d, b"_NET_WM_PID", 0)
-        if self.x.XGetWindowProperty(self.d, window, prop, 0, 1, 0, _ANY_PROPERTY_TYPE, ctypes.byref(actual_type),
-                                     ctypes.byref(actual_format), ctypes.byref(count), ctypes.byref(after),
-                                     ctypes.byref(data)) != 0 or not data.value:
-            return None
-        pid = ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[0] if count.value else None
-        self.x.XFree(data)
-        return pid
+        pids, count = self._property(window, b"_NET_WM_PID", 1)
+        return pids[0] if count else None
 
     def watch_root(self):
         """From now on, the client messages sent to the root window (a mapped
