@@ -49,12 +49,15 @@ endfunction()
 
 # ---- Programs -----------------------------------------------------------------------
 # games_program(NAME LIBRARY target [MENU "generic name|comment|sub-category|keywords"]
-#               [ICON file.svg])
+#               [ICON file.svg] [TITLE "menu name"] [LAUNCHER program])
 # Makes the executable NAME from programs/NAME.cpp on the real window system, with the
 # cues beside it in the build tree, and lists it in the generated program list that
 # ./run, the real-window suite and the installation check read. A program with a MENU
 # is installed: its executable, a desktop entry (keywords comma-separated) and its icon
 # (by default data/icons/<app id>.NAME.svg); data/ adds it to the suite's metainfo.
+# The entry is named TITLE (by default NAME) and listed under Education (and its
+# sub-category, if any); with a LAUNCHER it starts the program through it
+# ("LAUNCHER --play NAME"), so that the launcher's preferences apply.
 set(GAMES_APP_ID org.example.ClassroomGames)
 set(GAMES_PROGRAM_LIST ${CMAKE_BINARY_DIR}/programs.list)
 set_property(GLOBAL PROPERTY GAMES_PROGRAMS "")
@@ -62,7 +65,7 @@ set_property(GLOBAL PROPERTY GAMES_INSTALLED_PROGRAMS "")
 set_property(GLOBAL PROPERTY GAMES_INSTALLED_ICONS "")
 
 function(games_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "LIBRARY;MENU;ICON" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "LIBRARY;MENU;ICON;TITLE;LAUNCHER" "")
   if(NOT arg_LIBRARY)
     message(FATAL_ERROR "games_program(${name}): LIBRARY is missing")
   endif()
@@ -86,6 +89,18 @@ function(games_program name)
   list(GET fields 2 GAMES_SUBCATEGORY)
   list(GET fields 3 keywords)
   string(REPLACE "," ";" GAMES_KEYWORDS "${keywords}")
+  set(GAMES_TITLE ${name})
+  if(arg_TITLE)
+    set(GAMES_TITLE ${arg_TITLE})
+  endif()
+  set(GAMES_EXEC ${name})
+  if(arg_LAUNCHER)
+    set(GAMES_EXEC "${arg_LAUNCHER} --play ${name}")
+  endif()
+  set(GAMES_CATEGORIES "Education;")
+  if(GAMES_SUBCATEGORY)
+    string(APPEND GAMES_CATEGORIES "${GAMES_SUBCATEGORY};")
+  endif()
   set(GAMES_ICON ${GAMES_APP_ID}.${name})
   if(NOT arg_ICON)
     set(arg_ICON ${PROJECT_SOURCE_DIR}/data/icons/${GAMES_ICON}.svg)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bonds/sumtales.h"
+#include "chooser/chooser.h"
 #include "capitals/dazedizu.h"
 #include "capitals/fiftystar.h"
 #include "pairs/pairs.h"
@@ -44,6 +45,17 @@ bool Save(const harness::Program& program, const std::string& path) {
     return true;
 }
 
+// The Chooser: its games screen and its settings screen, with the built-in defaults.
+constexpr const char* kChooser = "classroom-games";
+
+bool DrawChooser(const std::string& folder) {
+    chooser::SetOptions(chooser::Options{});
+    harness::Program program(chooser::ChooserWinMain);
+    bool ok = Save(program, folder + "/" + kChooser + ".png");
+    program.ClickCaption("Settings...");
+    return Save(program, folder + "/" + kChooser + "-settings.png") && ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,8 +67,13 @@ int main(int argc, char** argv) {
     // The programs named (tools/make-readme-pictures names the installed ones of the
     // build's program list), or all of them.
     std::vector<const Picture*> chosen;
+    bool chooser = argc == 2;
     for (int i = 2; i < argc; ++i) {
         const std::string name = argv[i];
+        if (name == kChooser) {
+            chooser = true;
+            continue;
+        }
         auto found = std::find_if(std::begin(kPictures), std::end(kPictures),
                                   [&](const Picture& picture) { return name == picture.name; });
         if (found == std::end(kPictures)) {
@@ -68,7 +85,7 @@ int main(int argc, char** argv) {
     if (argc == 2) {
         for (const Picture& picture : kPictures) chosen.push_back(&picture);
     }
-    bool ok = true;
+    bool ok = !chooser || DrawChooser(folder);
     for (const Picture* picture : chosen) {
         harness::Options options;
         options.beforeStart = [] { shell::ForceNextSeed(2026); };

@@ -83,17 +83,18 @@ png_size() {
 # Starts PROGRAM... from FOLDER under Xvfb and writes what the window manager sees
 # of its window into OUT-wm_class and OUT-icon (xprop). Fails when no window appears.
 window_facts() {
-    local folder="$1" out="$2"
-    shift 2
+    local folder="$1" out="$2" title="$3"
+    shift 3
     rm -f "$out-wm_class" "$out-icon"
     (
         cd "$folder"
         HOME="$folder" SDL_AUDIODRIVER=dummy timeout -s TERM 20 xvfb-run -a -s "-screen 0 1024x768x24" \
             bash -c '
-                out="$1"; shift
+                out="$1" title="$2"; shift 2
                 "$@" & pid=$!
                 for _ in $(seq 100); do
-                    window="$(xdotool search --pid "$pid" 2>/dev/null | head -n 1)"
+                    # The window titled as the game: the Chooser (--play) starts it as a process of its own.
+                    window="$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)"
                     [[ -n "$window" ]] && break
                     sleep 0.1
                 done
@@ -101,7 +102,7 @@ window_facts() {
                     xprop -id "$window" -notype WM_CLASS >"$out-wm_class"
                     xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON >"$out-icon"
                 fi
-                kill "$pid"; wait "$pid" || true' window_facts "$out" "$@" >"$work/window.log" 2>&1 || true
+                kill "$pid"; wait "$pid" || true' window_facts "$out" "$title" "$@" >"$work/window.log" 2>&1 || true
     )
     [[ -s "$out-wm_class" ]] || fail "$* showed no window (see $work/window.log)"
 }
@@ -111,7 +112,7 @@ window_facts() {
 check_window_identity() {
     local folder="$1" icons="$2" program="$3"
     shift 3
-    window_facts "$folder" "$work/window" "$@"
+    window_facts "$folder" "$work/window" "$program" "$@"
     local class="$app_id.$program"
     grep -qF "WM_CLASS = \"$class\", \"$class\"" "$work/window-wm_class" ||
         fail "$*: the window's class is $(cat "$work/window-wm_class"), not $class"
@@ -171,15 +172,21 @@ say "validating the desktop entries"
 value() { sed -n "s/^$1=//p" "$entry"; }  # a key of the entry being checked
 for program in "${programs[@]}"; do
     entry="$stage/usr/share/applications/$app_id.$program.desktop"
-    # Hints are allowed: Education and Game are both main categories on purpose.
+    # Hints are allowed (KidsGame could be extended with Game, which would list it twice).
     if ! report="$(desktop-file-validate "$entry" 2>&1)" || grep -qE '(error|warning):' <<<"$report"; then
         fail "desktop-file-validate $entry: $report"
     fi
-    [[ "$(value Name)" == "$program" ]] || fail "$entry: Name is '$(value Name)', not $program"
-    [[ "$(value Exec)" == "$program" ]] || fail "$entry: Exec is '$(value Exec)', not $program"
+    # The Chooser's entry is the suite's; each game's starts it through the Chooser.
+    if [[ "$program" == classroom-games ]]; then
+        name="Classroom Games" exec="classroom-games"
+    else
+        name="$program" exec="classroom-games --play $program"
+    fi
+    [[ "$(value Name)" == "$name" ]] || fail "$entry: Name is '$(value Name)', not $name"
+    [[ "$(value Exec)" == "$exec" ]] || fail "$entry: Exec is '$(value Exec)', not $exec"
     [[ "$(value Terminal)" == false ]] || fail "$entry: Terminal is not false"
-    [[ ";$(value Categories)" == *";Education;"* && ";$(value Categories)" == *";Game;"* ]] ||
-        fail "$entry: Categories '$(value Categories)' lacks Education or Game"
+    [[ ";$(value Categories)" == *";Education;"* && ";$(value Categories)" != *";Game;"* ]] ||
+        fail "$entry: Categories '$(value Categories)' is not under Education only"
     [[ -n "$(value Comment)" ]] || fail "$entry: no Comment"
     [[ -f "$stage/usr/share/icons/hicolor/scalable/apps/$(value Icon).svg" ]] ||
         fail "$entry: no icon file for Icon=$(value Icon)"
@@ -281,12 +288,12 @@ else
     }
     if [[ "$installed_ok" == true ]]; then
         # As the menu starts it: the entry's Exec through PATH, from the home folder.
-        exec_line="$(sed -n 's/^Exec=//p' "/usr/share/applications/$app_id.Dazedizu.desktop")"
-        heard="$(PATH=/usr/bin:/bin sound_at_start "$elsewhere" "$exec_line")"
+        read -ra exec_line <<<"$(sed -n 's/^Exec=//p' "/usr/share/applications/$app_id.Dazedizu.desktop")"
+        heard="$(PATH=/usr/bin:/bin sound_at_start "$elsewhere" "${exec_line[@]}")"
         ((heard >= 500)) || { installed_ok=false; problem="the installed Dazedizu played ${heard} ms at start"; }
         say "the installed Dazedizu, started as its menu entry says, played ${heard} ms at start"
         if ! identity="$(PATH=/usr/bin:/bin check_window_identity "$elsewhere" /usr/share/icons/hicolor Dazedizu \
-            "$exec_line" 2>&1)"; then
+            "${exec_line[@]}" 2>&1)"; then
             installed_ok=false
             problem="$identity"
         else
