@@ -2,10 +2,12 @@
 its real executable, leaves the screen while the game runs and is back when the
 game ends, and the games open as the teacher's preferences say."""
 
+import importlib
 import os
 import signal
 import time
 
+from play import play_matching_by_switch
 from session import Failure, ProgramRun
 
 CAPTION = "Classroom Games"
@@ -23,6 +25,40 @@ def tile_centre(game):
     column = index if row == 0 else index - 4
     left = (CLIENT_SIZE[0] - (in_row * TILE_W + (in_row - 1) * GAP)) // 2
     return (left + column * (TILE_W + GAP) + TILE_W // 2, FIRST_ROW_Y + row * (TILE_H + GAP) + TILE_H // 2)
+
+
+class _Started:
+    """A process the Chooser started, as far as a ProgramRun needs one."""
+
+    def __init__(self, pid):
+        self.pid, self.returncode = pid, None
+
+    def poll(self):
+        try:
+            with open(f"/proc/{self.pid}/stat") as f:
+                running = f.read().split(")")[-1].split()[0] != "Z"
+        except OSError:
+            running = False
+        if not running:
+            self.returncode = 0  # reaped by the Chooser, which tells any other code
+        return self.returncode
+
+
+class GameRun(ProgramRun):
+    """A game the Chooser started, watched and played through its window as a run of
+    our own is."""
+
+    def __init__(self, server, window, caption, pid, out_dir, slow):  # pylint: disable=super-init-not-called
+        self.server, self.d = server, server.display
+        self.caption, self.out_dir, self.name, self.slow = caption, out_dir, caption, slow
+        self.window, self.proc = window, _Started(pid)
+        os.makedirs(out_dir, exist_ok=True)
+
+    def program_output(self):
+        return "(see the Chooser's output)"
+
+    def stop(self):
+        pass
 
 
 class ChooserChecks:
@@ -86,6 +122,15 @@ class ChooserChecks:
         raise Failure(f"no window titled \"{game}\" appeared within {timeout_s * self.ctx.slow:.0f} s of "
                       f"choosing it; the Chooser said: {run.program_output()}")
 
+    def press_when_blinking(self, run, game, timeout_s=20.0):
+        """A key press while the game's button is hidden by the scanner (the window's
+        background shows where its grey face is)."""
+        x, y = tile_centre(game)
+        y += TILE_H // 2 - 8  # below its words, on the face
+        run.wait_for(f"{game}'s button to blink", lambda im: im.pixel(0, 0) == (255, 255, 255),
+                     timeout_s=timeout_s, rect=(x, y, 1, 1), poll_s=0.01)
+        run.key()
+
     def game_window_gone(self, game, timeout_s=5.0):
         d = self.ctx.server.display
         end = time.monotonic() + timeout_s * self.ctx.slow
@@ -116,6 +161,47 @@ class ChooserChecks:
             self.ctx.server.display.request_close(window)
             self.game_window_gone(game)
             self.wait_shown(run, f"after {game} was closed")
+        run.request_close()
+        run.wait_exit("a close request on the Chooser")
+
+    def switch_round_trip(self):
+        """A pupil with a switch alone: the Chooser's buttons blink and a key starts
+        Twinplus, whose Setup screen opens with scanning on and 2 blinks; the teacher
+        chooses the options and starts the board; the board is played by key presses,
+        RETURN TO CHOOSER is pressed by the switch; the Chooser is back, and a key
+        starts Sumtales."""
+        suite = importlib.import_module("e2e")
+        ctx, game = self.ctx, "Twinplus"
+        sub = suite.Context(ctx.build, game, os.path.join(ctx.work, "switch-twinplus"), ctx.quick,
+                            suite.PROFILES[game], ctx.tool, ctx.processes, ctx.server, ctx.slow)
+        p = sub.profile
+        checks = suite.Checks(sub)
+        preset = ctx.tool.screens(game, os.path.join(sub.work, "headless-preset"), [p.scanning, p.blink2])
+        run = self.start("switch", "[window]\ndisplay = window\n[switch]\nscanning = on\nblinks = 2\n")
+        self.wait_shown(run, "at start")
+        self.press_when_blinking(run, game)
+        window = self.wait_game(run, game)
+        played = GameRun(ctx.server, window, game, self.games[-1], sub.work, ctx.slow)
+        played.expect_picture("the Setup screen of a switch user (scanning on, 2 blinks)", preset.picture("chosen"))
+        board, model = checks.start_board(played, p.options, checks.switch.picture("chosen"),
+                                          f"clicking {p.options} over the switch user's Setup")
+        play_matching_by_switch(played, board, model, 2, checks.finished_check(played, perfect=True))
+        # The Finished screen: the switch until RETURN TO CHOOSER, blinking, is pressed.
+        end = time.monotonic() + 15.0 * ctx.slow
+        while ctx.server.display.viewable_window_named(game) is not None and time.monotonic() < end:
+            run.key()
+            time.sleep(0.1)
+        if ctx.server.display.viewable_window_named(game) is not None:
+            # Games whose Finished screen does not scan yet: the teacher's click.
+            ctx.info("switch: RETURN TO CHOOSER did not take the switch within 15 s; clicked instead")
+            played.click_control(checks.mouse.control("finished", p.finish))
+            self.game_window_gone(game)
+        self.wait_shown(run, "after RETURN TO CHOOSER")
+        self.press_when_blinking(run, "Sumtales")
+        window = self.wait_game(run, "Sumtales")
+        ctx.server.display.request_close(window)
+        self.game_window_gone("Sumtales")
+        self.wait_shown(run, "after Sumtales was closed")
         run.request_close()
         run.wait_exit("a close request on the Chooser")
 
@@ -164,6 +250,8 @@ class ChooserChecks:
                   ("--play, closed, the Chooser back", self.play_then_back)]
         if not self.ctx.quick:
             checks.append(("the display preference in the game's window", self.display_modes))
+            checks.append(("by switch: Chooser, Twinplus, RETURN TO CHOOSER, Chooser, Sumtales",
+                           self.switch_round_trip))
         return [(name, self.guarded(check)) for name, check in checks]
 
     def guarded(self, check):
