@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bonds/bond_board.h"
-#include "bonds/story_split.h"
+#include "support/story_split.h"
 #include "shell/random.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bonds/sumtales.h"
-#include "bonds/sumtales_session.h"
+#include "support/sumtales_session.h"
 #include "shell/shell.h"
 
 namespace {

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "bonds/sumtales.h"
-#include "bonds/sumtales_session.h"
+#include "support/sumtales_session.h"
+#include "support/expect.h"
 #include "shell/shell.h"
 
 namespace {
@@ -120,38 +121,19 @@ void ExpectLastStoryFinishes(Session& session, bool bySwitch) {
     EXPECT_EQ(shell::Shell().screen, shell::Screen::Finished);
     EXPECT_GE(p.CursorCounter(), 0) << "the pointer is shown";
 
-    const auto children = p.Children();
-    ASSERT_EQ(children.size(), 1u) << "only the ReturnButton is left";
-    const harness::ChildInfo& ret = children[0];
-    EXPECT_EQ(ret.id, bonds::kReturnId);
-    EXPECT_EQ(ret.text, "RETURN TO CHOOSER");
-    EXPECT_EQ(ret.style, 0x50020000u);
-    EXPECT_EQ(ret.rect.left, 208);
-    EXPECT_EQ(ret.rect.top, 330);
-    EXPECT_EQ(ret.rect.right - ret.rect.left, 210);
-    EXPECT_EQ(ret.rect.bottom - ret.rect.top, 78);
-    EXPECT_EQ(ret.fontFace, "") << "the system font";
-
-    struct Line {
-        std::string text;
-        int x, y, height;
+    // Only the ReturnButton is left, in the system font, and the board header is gone.
+    const expect::Control returnButton[] = {
+        {bonds::kReturnId, "RETURN TO CHOOSER", 208, 330, 210, 78, 0x50020000},
     };
-    const Line lines[] = {
+    expect::ExpectControls("Sumtales Finished", p.Children(), returnButton);
+    const expect::Line lines[] = {
         {"Well done! You have found all the stories for  ", 50, 100, -32},
         {" 9", 625, 100, -32},
         {"Why not try again with another target?", 50, 200, -32},
         {shell::FeedbackLine(), 50, 445, -16},
         {shell::NoticeLine(), 50, 465, -16},
     };
-    const auto runs = p.TextRuns();
-    ASSERT_EQ(runs.size(), std::size(lines)) << "the board header is gone";
-    for (std::size_t k = 0; k < runs.size(); ++k) {
-        EXPECT_EQ(runs[k].text, lines[k].text);
-        EXPECT_EQ(runs[k].x, lines[k].x);
-        EXPECT_EQ(runs[k].y, lines[k].y);
-        EXPECT_EQ(runs[k].height, lines[k].height);
-        EXPECT_EQ(runs[k].textColor, 0u);
-    }
+    expect::ExpectLines("Sumtales Finished", p.TextRuns(), lines);
 
     // The switch and the ticks leave the Finished screen alone.
     const std::size_t after = p.CueMark();

@@ -5,114 +5,63 @@
 #include <vector>
 
 #include "bonds/sumtales.h"
-#include "bonds/sumtales_session.h"
+#include "support/sumtales_session.h"
 #include "shell/shell.h"
+#include "support/expect.h"
 
 namespace {
 
 using bonds_test::Session;
 
-struct Expected {
-    int id;
-    const char* caption;
-    RECT rect;
-    DWORD style;
-};
-
-// The controls with base units 8 and 16, in creation order.
+// The controls with base units 8 and 16, in creation order: ID, caption, x, y,
+// width, height, style, check, enabled, visible, font face and height (Tahoma at
+// 24 points and 96 dots per inch; the others keep the system font).
 // clang-format off
-const Expected kControls[] = {
-    { 0, "5",  {  8, 100,  88, 156}, 0x50020009},
-    { 1, "6",  { 98, 100, 178, 156}, 0x50000009},
-    { 2, "7",  {188, 100, 268, 156}, 0x50000009},
-    { 3, "8",  {278, 100, 358, 156}, 0x50000009},
-    { 4, "9",  {368, 100, 448, 156}, 0x50000009},
-    { 5, "10", {458, 100, 538, 156}, 0x50000009},
-    { 6, "11", {548, 100, 628, 156}, 0x50000009},
-    { 7, "12", {638, 100, 718, 156}, 0x50000009},
-    { 8, "13", {  8, 165,  88, 221}, 0x50000009},
-    { 9, "14", { 98, 165, 178, 221}, 0x50000009},
-    {10, "15", {188, 165, 268, 221}, 0x50000009},
-    {11, "16", {278, 165, 358, 221}, 0x50000009},
-    {12, "17", {368, 165, 448, 221}, 0x50000009},
-    {13, "18", {458, 165, 538, 221}, 0x50000009},
-    {14, "19", {548, 165, 628, 221}, 0x50000009},
-    {15, "20", {638, 165, 718, 221}, 0x50000009},
-    {16, "Scanning On??", {288, 343, 424, 375}, 0x50020003},
-    {21, "OK", {208, 437, 288, 477}, 0x50020000},
-    {17, "2",  {158, 393, 190, 421}, 0x50020009},
-    {18, "3",  {208, 393, 240, 421}, 0x50000009},
-    {19, "4",  {258, 393, 290, 421}, 0x50000009},
-    {20, "5",  {308, 393, 340, 421}, 0x50000009},
+const expect::Control kControls[] = {
+    { 0, "5",               8, 100,  80, 56, 0x50020009, 0, true, true, "Tahoma", -32},
+    { 1, "6",              98, 100,  80, 56, 0x50000009, 0, true, true, "Tahoma", -32},
+    { 2, "7",             188, 100,  80, 56, 0x50000009, 0, true, true, "Tahoma", -32},
+    { 3, "8",             278, 100,  80, 56, 0x50000009, 0, true, true, "Tahoma", -32},
+    { 4, "9",             368, 100,  80, 56, 0x50000009, 1, true, true, "Tahoma", -32},
+    { 5, "10",            458, 100,  80, 56, 0x50000009, 0, true, true, "Tahoma", -32},
+    { 6, "11",            548, 100,  80, 56, 0x50000009, 0, true, true, "Tahoma", -32},
+    { 7, "12",            638, 100,  80, 56, 0x50000009, 0, true, true, "Tahoma", -32},
+    { 8, "13",              8, 165,  80, 56, 0x50000009, 0, true, true, "Tahoma", -32},
+    { 9, "14",             98, 165,  80, 56, 0x50000009, 0, true, true, "Tahoma", -32},
+    {10, "15",            188, 165,  80, 56, 0x50000009, 0, true, true, "Tahoma", -32},
+    {11, "16",            278, 165,  80, 56, 0x50000009, 0, true, true, "Tahoma", -32},
+    {12, "17",            368, 165,  80, 56, 0x50000009, 0, true, true, "Tahoma", -32},
+    {13, "18",            458, 165,  80, 56, 0x50000009, 0, true, true, "Tahoma", -32},
+    {14, "19",            548, 165,  80, 56, 0x50000009, 0, true, true, "Tahoma", -32},
+    {15, "20",            638, 165,  80, 56, 0x50000009, 0, true, true, "Tahoma", -32},
+    {16, "Scanning On??", 288, 343, 136, 32, 0x50020003, 0, true, true},
+    {21, "OK",            208, 437,  80, 40, 0x50020000, 0, true, true, "Tahoma", -32},
+    {17, "2",             158, 393,  32, 28, 0x50020009, 0, false, true},
+    {18, "3",             208, 393,  32, 28, 0x50000009, 0, false, true},
+    {19, "4",             258, 393,  32, 28, 0x50000009, 0, false, true},
+    {20, "5",             308, 393,  32, 28, 0x50000009, 1, false, true},
 };
 // clang-format on
 
-bool SameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 TEST(SumtalesSetupTest, ControlsStandInDialogBaseUnits) {
     Session session;
-    const std::vector<harness::ChildInfo> children = session.program.Children();
-    ASSERT_EQ(children.size(), std::size(kControls));
-    for (std::size_t k = 0; k < children.size(); ++k) {
-        const harness::ChildInfo& c = children[k];
-        const Expected& e = kControls[k];
-        SCOPED_TRACE(std::string("control ") + e.caption + " (ID " + std::to_string(e.id) + ")");
-        EXPECT_EQ(c.id, e.id);
-        EXPECT_EQ(c.className, "button");
-        EXPECT_EQ(c.text, e.caption);
-        EXPECT_TRUE(SameRect(c.rect, e.rect)) << "at " << c.rect.left << "," << c.rect.top << " to " << c.rect.right
-                                              << "," << c.rect.bottom;
-        EXPECT_EQ(c.style & ~WS_DISABLED, e.style);
-        EXPECT_TRUE(c.visible);
-        const bool blinkRadio = e.id >= bonds::kFirstBlinkId && e.id <= bonds::kLastBlinkId;
-        EXPECT_EQ(c.enabled, !blinkRadio);
-        EXPECT_EQ(c.check, e.id == 4 || e.id == 20 ? 1 : 0);
-        const bool tahoma = e.id <= bonds::kLastTargetId || e.id == bonds::kStartId;
-        if (tahoma) {
-            EXPECT_EQ(c.fontFace, "Tahoma");
-            EXPECT_EQ(c.fontHeight, -32);  // 24 points at 96 dots per inch
-        } else {
-            EXPECT_EQ(c.fontFace, "") << "keeps the system font";
-        }
-    }
+    expect::ExpectControls("Sumtales Setup", session.program.Children(), kControls);
 }
 
+// In painting order: text, x, y, height, colour.
 TEST(SumtalesSetupTest, PaintsItsTextsInBaseUnits) {
     Session session;
-    struct Line {
-        const char* text;
-        int x, y;
-        COLORREF color;
-        int height;
+    const expect::Line lines[] = {
+        {"        Sumtales", 0, 0, -72, 0x00FF00FF},
+        {shell::GreetingLine(), 150, 73, -16, 0x00FF0000},
+        {"Choose a target between 5 and 20 above, and then, on the next screen,", 100, 240, -16},
+        {"try to find the numbers that add up to your target.", 140, 272, -16},
+        {"Eg. If your target is 9, click 5 and 4 or 6 and 3 etc. to make the buttons vanish.", 60, 304, -16},
+        {"Press OK when you are ready - ", 10, 448, -16},
+        {"Switch access - click here to set scanning - ", 10, 352, -16},
+        {"Number of blinks?", 10, 400, -16},
     };
-    const Line lines[] = {
-        {"        Sumtales", 0, 0, 0x00FF00FF, -72},
-        {shell::GreetingLine(), 150, 73, 0x00FF0000, -16},
-        {"Choose a target between 5 and 20 above, and then, on the next screen,", 100, 240, 0, -16},
-        {"try to find the numbers that add up to your target.", 140, 272, 0, -16},
-        {"Eg. If your target is 9, click 5 and 4 or 6 and 3 etc. to make the buttons vanish.", 60, 304, 0, -16},
-        {"Switch access - click here to set scanning - ", 10, 352, 0, -16},
-        {"Number of blinks?", 10, 400, 0, -16},
-        {"Press OK when you are ready - ", 10, 448, 0, -16},
-    };
-    const auto runs = session.program.TextRuns();
-    for (const Line& line : lines) {
-        SCOPED_TRACE(line.text);
-        bool found = false;
-        for (const auto& run : runs) {
-            if (run.text != line.text) continue;
-            found = true;
-            EXPECT_EQ(run.x, line.x);
-            EXPECT_EQ(run.y, line.y);
-            EXPECT_EQ(run.textColor, line.color);
-            EXPECT_EQ(run.face, "Times New Roman");
-            EXPECT_EQ(run.height, line.height);
-        }
-        EXPECT_TRUE(found) << "not painted";
-    }
-    EXPECT_EQ(runs.size(), std::size(lines));
+    expect::ExpectLines("Sumtales Setup", session.program.TextRuns(), lines);
 }
 
 TEST(SumtalesSetupTest, StartGreetsAndTicksWithoutEffect) {

@@ -6,7 +6,7 @@
 #include "capitals/capital_pairs.h"
 #include "capitals/dazedizu.h"
 #include "capitals/fiftystar.h"
-#include "shell/play_by_switch.h"
+#include "support/play_by_switch.h"
 #include "shell/shell.h"
 #include "support/harness.h"
 

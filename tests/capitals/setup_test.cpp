@@ -3,21 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "capitals_play.h"
+#include "support/expect.h"
 
 namespace capitalstest {
 namespace {
 
-struct ControlRow {
-    int id;
-    const char* caption;
-    int x, y, width, height;
-    DWORD style;
-    int check;
-    bool enabled;
-};
-
-// In creation order.
-constexpr ControlRow kDazedizuControls[] = {
+// In creation order: ID, caption, x, y, width, height, style, check, enabled.
+const expect::Control kDazedizuControls[] = {
     {14, "12 Dazedizu", 100, 270, 110, 20, 0x50000004, 0, true},
     {15, "16 Dazedizu", 300, 270, 110, 20, 0x50000004, 0, true},
     {16, "20 Dazedizu", 500, 270, 110, 20, 0x50000004, 1, true},
@@ -34,7 +26,7 @@ constexpr ControlRow kDazedizuControls[] = {
     {22, "5", 450, 440, 30, 30, 0x50000004, 0, false},
 };
 
-constexpr ControlRow kFiftystarControls[] = {
+const expect::Control kFiftystarControls[] = {
     {14, "12 Dazedizu", 100, 200, 110, 20, 0x50000004, 0, true},
     {15, "16 Dazedizu", 300, 200, 110, 20, 0x50000004, 0, true},
     {16, "20 Dazedizu", 500, 200, 110, 20, 0x50000004, 1, true},
@@ -46,69 +38,42 @@ constexpr ControlRow kFiftystarControls[] = {
     {22, "5", 450, 410, 30, 30, 0x50000004, 0, false},
 };
 
-struct TextRow {
-    std::string text;
-    int x, y;
-    COLORREF color;
-    int height;  // at 96 dpi
+// Text, x, y, height (at 96 dpi), colour.
+const expect::Line kDazedizuTexts[] = {
+    {"                World Dazedizu", -30, 0, -61, 0x00FF00FF},
+    {shell::GreetingLine(), 48, 70, -37, 0x00FF0000},
+    {"Please choose in which continents you wish to find the capitals", 30, 130, -24, 0},
+    {"Select how many World Dazedizu you want to find - 12, 16 or 20", 30, 230, -24, 0},
+    {"Confident? - Click here - ", 10, 330, -24, 0},
+    {"Switch access - click here to set scanning - ", 10, 400, -24, 0},
+    {"Number of blinks?", 100, 440, -24, 0},
 };
 
-const TextRow kDazedizuTexts[] = {
-    {"                World Dazedizu", -30, 0, 0x00FF00FF, -61},
-    {shell::GreetingLine(), 48, 70, 0x00FF0000, -37},
-    {"Please choose in which continents you wish to find the capitals", 30, 130, 0, -24},
-    {"Select how many World Dazedizu you want to find - 12, 16 or 20", 30, 230, 0, -24},
-    {"Confident? - Click here - ", 10, 330, 0, -24},
-    {"Switch access - click here to set scanning - ", 10, 400, 0, -24},
-    {"Number of blinks?", 100, 440, 0, -24},
-};
-
-const TextRow kFiftystarTexts[] = {
-    {"                State Dazedizu", -30, 0, 0x00FF00FF, -61},
-    {shell::GreetingLine(), 48, 80, 0x00FF0000, -37},
-    {"Select how many State Dazedizu you want to find - 12, 16 or 20", 30, 150, 0, -24},
-    {"Press OK when you are ready - ", 10, 280, 0, -24},
-    {"Switch access - click here to set scanning - ", 10, 350, 0, -24},
-    {"Number of blinks?", 100, 410, 0, -24},
+const expect::Line kFiftystarTexts[] = {
+    {"                State Dazedizu", -30, 0, -61, 0x00FF00FF},
+    {shell::GreetingLine(), 48, 80, -37, 0x00FF0000},
+    {"Select how many State Dazedizu you want to find - 12, 16 or 20", 30, 150, -24, 0},
+    {"Press OK when you are ready - ", 10, 280, -24, 0},
+    {"Switch access - click here to set scanning - ", 10, 350, -24, 0},
+    {"Number of blinks?", 100, 410, -24, 0},
 };
 
 struct ProgramCase {
     const char* name;
     harness::WinMainFunction winMain;
-    const ControlRow* controls;
-    std::size_t controlCount;
-    const TextRow* texts;
-    std::size_t textCount;
+    std::span<const expect::Control> controls;
+    std::span<const expect::Line> texts;
 };
 
 const ProgramCase kPrograms[] = {
-    {"Dazedizu", capitals::DazedizuWinMain, kDazedizuControls, std::size(kDazedizuControls), kDazedizuTexts,
-     std::size(kDazedizuTexts)},
-    {"Fiftystar", capitals::FiftystarWinMain, kFiftystarControls, std::size(kFiftystarControls), kFiftystarTexts,
-     std::size(kFiftystarTexts)},
+    {"Dazedizu", capitals::DazedizuWinMain, kDazedizuControls, kDazedizuTexts},
+    {"Fiftystar", capitals::FiftystarWinMain, kFiftystarControls, kFiftystarTexts},
 };
 
 TEST(CapitalsSetupTest, EveryControlAsCreated) {
     for (const ProgramCase& pc : kPrograms) {
         harness::Program program(pc.winMain);
-        const auto children = program.Children();
-        ASSERT_EQ(children.size(), pc.controlCount) << pc.name;
-        for (std::size_t i = 0; i < pc.controlCount; ++i) {
-            const ControlRow& want = pc.controls[i];
-            const auto& c = children[i];
-            const std::string where = std::string(pc.name) + " control " + std::to_string(want.id);
-            EXPECT_EQ(c.id, want.id) << where << " (creation order)";
-            EXPECT_EQ(c.className, "button") << where;
-            EXPECT_EQ(c.text, want.caption) << where;
-            EXPECT_EQ(c.rect.left, want.x) << where;
-            EXPECT_EQ(c.rect.top, want.y) << where;
-            EXPECT_EQ(c.rect.right - c.rect.left, want.width) << where;
-            EXPECT_EQ(c.rect.bottom - c.rect.top, want.height) << where;
-            EXPECT_EQ(c.style, want.style) << where;
-            EXPECT_EQ(c.check, want.check) << where;
-            EXPECT_EQ(c.enabled, want.enabled) << where;
-            EXPECT_TRUE(c.fontFace.empty()) << where << ": the default button font";
-        }
+        expect::ExpectControls(std::string(pc.name) + " Setup", program.Children(), pc.controls);
         EXPECT_EQ(shell::Matching().pairCount, 20);
         EXPECT_EQ(shell::Matching().buttonTextSize, 17);
         EXPECT_EQ(shell::Scanning().blinkCount, 4);
@@ -118,17 +83,7 @@ TEST(CapitalsSetupTest, EveryControlAsCreated) {
 TEST(CapitalsSetupTest, EveryPaintedLine) {
     for (const ProgramCase& pc : kPrograms) {
         harness::Program program(pc.winMain);
-        const auto runs = program.TextRuns();
-        ASSERT_EQ(runs.size(), pc.textCount) << pc.name;
-        for (std::size_t i = 0; i < pc.textCount; ++i) {
-            const TextRow& want = pc.texts[i];
-            EXPECT_EQ(runs[i].text, want.text) << pc.name << " line " << i;
-            EXPECT_EQ(runs[i].x, want.x) << pc.name << ": " << want.text;
-            EXPECT_EQ(runs[i].y, want.y) << pc.name << ": " << want.text;
-            EXPECT_EQ(runs[i].textColor, want.color) << pc.name << ": " << want.text;
-            EXPECT_EQ(runs[i].height, want.height) << pc.name << ": " << want.text;
-            EXPECT_EQ(runs[i].face, "Times New Roman") << pc.name << ": " << want.text;
-        }
+        expect::ExpectLines(std::string(pc.name) + " Setup", program.TextRuns(), pc.texts);
     }
 }
 

@@ -9,7 +9,7 @@
 #include "bonds/sumtales.h"
 #include "capitals/dazedizu.h"
 #include "pairs/pairs.h"
-#include "pairs/pairs_play.h"
+#include "support/pairs_play.h"
 #include "platform/backend/headless.h"
 #include "platform/handover.h"
 #include "shell/preferences.h"

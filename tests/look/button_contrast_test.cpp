@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "bonds/story_split.h"
+#include "support/story_split.h"
 #include "bonds/sumtales.h"
-#include "bonds/sumtales_session.h"
+#include "support/sumtales_session.h"
 #include "capitals/dazedizu.h"
 #include "capitals/fiftystar.h"
 #include "pairs/pairs.h"

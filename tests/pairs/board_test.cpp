@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "pairs/program.h"
-#include "pairs_play.h"
+#include "support/pairs_play.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "pairs/program.h"
-#include "pairs_play.h"
+#include "support/pairs_play.h"
+#include "support/expect.h"
 
 namespace {
 
@@ -44,39 +45,21 @@ TEST(PairsFinished, ScoreFromTheSelections) {
     }
 }
 
-struct FinishedLine {
-    const char* text;
-    int x, y;
-    int height;
-};
-
 TEST(PairsFinished, TextsAtTheirPlacesAndOneReturnButton) {
-    const FinishedLine lines[] = {
+    const expect::Line lines[] = {
         {"Well done! You answered all the sums", 50, 100, -32},
         {"100", 250, 200, -32},
         {"%", 300, 200, -32},
         {"and you scored", 50, 200, -32},
+        {shell::FeedbackLine(), 50, 445, -16},
+        {shell::NoticeLine(), 50, 465, -16},
     };
     for (const ProgramCase& program : kPrograms) {
         SCOPED_TRACE(program.name);
         auto game = pairs_test::Start(program);
         pairs_test::StartBoard(*game, program, 9);
         pairs_test::PlayWithMouse(*game);
-        std::vector<platform::TextRun> runs = game->TextRuns();
-        ASSERT_GE(runs.size(), 6u);
-        for (std::size_t i = 0; i < 4; ++i) {  // in this order, then the two small lines
-            EXPECT_EQ(runs[i].text, lines[i].text);
-            EXPECT_EQ(runs[i].x, lines[i].x) << lines[i].text;
-            EXPECT_EQ(runs[i].y, lines[i].y) << lines[i].text;
-            EXPECT_EQ(runs[i].height, lines[i].height) << lines[i].text;
-            EXPECT_EQ(runs[i].textColor, 0u) << lines[i].text;
-            EXPECT_EQ(runs[i].face, "Times New Roman") << lines[i].text;
-        }
-        EXPECT_EQ(runs[4].x, 50);
-        EXPECT_EQ(runs[4].y, 445);
-        EXPECT_EQ(runs[4].height, -16);
-        EXPECT_EQ(runs[5].x, 50);
-        EXPECT_EQ(runs[5].y, 465);
+        expect::ExpectLines(std::string(program.name) + " Finished", game->TextRuns(), lines);
         std::vector<harness::ChildInfo> children = game->Children();
         ASSERT_EQ(children.size(), 1u);
         EXPECT_EQ(children[0].id, program.returnId);

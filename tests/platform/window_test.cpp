@@ -113,6 +113,17 @@ TEST(Windows, SendMessageIsSynchronousAndReturnsTheProceduresResult) {
     ASSERT_EQ(g_log.size(), before + 1) << "handled before SendMessageA returns";
     EXPECT_EQ(g_log.back().message, 0x400u);
     EXPECT_EQ(SendMessageA(nullptr, 0x400, 0, 0), 0);
+    // A procedure's own result comes back, whatever it is.
+    WNDCLASSA echo{};
+    echo.lpfnWndProc = [](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        return msg == 0x400 ? static_cast<LRESULT>(wParam * 2 + 1) : DefWindowProcA(hwnd, msg, wParam, lParam);
+    };
+    echo.lpszClassName = "Echo";
+    ASSERT_NE(RegisterClassA(&echo), 0);
+    HWND child = CreateWindowExA(0, "Echo", "", WS_CHILD, 0, 0, 10, 10, p->MainWindow(), nullptr, nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(SendMessageA(child, 0x400, 42, 0), 85);
+    EXPECT_EQ(SendMessageA(child, 0x400, 7, 0), 15);
 }
 
 TEST(Windows, QuitMessageEndsTheLoopWithItsExitCode) {

@@ -6,7 +6,6 @@
 namespace shelltest {
 namespace {
 
-constexpr int kStart = 17;
 using Cues = std::vector<std::string>;
 
 class BoardTest : public ShellTest {
@@ -27,13 +26,13 @@ protected:
 TEST_F(BoardTest, APromptAndItsOwnAnswerFindThePair) {
     auto program = Start();
     const auto mark = program->CueMark();
-    program->Click(200);
+    program->Click(kPrompt0);
     EXPECT_EQ(program->CuesSince(mark), Cues{shell::kCueClick});
     EXPECT_EQ(Header(*program), (std::vector<std::string>{"Question = ", "P0", "Answer = "}));
-    program->Click(300);
+    program->Click(kAnswer0);
     EXPECT_EQ(program->CuesSince(mark), (Cues{shell::kCueClick, shell::kCueClick, shell::kCueTing}));
-    EXPECT_FALSE(program->Child(200).has_value());
-    EXPECT_FALSE(program->Child(300).has_value());
+    EXPECT_FALSE(program->Child(kPrompt0).has_value());
+    EXPECT_FALSE(program->Child(kAnswer0).has_value());
     EXPECT_EQ(shell::Matching().Remaining(), 4);
     EXPECT_EQ(shell::Matching()[shell::Column::Prompts].chosen, std::nullopt);
     EXPECT_EQ(shell::Matching()[shell::Column::Answers].chosen, std::nullopt);
@@ -42,27 +41,27 @@ TEST_F(BoardTest, APromptAndItsOwnAnswerFindThePair) {
 
 TEST_F(BoardTest, AMismatchKeepsBothChoices) {
     auto program = Start();
-    program->Click(300);
+    program->Click(kAnswer0);
     const auto mark = program->CueMark();
-    program->Click(201);
+    program->Click(kPrompt0 + 1);
     EXPECT_EQ(program->CuesSince(mark), (Cues{shell::kCueClick, shell::kCueFail}));
     EXPECT_EQ(Header(*program), (std::vector<std::string>{"Question = ", "P1", "Answer = ", "A0"}));
-    EXPECT_TRUE(program->Child(201).has_value());
+    EXPECT_TRUE(program->Child(kPrompt0 + 1).has_value());
     EXPECT_EQ(shell::Matching().Remaining(), 6);
     // Choosing the right prompt next finds the pair with the answer still chosen.
-    program->Click(200);
+    program->Click(kPrompt0);
     EXPECT_EQ(program->CuesSince(mark).back(), shell::kCueTing);
-    EXPECT_FALSE(program->Child(300).has_value());
-    EXPECT_FALSE(program->Child(200).has_value());
-    EXPECT_TRUE(program->Child(201).has_value());
+    EXPECT_FALSE(program->Child(kAnswer0).has_value());
+    EXPECT_FALSE(program->Child(kPrompt0).has_value());
+    EXPECT_TRUE(program->Child(kPrompt0 + 1).has_value());
     EXPECT_EQ(shell::Matching().clickCount, 3);
 }
 
 TEST_F(BoardTest, TwoPromptsInARowReplaceEachOtherWithoutFail) {
     auto program = Start();
     const auto mark = program->CueMark();
-    program->Click(200);
-    program->Click(201);
+    program->Click(kPrompt0);
+    program->Click(kPrompt0 + 1);
     EXPECT_EQ(program->CuesSince(mark), (Cues{shell::kCueClick, shell::kCueClick}));
     EXPECT_EQ(Header(*program), (std::vector<std::string>{"Question = ", "P1", "Answer = "}));
     EXPECT_EQ(*shell::Matching()[shell::Column::Prompts].chosen, 1);
@@ -70,8 +69,8 @@ TEST_F(BoardTest, TwoPromptsInARowReplaceEachOtherWithoutFail) {
 
 TEST_F(BoardTest, TheHeaderIsPaintedInItsColoursOnYellow) {
     auto program = Start();
-    program->Click(202);
-    program->Click(301);
+    program->Click(kPrompt0 + 2);
+    program->Click(kAnswer0 + 1);
     struct Run {
         const char* text;
         int x;
@@ -98,13 +97,13 @@ TEST_F(BoardTest, MatchingIsByValue) {
     config.promptKeys = {5, 7, 5};
     config.answerKeys = {7, 5, 5};
     auto program = Start();
-    program->Click(200);
-    program->Click(302);
-    EXPECT_FALSE(program->Child(200).has_value());
-    EXPECT_FALSE(program->Child(302).has_value());
-    program->Click(202);
-    program->Click(301);
-    EXPECT_FALSE(program->Child(202).has_value());
+    program->Click(kPrompt0);
+    program->Click(kAnswer0 + 2);
+    EXPECT_FALSE(program->Child(kPrompt0).has_value());
+    EXPECT_FALSE(program->Child(kAnswer0 + 2).has_value());
+    program->Click(kPrompt0 + 2);
+    program->Click(kAnswer0 + 1);
+    EXPECT_FALSE(program->Child(kPrompt0 + 2).has_value());
     EXPECT_EQ(shell::Matching().Remaining(), 2);
 }
 
@@ -118,19 +117,22 @@ TEST_F(BoardTest, TheLastPairEndsWithYesOnlyForAPerfectGame) {
     const FinishCase cases[] = {{"perfect", 0, shell::kCueYes}, {"one extra choice", 1, shell::kCueSuccess1}};
     for (const FinishCase& c : cases) {
         auto program = Start();
-        for (int i = 0; i < c.extraChoices; ++i) program->Click(201);
-        program->Click(200);
-        program->Click(300);
-        program->Click(201);
-        program->Click(301);
-        program->Click(202);
+        for (int i = 0; i < c.extraChoices; ++i) program->Click(kPrompt0 + 1);
+        program->Click(kPrompt0);
+        program->Click(kAnswer0);
+        program->Click(kPrompt0 + 1);
+        program->Click(kAnswer0 + 1);
+        program->Click(kPrompt0 + 2);
         const auto mark = program->CueMark();
-        program->Click(302);
+        program->Click(kAnswer0 + 2);
         EXPECT_EQ(program->CuesSince(mark), (Cues{shell::kCueClick, shell::kCueTing, c.lastCue})) << c.name;
         EXPECT_EQ(shell::Shell().screen, shell::Screen::Finished) << c.name;
     }
 }
 
+// 100 exchanges of two slots, a drawn before b, each draw % pairCount. The order
+// for seed 7 was worked out apart from the program, from the generator's first
+// 200 draws.
 TEST_F(BoardTest, ShuffleSlotsMakesTwoHundredDraws) {
     shell::ResetShell();
     shell::Matching().pairCount = 20;
@@ -138,22 +140,7 @@ TEST_F(BoardTest, ShuffleSlotsMakesTwoHundredDraws) {
     shell::SeedRandom(7);
     shell::ShuffleSlots();
     EXPECT_EQ(shell::Generator().draws, 200u);
-    // Still a permutation of the slots.
-    bool seen[20] = {};
-    for (int s = 0; s < 20; ++s) {
-        const int p = shell::Matching().slotOrder[s];
-        ASSERT_TRUE(p >= 0 && p < 20 && !seen[p]) << "slot " << s << " holds " << p;
-        seen[p] = true;
-    }
-    // The exchanges follow the draws: a drawn before b, each % pairCount.
-    int expected[20];
-    for (int s = 0; s < 20; ++s) expected[s] = s;
-    shell::SeedRandom(7);
-    for (int i = 0; i < 100; ++i) {
-        const int a = shell::NextRandom() % 20;
-        const int b = shell::NextRandom() % 20;
-        std::swap(expected[a], expected[b]);
-    }
+    const int expected[20] = {9, 12, 17, 19, 10, 0, 13, 7, 2, 18, 6, 11, 5, 16, 3, 4, 8, 1, 14, 15};
     for (int s = 0; s < 20; ++s) EXPECT_EQ(shell::Matching().slotOrder[s], expected[s]) << "slot " << s;
 }
 

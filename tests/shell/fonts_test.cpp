@@ -123,14 +123,14 @@ TEST_F(ShellTest, RepaintsLeaveNoGdiObjectsBehind) {
         EXPECT_EQ(program.LiveGdiObjects(), live) << "after 1000 repaints of the " << screen << " screen";
     };
     repaintMany("Setup");
-    program.Click(17);
-    program.Click(200);  // a prompt chosen: the header shows a text
+    program.Click(kStart);
+    program.Click(kPrompt0);  // a prompt chosen: the header shows a text
     repaintMany("Board");
-    program.Click(300);
-    program.Click(201);
-    program.Click(301);
-    program.Click(202);
-    program.Click(302);
+    program.Click(kAnswer0);
+    program.Click(kPrompt0 + 1);
+    program.Click(kAnswer0 + 1);
+    program.Click(kPrompt0 + 2);
+    program.Click(kAnswer0 + 2);
     ASSERT_EQ(shell::Shell().screen, shell::Screen::Finished);
     repaintMany("Finished");
 }

@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "shell/test_game.h"
+#include "support/expect.h"
 
 namespace shelltest {
 namespace {
 
-constexpr int kStart = 17;
-constexpr int kScanningBox = 18;
-constexpr int kReturn = 23;
 
 std::vector<std::string> HooksSeen() {
     std::vector<std::string> names;
@@ -52,26 +50,20 @@ TEST_F(ShellTest, TheCommandChainRunsEveryTestInOrder) {
     EXPECT_EQ(hookCalls[3].hook, "fillBoard");
     EXPECT_EQ(hookCalls[3].screen, shell::Screen::Board) << "StartBoard sets the screen before the board is filled";
 
-    program.Click(200);
-    program.Click(300);
-    program.Click(201);
-    program.Click(301);
-    program.Click(202);
+    program.Click(kPrompt0);
+    program.Click(kAnswer0);
+    program.Click(kPrompt0 + 1);
+    program.Click(kAnswer0 + 1);
+    program.Click(kPrompt0 + 2);
     EXPECT_FALSE(program.Child(kReturn).has_value());
     hookCalls.clear();
-    program.Click(302);
+    program.Click(kAnswer0 + 2);
     EXPECT_EQ(HooksSeen(), (std::vector<std::string>{"optionCommand", "beforeFinished"}));
     EXPECT_EQ(hookCalls[1].screen, shell::Screen::Board) << "the score comes before the Finished screen";
     EXPECT_EQ(shell::Shell().screen, shell::Screen::Finished);
-    const auto children = program.Children();
-    ASSERT_EQ(children.size(), 1u) << "exactly one RETURN TO CHOOSER button, in the same command";
-    EXPECT_EQ(children[0].id, kReturn);
-    EXPECT_EQ(children[0].text, "RETURN TO CHOOSER");
-    EXPECT_EQ(children[0].style, 0x50020000u);
-    EXPECT_EQ(children[0].rect.left, 200);
-    EXPECT_EQ(children[0].rect.top, 300);
-    EXPECT_EQ(children[0].rect.right - children[0].rect.left, 210);
-    EXPECT_EQ(children[0].rect.bottom - children[0].rect.top, 90);
+    // Exactly one RETURN TO CHOOSER button, made in the same command.
+    const expect::Control returnButton[] = {{kReturn, "RETURN TO CHOOSER", 200, 300, 210, 90, 0x50020000}};
+    expect::ExpectControls("Finished", program.Children(), returnButton);
 
     program.PressKey();  // a switch press on Finished makes no second button
     EXPECT_EQ(program.Children().size(), 1u);
@@ -89,7 +81,7 @@ TEST_F(ShellTest, ARefusedStartChangesNothingButTheCue) {
     EXPECT_EQ(program.CuesSince(mark), std::vector<std::string>{shell::kCueTable});
     EXPECT_EQ(shell::Shell().screen, shell::Screen::Setup);
     EXPECT_EQ(program.Children().size(), before.size());
-    EXPECT_FALSE(program.Child(200).has_value()) << "no board button";
+    EXPECT_FALSE(program.Child(kPrompt0).has_value()) << "no board button";
 }
 
 TEST_F(ShellTest, StartBoardReplacesTheSetupControlsWithTheBoard) {
@@ -122,31 +114,31 @@ TEST_F(ShellTest, ThePromptColumnFollowsTheSlotOrder) {
     config.slotOrder = {2, 0, 1};
     harness::Program program(TestWinMain);
     program.Click(kStart);
-    EXPECT_EQ(program.Child(202)->rect.left, TestSlotPlace(shell::Column::Prompts, 0).x);
-    EXPECT_EQ(program.Child(200)->rect.left, TestSlotPlace(shell::Column::Prompts, 1).x);
-    EXPECT_EQ(program.Child(201)->rect.left, TestSlotPlace(shell::Column::Prompts, 2).x);
-    EXPECT_EQ(program.Child(300)->rect.left, TestSlotPlace(shell::Column::Answers, 0).x);
+    EXPECT_EQ(program.Child(kPrompt0 + 2)->rect.left, TestSlotPlace(shell::Column::Prompts, 0).x);
+    EXPECT_EQ(program.Child(kPrompt0)->rect.left, TestSlotPlace(shell::Column::Prompts, 1).x);
+    EXPECT_EQ(program.Child(kPrompt0 + 1)->rect.left, TestSlotPlace(shell::Column::Prompts, 2).x);
+    EXPECT_EQ(program.Child(kAnswer0)->rect.left, TestSlotPlace(shell::Column::Answers, 0).x);
 }
 
 TEST_F(ShellTest, ScanningBoxEnablesAndDisablesTheBlinkRadios) {
     harness::Program program(TestWinMain);
-    for (int id = 19; id <= 22; ++id) EXPECT_FALSE(program.Child(id)->enabled) << id;
-    EXPECT_EQ(program.Child(21)->check, 1) << "\"4\" checked at start";
+    for (int id = kBlink2; id <= kBlink5; ++id) EXPECT_FALSE(program.Child(id)->enabled) << id;
+    EXPECT_EQ(program.Child(kBlink4)->check, 1) << "\"4\" checked at start";
     const auto mark = program.CueMark();
     program.Click(kScanningBox);
     EXPECT_TRUE(shell::Scanning().scanningOn);
     EXPECT_EQ(program.Child(kScanningBox)->check, 1);
-    for (int id = 19; id <= 22; ++id) EXPECT_TRUE(program.Child(id)->enabled) << id;
-    program.Click(19);  // auto radio buttons: the system moves the check
+    for (int id = kBlink2; id <= kBlink5; ++id) EXPECT_TRUE(program.Child(id)->enabled) << id;
+    program.Click(kBlink2);  // auto radio buttons: the system moves the check
     EXPECT_EQ(shell::Scanning().blinkCount, 2);
     EXPECT_EQ(program.Child(19)->check, 1);
-    EXPECT_EQ(program.Child(21)->check, 0);
-    program.Click(22);
+    EXPECT_EQ(program.Child(kBlink4)->check, 0);
+    program.Click(kBlink5);
     EXPECT_EQ(shell::Scanning().blinkCount, 5);
     program.Click(kScanningBox);
     EXPECT_FALSE(shell::Scanning().scanningOn);
     EXPECT_EQ(program.Child(kScanningBox)->check, 0);
-    for (int id = 19; id <= 22; ++id) EXPECT_FALSE(program.Child(id)->enabled) << id;
+    for (int id = kBlink2; id <= kBlink5; ++id) EXPECT_FALSE(program.Child(id)->enabled) << id;
     EXPECT_EQ(program.CuesSince(mark), std::vector<std::string>(4, shell::kCueClick));
 }
 
@@ -154,27 +146,14 @@ TEST_F(ShellTest, TheFinishedScreenShowsItsLinesAndTheGamesValues) {
     harness::Program program(TestWinMain);
     program.Click(kStart);
     FinishByMouse(program);
-    struct Line {
-        std::string text;
-        int x, y, height;
-    };
-    const Line lines[] = {
+    const expect::Line lines[] = {
         {"Well done! You answered all the sums", 50, 100, -32},
         {"VALUE", 250, 200, -32},
         {"and you scored", 50, 200, -32},
         {shell::FeedbackLine(), 50, 445, -16},
         {shell::NoticeLine(), 50, 465, -16},
     };
-    const auto runs = program.TextRuns();
-    ASSERT_EQ(runs.size(), std::size(lines));
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        EXPECT_EQ(runs[i].text, lines[i].text);
-        EXPECT_EQ(runs[i].x, lines[i].x) << lines[i].text;
-        EXPECT_EQ(runs[i].y, lines[i].y) << lines[i].text;
-        EXPECT_EQ(runs[i].height, lines[i].height) << lines[i].text;
-        EXPECT_EQ(runs[i].textColor, 0x00000000u) << lines[i].text;
-        EXPECT_EQ(runs[i].face, "Times New Roman");
-    }
+    expect::ExpectLines("Finished", program.TextRuns(), lines);
     EXPECT_EQ(program.Frame().At(700, 150), 0x00FFFFFFu) << "white background";
 }
 

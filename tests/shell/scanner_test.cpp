@@ -7,7 +7,7 @@
 #include <string>
 
 #include "shell/board.h"
-#include "shell/play_by_switch.h"
+#include "support/play_by_switch.h"
 #include "shell/scanner.h"
 #include "shell/test_game.h"
 
@@ -15,9 +15,6 @@ namespace shelltest {
 namespace {
 
 constexpr int kTickMs = 300;
-constexpr int kScanningBox = 18;
-constexpr int kBlink2 = 19;
-constexpr int kStart = 17;
 constexpr int kNone = shell::kNoSlot;
 constexpr shell::Column P = shell::Column::Prompts;
 constexpr shell::Column A = shell::Column::Answers;
@@ -157,8 +154,8 @@ TEST_F(ScannerTest, ChoicesDeadSlotsAndTheEmptyPosition) {
               (std::vector<std::string>{shell::kCueClick, shell::kCueClick, shell::kCueTing}))
         << "the ignored presses play nothing";
     EXPECT_EQ(shell::Matching().clickCount, 2);
-    EXPECT_FALSE(program.Child(201).has_value());
-    EXPECT_FALSE(program.Child(301).has_value());
+    EXPECT_FALSE(program.Child(kPrompt0 + 1).has_value());
+    EXPECT_FALSE(program.Child(kAnswer0 + 1).has_value());
     EXPECT_EQ(shell::Matching().Remaining(), 4);
 }
 
@@ -243,9 +240,9 @@ TEST_F(ScannerTest, APressDuringTheHiddenPhaseChoosesThatButton) {
     harness::Program program(TestWinMain);
     StartScanned(program, kBlink2);
     program.Advance(2 * kTickMs);  // P2 hidden
-    ASSERT_FALSE(program.Child(202)->visible);
+    ASSERT_FALSE(program.Child(kPrompt0 + 2)->visible);
     program.ClickAt(700, 200);     // the window background is the switch too
-    EXPECT_TRUE(program.Child(202)->visible);
+    EXPECT_TRUE(program.Child(kPrompt0 + 2)->visible);
     EXPECT_EQ(*shell::Matching()[shell::Column::Prompts].chosen, 2);
     EXPECT_TRUE(program.ShowsText("P2")) << "the header shows the chosen prompt";
     EXPECT_EQ(static_cast<shell::Column>(shell::Scanning().column), A);
@@ -258,21 +255,21 @@ TEST_F(ScannerTest, APressOnAHiddenWrongAnswerShowsItAgain) {
     program.Advance(2 * kTickMs);  // P2 hidden
     program.PressKey();            // P2 chosen; the answers are next
     program.Advance(3 * kTickMs);  // A0's 2nd show, on to A1, A1 hidden
-    ASSERT_FALSE(program.Child(301)->visible);
+    ASSERT_FALSE(program.Child(kAnswer0 + 1)->visible);
     const auto mark = program.CueMark();
     program.PressKey();
     EXPECT_EQ(program.CuesSince(mark), (std::vector<std::string>{shell::kCueClick, shell::kCueFail}));
     EXPECT_EQ(*shell::Matching()[shell::Column::Answers].chosen, 1);
-    EXPECT_TRUE(program.Child(301)->visible) << "the wrong answer stays on the board, visible";
-    EXPECT_TRUE(program.Child(202)->visible);
+    EXPECT_TRUE(program.Child(kAnswer0 + 1)->visible) << "the wrong answer stays on the board, visible";
+    EXPECT_TRUE(program.Child(kPrompt0 + 2)->visible);
 }
 
 TEST_F(ScannerTest, MouseClicksOnBoardButtonsAreIgnoredWhileScanning) {
     harness::Program program(TestWinMain);
     StartScanned(program, kBlink2);
     const auto mark = program.CueMark();
-    program.Click(200);
-    program.Click(300);
+    program.Click(kPrompt0);
+    program.Click(kAnswer0);
     EXPECT_TRUE(program.CuesSince(mark).empty());
     EXPECT_EQ(shell::Matching().clickCount, 0);
     EXPECT_EQ(shell::Matching().Remaining(), 6);
@@ -316,9 +313,9 @@ TEST_F(ScannerTest, ThePointerIsHiddenOnAScannedBoardAndShownOnFinished) {
     EXPECT_EQ(program.CursorCounter(), start - 1);
     ASSERT_TRUE(PlayBySwitch(program));
     EXPECT_EQ(program.CursorCounter(), start) << "the last press shows the pointer again";
-    EXPECT_TRUE(program.Child(23).has_value());
+    EXPECT_TRUE(program.Child(kReturn).has_value());
     EXPECT_EQ(shell::Matching().clickCount, 6);
-    program.Click(23);
+    program.Click(kReturn);
     EXPECT_TRUE(program.Ended());
     EXPECT_EQ(program.ExitCode(), 0);
 }

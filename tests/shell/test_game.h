@@ -27,8 +27,17 @@ struct HookCall {
     shell::Screen screen{};  // the screen when the hook was called
 };
 
-// The test game's one option: an ID below its StartButton (17).
+// The test game's control IDs: its one option (below the StartButton), the common
+// controls (as the table below places them) and the board's first buttons.
 constexpr int kOptionId = 14;
+constexpr int kStart = 17;
+constexpr int kScanningBox = 18;
+constexpr int kBlink2 = 19;  // "2"; "3", "4" and "5" follow
+constexpr int kBlink4 = 21;
+constexpr int kBlink5 = 22;
+constexpr int kReturn = 23;
+constexpr int kPrompt0 = 200;  // PromptButton p: kPrompt0 + p
+constexpr int kAnswer0 = 300;  // AnswerButton a: kAnswer0 + a
 
 inline TestGameConfig config;
 inline std::vector<HookCall> hookCalls;
@@ -94,12 +103,12 @@ inline const shell::Game kTestGame{
                    .startLine = {shell::kReadyLineText, 10, 380},
                    .switchLine = {shell::kSwitchLineText, 10, 420},
                    .blinksLine = {shell::kBlinksLineText, 100, 450}},
-    .controls = {.startId = 17, .startCaption = "OK", .start = {370, 380, 100, 30},
-                 .scanningId = 18, .scanning = {440, 420, 120, 30},
-                 .firstBlinkId = 19, .blinkX = {300, 350, 400, 450}, .blinkY = 455, .blinkWidth = 30, .blinkHeight = 30,
+    .controls = {.startId = kStart, .startCaption = "OK", .start = {370, 380, 100, 30},
+                 .scanningId = kScanningBox, .scanning = {440, 420, 120, 30},
+                 .firstBlinkId = kBlink2, .blinkX = {300, 350, 400, 450}, .blinkY = 455, .blinkWidth = 30, .blinkHeight = 30,
                  .firstBlinkStyle = shell::kAutoRadioStyle, .blinkStyle = shell::kAutoRadioStyle,
                  .defaultBlinkCount = 4,
-                 .returnId = 23, .returnPlace = {200, 300, 210, 90}},
+                 .returnId = kReturn, .returnPlace = {200, 300, 210, 90}},
     .header = {.promptLabel = "Question = ", .promptTextX = 150,
                .answerLabel = "Answer = ", .answerLabelX = 500, .answerTextX = 640},
     .promptDivisor = 95,

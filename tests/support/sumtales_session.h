@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "bonds/story_split.h"
+#include "support/story_split.h"
 #include "bonds/sumtales.h"
 #include "shell/shell.h"
 #include "support/harness.h"
