@@ -230,6 +230,10 @@ void SdlBackend::Present(const Surface& frame, const FramePlacement& placement, 
         }
     }
     SDL_FreeSurface(source);
+    if (audioAfterFirstFrame_ && shownSurface_ == nullptr) {
+        audioAfterFirstFrame_ = false;
+        StartAudio();
+    }
     shownSurface_ = target;
     shownWidth_ = target->w;
     shownHeight_ = target->h;
@@ -262,22 +266,31 @@ bool SdlBackend::Wait(std::uint64_t deadlineMs, std::vector<InputEvent>& events)
     CloseIdleAudio();
     const std::size_t before = events.size();
     while (!endFromOutside_) {
+        // An open audio device closes while the program waits, once it has been quiet long enough.
+        const std::uint64_t closeAt = AudioCloseDeadline();
+        const std::uint64_t until = std::min(deadlineMs, closeAt);
         SDL_Event event;
         int got = 0;
-        if (deadlineMs == kNoDeadline) {
+        if (until == kNoDeadline) {
             got = SDL_WaitEvent(&event);
         } else {
             std::uint64_t now = NowMs();
-            if (now >= deadlineMs) {
+            if (now >= until) {
                 got = SDL_PollEvent(&event);
             } else {
-                std::uint64_t wait = std::min<std::uint64_t>(deadlineMs - now, INT32_MAX);
+                std::uint64_t wait = std::min<std::uint64_t>(until - now, INT32_MAX);
                 got = SDL_WaitEventTimeout(&event, static_cast<int>(wait));
             }
         }
         if (got == 0) {
             // The deadline came, or SDL could not wait (then do not spin: the
             // caller's timers decide the next deadline).
+            if (until == closeAt && NowMs() >= closeAt) {
+                CloseIdleAudio();
+                if (deadlineMs == kNoDeadline || NowMs() < deadlineMs) {
+                    continue;
+                }
+            }
             if (deadlineMs == kNoDeadline) {
                 SDL_Delay(10);
             } else {
@@ -302,6 +315,9 @@ void SdlBackend::Translate(const SDL_Event& event, std::vector<InputEvent>& even
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && event.button.windowID == ours) {
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
+                AudioAhead();  // a click plays its cue on the release
+            }
             InputKind kind = event.type == SDL_MOUSEBUTTONDOWN ? InputKind::MouseDown : InputKind::MouseUp;
             events.push_back({kind, event.button.x, event.button.y, 0});
         }
@@ -316,6 +332,7 @@ void SdlBackend::Translate(const SDL_Event& event, std::vector<InputEvent>& even
         break;
     case SDL_KEYDOWN:
         if (event.key.repeat == 0) {  // a held switch is one press
+            AudioAhead();
             events.push_back({InputKind::KeyDown, 0, 0, VirtualKeyFromSdl(event.key.keysym.sym),
                               (event.key.keysym.mod & KMOD_ALT) != 0});
         }
@@ -402,7 +419,7 @@ void SdlBackend::OpenAudioDevice() {
         want.freq = kAudioRate;
         want.format = AUDIO_S16SYS;
         want.channels = kAudioChannels;
-        want.samples = 512;  // about 12 ms: a cue starts at once
+        want.samples = 256;  // under 6 ms: a cue starts at once
         SDL_AudioSpec have{};
         device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     }
@@ -411,6 +428,7 @@ void SdlBackend::OpenAudioDevice() {
     audioDevice_ = device;
     audioState_ = device != 0 ? AudioState::Open : AudioState::Unavailable;
     if (device != 0) {
+        audioQuietFromMs_ = std::max(audioQuietFromMs_, NowMs());  // open from now, quiet or not
         SDL_PauseAudioDevice(device, 0);
         if (pending_) {
             QueuePcmLocked(pendingPcm_);
@@ -422,9 +440,24 @@ void SdlBackend::OpenAudioDevice() {
 }
 
 // An open audio device keeps SDL's mixing thread waking every buffer, silence or
-// not. After a minute without a cue the device is closed, so a program that waits
-// for the pupil uses no CPU at all; the next cue opens it again.
-constexpr std::uint64_t kAudioIdleCloseMs = 60000;
+// not. After a second and a half without a cue the device is closed, so a program
+// that waits for the pupil sleeps; a press (mouse or key) opens it again ahead of
+// the cue its click may play, and a cue that comes first opens it itself.
+constexpr std::uint64_t kAudioIdleCloseMs = 1500;
+
+std::uint64_t SdlBackend::AudioCloseDeadline() {
+    std::lock_guard<std::mutex> lock(audioMutex_);
+    return audioState_ == AudioState::Open ? audioQuietFromMs_ + kAudioIdleCloseMs : kNoDeadline;
+}
+
+void SdlBackend::AudioAhead() {
+    std::lock_guard<std::mutex> lock(audioMutex_);
+    if (audioState_ == AudioState::NotStarted) {
+        StartOpeningLocked();
+    } else if (audioState_ == AudioState::Open) {
+        audioQuietFromMs_ = std::max(audioQuietFromMs_, NowMs());
+    }
+}
 
 void SdlBackend::CloseIdleAudio() {
     std::lock_guard<std::mutex> lock(audioMutex_);
@@ -439,6 +472,9 @@ void SdlBackend::CloseIdleAudio() {
 void SdlBackend::PlayPcm(const Pcm& pcm) {
     std::lock_guard<std::mutex> lock(audioMutex_);
     if (audioState_ == AudioState::NotStarted) {
+        if (pcm.samples.empty()) {
+            return;  // silence from a closed device: nothing to open it for
+        }
         StartOpeningLocked();
     }
     switch (audioState_) {

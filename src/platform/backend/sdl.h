@@ -35,9 +35,11 @@ public:
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
-    // Opens the audio device on a thread of its own, so the first frame never
-    // waits for the sound system. Cues asked for meanwhile start when it is open.
+    // Opens the audio device on a thread of its own, so that nothing waits for the
+    // sound system. Cues asked for meanwhile start when it is open.
     void StartAudio();
+    // StartAudio once the first frame is on the screen: start-up shows the window first.
+    void StartAudioAfterFirstFrame() { audioAfterFirstFrame_ = true; }
 
     // GAMES_SCALE when it is set (0.5 to 8), else the display's resolution over
     // 96 dpi, in steps of a quarter, never below 1 and small enough for the window
@@ -72,6 +74,10 @@ private:
     void StartOpeningLocked();  // a new audio thread opens the device
     void OpenAudioDevice();     // the audio thread
     void CloseIdleAudio();
+    // When the open device is to close for quiet (kNoDeadline: it is not open).
+    std::uint64_t AudioCloseDeadline();
+    // A press may be followed by a cue: the device opens now, or stays open.
+    void AudioAhead();
     void QueuePcmLocked(const Pcm& pcm);
     void Translate(const SDL_Event& event, std::vector<InputEvent>& events);
 
@@ -89,6 +95,7 @@ private:
     bool fullscreen_ = false;  // the launcher asked for the whole screen
     bool quitSeen_ = false;    // an SDL_QUIT was handed on as Close
     bool endFromOutside_ = false;
+    bool audioAfterFirstFrame_ = false;
 
     std::mutex audioMutex_;
     AudioState audioState_ = AudioState::NotStarted;

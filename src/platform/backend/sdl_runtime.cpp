@@ -94,7 +94,7 @@ int RunProgram(WinMainFunction winMain, int argc, char** argv) {
         ResetPlatform();
         SdlBackend backend;
         SetBackend(&backend);
-        backend.StartAudio();
+        backend.StartAudioAfterFirstFrame();
         result = winMain(reinterpret_cast<HINSTANCE>(&instanceTag), nullptr, commandLine, SW_SHOWNORMAL);
         ResetPlatform();
         SetBackend(nullptr);

@@ -1,0 +1,439 @@
+/* probe: starts one program under bench/compare's X server, drives it and measures
+ * it from the outside, the same way for our programs and for the floors.
+ *
+ *   probe MODE [OPTION]... -- COMMAND [ARG]...
+ *
+ *   start    exec -> first complete frame: the first moment the window shows what it
+ *            still shows 1.5 s later (ms)
+ *   memory   RSS and PSS (KiB) after the first frame, then resized to 1920 x 1080 and
+ *            to 3840 x 2160
+ *   tick     after the --click points (which start a scanning board), at 742 x 493,
+ *            1920 x 1080 and 3840 x 2160: CPU ms of the program and of the X server
+ *            per present, bytes presented per present, wakeups/s
+ *   idle     wakeups/s on the first screen, from 3 s after it appeared, over 5 s
+ *   click    --at X,Y: press, 60 ms, release; release -> first damage (ms), --count times
+ *   audio    --at X,Y, --gap MS, --count N, --file F (SDL's disk audio file): release ->
+ *            first non-silent sample written (ms); the first click only opens the way
+ *
+ * Every result is a line "NAME VALUE"; bench/compare collects them. A wakeup is one
+ * of the program's threads ending a sleep (a voluntary context switch). */
+#define _GNU_SOURCE
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/extensions/XTest.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+static Display* dpy;
+static Window root, win;
+static int damageBase, damageError;
+static pid_t child;
+static pid_t xserver;
+
+static double NowMs(void) {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (double)t.tv_sec * 1000.0 + (double)t.tv_nsec / 1e6;
+}
+
+static void SleepMs(double ms) {
+    struct timespec t = {(time_t)(ms / 1000), (long)((ms - (double)(long)(ms / 1000) * 1000) * 1e6)};
+    nanosleep(&t, NULL);
+}
+
+/* ---- /proc ------------------------------------------------------------------------ */
+
+/* CPU ns (schedstat) and wakeups (voluntary context switches: each is a sleep that
+ * ended), summed over the threads of `pid`. */
+static void SchedStat(pid_t pid, unsigned long long* cpuNs, unsigned long long* runs) {
+    char path[64];
+    *cpuNs = 0;
+    *runs = 0;
+    snprintf(path, sizeof path, "/proc/%d/task", (int)pid);
+    DIR* dir = opendir(path);
+    if (dir == NULL) return;
+    struct dirent* d;
+    while ((d = readdir(dir)) != NULL) {
+        if (d->d_name[0] == '.') continue;
+        char file[320];
+        snprintf(file, sizeof file, "/proc/%d/task/%s/schedstat", (int)pid, d->d_name);
+        FILE* f = fopen(file, "r");
+        if (f == NULL) continue;
+        unsigned long long ns = 0;
+        if (fscanf(f, "%llu", &ns) == 1) *cpuNs += ns;
+        fclose(f);
+        snprintf(file, sizeof file, "/proc/%d/task/%s/status", (int)pid, d->d_name);
+        f = fopen(file, "r");
+        if (f == NULL) continue;
+        char line[256];
+        while (fgets(line, sizeof line, f) != NULL) {
+            unsigned long long n = 0;
+            if (sscanf(line, "voluntary_ctxt_switches: %llu", &n) == 1) *runs += n;
+        }
+        fclose(f);
+    }
+    closedir(dir);
+}
+
+static long Rollup(pid_t pid, const char* field) {
+    char path[64], line[256];
+    snprintf(path, sizeof path, "/proc/%d/smaps_rollup", (int)pid);
+    FILE* f = fopen(path, "r");
+    if (f == NULL) return -1;
+    long value = -1;
+    const size_t n = strlen(field);
+    while (fgets(line, sizeof line, f) != NULL) {
+        if (strncmp(line, field, n) == 0 && line[n] == ':') {
+            value = strtol(line + n + 1, NULL, 10);
+            break;
+        }
+    }
+    fclose(f);
+    return value;
+}
+
+/* ---- The program's window ------------------------------------------------------------ */
+
+static void Spawn(char** argv) {
+    child = fork();
+    if (child == 0) {
+        execvp(argv[0], argv);
+        _exit(127);
+    }
+}
+
+static void Finish(void) {
+    if (child > 0) {
+        kill(child, SIGTERM);
+        for (int i = 0; i < 100 && waitpid(child, NULL, WNOHANG) == 0; ++i) SleepMs(10);
+        if (waitpid(child, NULL, WNOHANG) == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, NULL, 0);
+        }
+    }
+}
+
+static void Fail(const char* what) {
+    fprintf(stderr, "probe: %s\n", what);
+    Finish();
+    exit(1);
+}
+
+/* Waits for the next event up to `ms`; false on timeout. */
+static int NextEvent(XEvent* e, double ms) {
+    const double until = NowMs() + ms;
+    while (XPending(dpy) == 0) {
+        if (NowMs() >= until) return 0;
+        fd_set fds;
+        FD_ZERO(&fds);
+        FD_SET(ConnectionNumber(dpy), &fds);
+        const double left = until - NowMs();
+        struct timeval tv = {(time_t)(left / 1000), (suseconds_t)((left - (double)(long)(left / 1000) * 1000) * 1000)};
+        select(ConnectionNumber(dpy) + 1, &fds, NULL, NULL, left > 0 ? &tv : NULL);
+    }
+    XNextEvent(dpy, e);
+    return 1;
+}
+
+static int IsDamage(const XEvent* e) { return e->type == damageBase + XDamageNotify; }
+
+/* The hash of what the window shows. */
+static uint64_t Picture(void) {
+    XWindowAttributes a;
+    XGetWindowAttributes(dpy, win, &a);
+    XImage* image = XGetImage(dpy, win, 0, 0, (unsigned)a.width, (unsigned)a.height, AllPlanes, ZPixmap);
+    if (image == NULL) return 0;
+    uint64_t h = 1469598103934665603ull;
+    for (int y = 0; y < image->height; ++y) {
+        const unsigned char* row = (const unsigned char*)image->data + (size_t)y * (size_t)image->bytes_per_line;
+        for (int x = 0; x < image->width * 4; ++x) h = (h ^ row[x]) * 1099511628211ull;
+    }
+    XDestroyImage(image);
+    return h;
+}
+
+/* Starts the program and waits for its top-level window to be created; damage on
+ * it is reported from then on. Returns the exec time. */
+static double Start(char** argv) {
+    XSelectInput(dpy, root, SubstructureNotifyMask);
+    XSync(dpy, True);
+    const double t0 = NowMs();
+    Spawn(argv);
+    XEvent e;
+    for (;;) {
+        if (!NextEvent(&e, 10000)) Fail("no window appeared");
+        if (e.type == CreateNotify && e.xcreatewindow.parent == root && !e.xcreatewindow.override_redirect) {
+            win = e.xcreatewindow.window;
+            XDamageCreate(dpy, win, XDamageReportRawRectangles);
+            XSelectInput(dpy, win, StructureNotifyMask);
+            XSync(dpy, False);
+            return t0;
+        }
+    }
+}
+
+/* Damage events over `ms`: how many presents (damage more than 20 ms after the last
+ * one starts a new present), the pixels they covered, the time of the last. */
+struct Presents {
+    int count;
+    double pixels;
+    double last;
+};
+static struct Presents Watch(double ms) {
+    struct Presents p = {0, 0, 0};
+    const double until = NowMs() + ms;
+    XEvent e;
+    while (NowMs() < until) {
+        if (!NextEvent(&e, until - NowMs())) break;
+        if (!IsDamage(&e)) continue;
+        const XDamageNotifyEvent* d = (const XDamageNotifyEvent*)&e;
+        const double now = NowMs();
+        if (p.count == 0 || now - p.last > 20) ++p.count;
+        p.last = now;
+        p.pixels += (double)d->area.width * d->area.height;
+    }
+    return p;
+}
+
+/* Waits until the window is mapped and its pictures settle: returns when (ms after
+ * exec) it first showed what it shows 1.5 s after its last change. */
+static double FirstCompleteFrame(double t0) {
+    double times[256];
+    uint64_t hashes[256];
+    int n = 0;
+    double lastChange = NowMs();
+    XEvent e;
+    while (NowMs() - lastChange < 1500) {
+        if (!NextEvent(&e, 100)) continue;
+        if (!IsDamage(&e) && e.type != MapNotify) continue;
+        const double at = NowMs();
+        while (XPending(dpy) > 0) XNextEvent(dpy, &e);  /* one picture per burst */
+        if (n < 256) {
+            times[n] = at - t0;
+            hashes[n] = Picture();
+            ++n;
+        }
+        lastChange = NowMs();
+    }
+    if (n == 0) Fail("the window never drew");
+    const uint64_t final = Picture();
+    for (int i = 0; i < n; ++i) {
+        if (hashes[i] == final) return times[i];
+    }
+    return times[n - 1];
+}
+
+static void Resize(int w, int h) {
+    XResizeWindow(dpy, win, (unsigned)w, (unsigned)h);
+    XSync(dpy, False);
+}
+
+/* Press, hold, release at a window point; what the press drew is passed over. */
+static void Click(int x, int y, double holdMs, double* released) {
+    Window unused;
+    int rx = 0, ry = 0;
+    XTranslateCoordinates(dpy, win, root, x, y, &rx, &ry, &unused);
+    XTestFakeMotionEvent(dpy, -1, rx, ry, 0);
+    XTestFakeButtonEvent(dpy, 1, True, 0);
+    XSync(dpy, False);
+    SleepMs(holdMs);
+    XSync(dpy, False);
+    while (XPending(dpy) > 0) {
+        XEvent e;
+        XNextEvent(dpy, &e);
+    }
+    XTestFakeButtonEvent(dpy, 1, False, 0);
+    XSync(dpy, False);
+    *released = NowMs();
+}
+
+/* ---- Audio ----------------------------------------------------------------------- */
+
+/* Waits (up to 1 s) for a non-silent sample written to `path` after `from` bytes;
+ * returns when it was written, or -1. A reopened (truncated) file is read from its
+ * start. SDL's disk driver writes through stdio, so the file grows a buffer at a
+ * time, but it writes in real time: a sample `n` bytes before the end of what just
+ * reached the file was written n / kBytesPerMs earlier. */
+static const double kBytesPerMs = 44100.0 * 4 / 1000;
+static double FirstSound(const char* path, off_t from) {
+    const double until = NowMs() + 1000;
+    int fd = open(path, O_RDONLY);
+    off_t at = from;
+    unsigned char buf[65536];
+    while (NowMs() < until) {
+        struct stat st;
+        if (fd < 0) fd = open(path, O_RDONLY);
+        if (fd < 0 || fstat(fd, &st) != 0) {
+            SleepMs(0.2);
+            continue;
+        }
+        const double seen = NowMs();
+        if (st.st_size < at) at = 0;
+        while (st.st_size > at) {
+            const ssize_t got = pread(fd, buf, sizeof buf, at);
+            if (got <= 0) break;
+            for (ssize_t i = 0; i + 1 < got; i += 2) {
+                if (buf[i] != 0 || buf[i + 1] != 0) {
+                    close(fd);
+                    return seen - (double)(st.st_size - (at + i)) / kBytesPerMs;
+                }
+            }
+            at += got & ~(ssize_t)1;
+        }
+        SleepMs(0.2);
+    }
+    if (fd >= 0) close(fd);
+    return -1;
+}
+
+static off_t FileSize(const char* path) {
+    struct stat st;
+    return stat(path, &st) == 0 ? st.st_size : 0;
+}
+
+/* ---- Modes ------------------------------------------------------------------------ */
+
+static void Memory(const char* when) {
+    printf("rss_%s %ld\npss_%s %ld\n", when, Rollup(child, "Rss"), when, Rollup(child, "Pss"));
+}
+
+static void Idle(void) {
+    SleepMs(3000);
+    unsigned long long ns0, runs0, ns1, runs1;
+    SchedStat(child, &ns0, &runs0);
+    const double t0 = NowMs();
+    SleepMs(5000);
+    SchedStat(child, &ns1, &runs1);
+    printf("wakeups_idle %.2f\n", (double)(runs1 - runs0) * 1000.0 / (NowMs() - t0));
+}
+
+static void Ticks(const char* size, int w, int h) {
+    if (w > 0) Resize(w, h);
+    Watch(2000); /* the resize, and the audio device closing after the clicks */
+    unsigned long long ns0, runs0, ns1, runs1, x0, xr0, x1, xr1;
+    SchedStat(child, &ns0, &runs0);
+    SchedStat(xserver, &x0, &xr0);
+    const double t0 = NowMs();
+    const struct Presents p = Watch(6000);
+    SchedStat(child, &ns1, &runs1);
+    SchedStat(xserver, &x1, &xr1);
+    const double seconds = (NowMs() - t0) / 1000.0;
+    const int n = p.count > 0 ? p.count : 1;
+    printf("cpu_ms_per_tick_%s %.3f\n", size, (double)(ns1 - ns0) / 1e6 / n);
+    printf("xserver_ms_per_tick_%s %.3f\n", size, (double)(x1 - x0) / 1e6 / n);
+    printf("bytes_per_tick_%s %.0f\n", size, p.pixels * 4 / n);
+    printf("ticks_per_s_%s %.2f\n", size, p.count / seconds);
+    printf("wakeups_board_%s %.2f\n", size, (double)(runs1 - runs0) / seconds);
+}
+
+static int IgnoreErrors(Display* d, XErrorEvent* e) {
+    (void)d;
+    (void)e;
+    return 0;  /* a picture of a window not yet mapped, a window gone */
+}
+
+static int ParsePoint(const char* text, int* x, int* y) { return sscanf(text, "%d,%d", x, y) == 2; }
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        fprintf(stderr, "usage: probe MODE [OPTION]... -- COMMAND [ARG]...\n");
+        return 2;
+    }
+    const char* mode = argv[1];
+    int clicks[16][2], clickCount = 0, atX = 0, atY = 0, count = 20;
+    double gap = 400;
+    const char* audioFile = NULL;
+    int i = 2;
+    for (; i < argc && strcmp(argv[i], "--") != 0; ++i) {
+        if (strcmp(argv[i], "--click") == 0 && i + 1 < argc && clickCount < 16) {
+            ParsePoint(argv[++i], &clicks[clickCount][0], &clicks[clickCount][1]);
+            ++clickCount;
+        } else if (strcmp(argv[i], "--at") == 0 && i + 1 < argc) {
+            ParsePoint(argv[++i], &atX, &atY);
+        } else if (strcmp(argv[i], "--count") == 0 && i + 1 < argc) {
+            count = atoi(argv[++i]);
+        } else if (strcmp(argv[i], "--gap") == 0 && i + 1 < argc) {
+            gap = atof(argv[++i]);
+        } else if (strcmp(argv[i], "--file") == 0 && i + 1 < argc) {
+            audioFile = argv[++i];
+        } else if (strcmp(argv[i], "--xserver") == 0 && i + 1 < argc) {
+            xserver = (pid_t)atoi(argv[++i]);
+        }
+    }
+    if (i + 1 >= argc) return 2;
+    char** command = argv + i + 1;
+    setvbuf(stdout, NULL, _IOLBF, 0);
+    dpy = XOpenDisplay(NULL);
+    if (dpy == NULL) Fail("cannot open the display");
+    int major, minor, eventBase, errorBase;
+    if (!XDamageQueryExtension(dpy, &damageBase, &damageError) ||
+        !XTestQueryExtension(dpy, &eventBase, &errorBase, &major, &minor)) {
+        Fail("the X server lacks DAMAGE or XTEST");
+    }
+    root = DefaultRootWindow(dpy);
+    XSetErrorHandler(IgnoreErrors);
+
+    const double t0 = Start(command);
+    /* A blinking floor never settles: its first frame is the first damage. */
+    const double first = strcmp(mode, "tick") == 0 ? (Watch(1000), 0) : FirstCompleteFrame(t0);
+    if (strcmp(mode, "start") == 0) {
+        printf("first_frame_ms %.1f\n", first);
+    } else if (strcmp(mode, "memory") == 0) {
+        Memory("first");
+        Resize(1920, 1080);
+        Watch(1500);
+        Memory("1080p");
+        Resize(3840, 2160);
+        Watch(1500);
+        Memory("2160p");
+    } else if (strcmp(mode, "idle") == 0) {
+        Idle();
+    } else if (strcmp(mode, "tick") == 0) {
+        double released;
+        for (int c = 0; c < clickCount; ++c) {
+            Click(clicks[c][0], clicks[c][1], 60, &released);
+            Watch(500);
+        }
+        Ticks("742x493", 0, 0);
+        Ticks("1920x1080", 1920, 1080);
+        Ticks("3840x2160", 3840, 2160);
+    } else if (strcmp(mode, "click") == 0) {
+        for (int c = 0; c < count; ++c) {
+            double released;
+            Watch(gap);
+            Click(atX, atY, 60, &released);
+            XEvent e;
+            double seen = -1;
+            while (NextEvent(&e, 1000)) {
+                if (IsDamage(&e)) {
+                    seen = NowMs();
+                    break;
+                }
+            }
+            printf("click_ms %.2f\n", seen < 0 ? -1 : seen - released);
+        }
+    } else if (strcmp(mode, "audio") == 0 && audioFile != NULL) {
+        for (int c = 0; c <= count; ++c) {
+            double released;
+            Watch(gap);
+            const off_t from = FileSize(audioFile);
+            Click(atX, atY, 60, &released);
+            const double heard = FirstSound(audioFile, from);
+            if (c > 0) printf("sound_ms %.2f\n", heard < 0 ? -1 : heard - released);
+        }
+    } else {
+        Fail("unknown mode");
+    }
+    Finish();
+    return 0;
+}
