@@ -11,7 +11,7 @@
  *            1920 x 1080 and 3840 x 2160: CPU ms of the program and of the X server
  *            per present, bytes presented per present, wakeups/s
  *   idle     wakeups/s on the first screen, from 3 s after it appeared, over 5 s
- *   click    --at X,Y: press, 60 ms, release; release -> first damage (ms), --count times
+ *   click    --at X,Y: press, --hold MS (60), release; release -> first damage (ms), --count times
  *   audio    --at X,Y, --gap MS, --count N, --file F (SDL's disk audio file): release ->
  *            first non-silent sample written (ms); the first click only opens the way
  *
@@ -351,7 +351,7 @@ int main(int argc, char** argv) {
     }
     const char* mode = argv[1];
     int clicks[16][2], clickCount = 0, atX = 0, atY = 0, count = 20;
-    double gap = 400;
+    double gap = 400, hold = 60;
     const char* audioFile = NULL;
     int i = 2;
     for (; i < argc && strcmp(argv[i], "--") != 0; ++i) {
@@ -364,6 +364,8 @@ int main(int argc, char** argv) {
             count = atoi(argv[++i]);
         } else if (strcmp(argv[i], "--gap") == 0 && i + 1 < argc) {
             gap = atof(argv[++i]);
+        } else if (strcmp(argv[i], "--hold") == 0 && i + 1 < argc) {
+            hold = atof(argv[++i]);
         } else if (strcmp(argv[i], "--file") == 0 && i + 1 < argc) {
             audioFile = argv[++i];
         } else if (strcmp(argv[i], "--xserver") == 0 && i + 1 < argc) {
@@ -411,7 +413,7 @@ int main(int argc, char** argv) {
         for (int c = 0; c < count; ++c) {
             double released;
             Watch(gap);
-            Click(atX, atY, 60, &released);
+            Click(atX, atY, hold, &released);
             XEvent e;
             double seen = -1;
             while (NextEvent(&e, 1000)) {
@@ -427,7 +429,7 @@ int main(int argc, char** argv) {
             double released;
             Watch(gap);
             const off_t from = FileSize(audioFile);
-            Click(atX, atY, 60, &released);
+            Click(atX, atY, hold, &released);
             const double heard = FirstSound(audioFile, from);
             if (c > 0) printf("sound_ms %.2f\n", heard < 0 ? -1 : heard - released);
         }

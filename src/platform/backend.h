@@ -103,6 +103,19 @@ public:
     virtual void Present(const Surface& frame, const FramePlacement& placement,
                          const std::vector<FrameRect>& changed) = 0;
 
+    // Memory the backend shows as it is, for a frame `width` x `height` placed as
+    // `placement` says: the core then draws there and keeps no pixels of its own.
+    // `*stride` is set to the pixels from one row to the next. nullptr (the default):
+    // the core keeps the frame and Present copies from it. Good until the next call
+    // or until the backend reports a resize.
+    virtual std::uint32_t* FrameMemory(const FramePlacement& placement, int width, int height, int* stride) {
+        (void)placement;
+        (void)width;
+        (void)height;
+        (void)stride;
+        return nullptr;
+    }
+
     virtual void ShowPointer(bool visible) = 0;
 
     // The program hid or showed its main window again (ShowWindow): a launcher

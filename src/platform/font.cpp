@@ -178,7 +178,7 @@ void FillRows(Surface& surface, const RECT& clip, int left, int right, int top, 
     if (x0 >= x1) return;
     for (int y = std::max(top, static_cast<int>(clip.top)); y < std::min(top + rows, static_cast<int>(clip.bottom));
          ++y) {
-        std::uint32_t* row = &surface.pixels[static_cast<std::size_t>(y) * surface.width];
+        std::uint32_t* row = surface.Row(y);
         std::fill(row + x0, row + x1, ink);
     }
 }
@@ -288,7 +288,7 @@ void DrawText(Surface& surface, const RECT& clip, double scale, int x, int y, co
         const int x1 = std::min(left + g.width, static_cast<int>(clip.right));
         for (int py = y0; py < y1; ++py) {
             const std::uint8_t* coverage = &g.alpha[static_cast<std::size_t>(py - top) * g.width];
-            std::uint32_t* row = &surface.pixels[static_cast<std::size_t>(py) * surface.width];
+            std::uint32_t* row = surface.Row(py);
             for (int px = x0; px < x1; ++px) row[px] = BlendPixel(row[px], ink, coverage[px - left], 255);
         }
         pen += Advance(logical, ch);

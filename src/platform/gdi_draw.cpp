@@ -50,7 +50,7 @@ void FillFrame(const RECT& r, COLORREF color) {
     Surface& frame = Frame();
     const std::uint32_t pixel = PixelOf(color);
     for (int y = r.top; y < r.bottom; ++y) {
-        std::uint32_t* row = &frame.pixels[static_cast<std::size_t>(y) * frame.width];
+        std::uint32_t* row = frame.Row(y);
         std::fill(row + r.left, row + r.right, pixel);
     }
 }
@@ -123,7 +123,7 @@ void FillDisc(HDC hdc, const RECT& bounds, COLORREF color) {
                 }
             }
             if (inside == 0) continue;
-            std::uint32_t& p = frame.pixels[static_cast<std::size_t>(y) * frame.width + x];
+            std::uint32_t& p = frame.Row(y)[x];
             p = BlendPixel(p, pixel, inside, kSamples * kSamples);
         }
     }

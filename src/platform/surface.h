@@ -8,17 +8,22 @@
 
 namespace platform {
 
-// Pixels are 0x00RRGGBB, row after row, top row first.
+// Pixels are 0x00RRGGBB, row after row, top row first: in `pixels`, or in memory
+// lent by whoever shows them (a window's own pixels), `stride` pixels a row.
 struct Surface {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;
+    std::vector<std::uint32_t> pixels;  // empty while the pixels are lent
+    std::uint32_t* lent = nullptr;
+    int stride = 0;  // 0: `width`
 
     // A smaller size gives the memory of the larger one back: a window made huge
     // once and then normal again keeps no huge frame.
     void Resize(int w, int h, std::uint32_t fill = 0x00FFFFFF) {
         width = w;
         height = h;
+        lent = nullptr;
+        stride = w;
         const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
         if (count < pixels.capacity()) {
             std::vector<std::uint32_t>(count, fill).swap(pixels);
@@ -26,7 +31,23 @@ struct Surface {
             pixels.assign(count, fill);
         }
     }
-    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    // The pixels are `memory` from now on (what they hold is kept); no copy of our own.
+    void Lend(std::uint32_t* memory, int w, int h, int rowPixels) {
+        std::vector<std::uint32_t>().swap(pixels);
+        width = w;
+        height = h;
+        lent = memory;
+        stride = rowPixels;
+    }
+    bool Empty() const { return width <= 0 || height <= 0 || (lent == nullptr && pixels.empty()); }
+    std::uint32_t* Row(int y) { return (lent != nullptr ? lent : pixels.data()) + RowStart(y); }
+    const std::uint32_t* Row(int y) const { return (lent != nullptr ? lent : pixels.data()) + RowStart(y); }
+    std::uint32_t At(int x, int y) const { return Row(y)[x]; }
+
+private:
+    std::size_t RowStart(int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(stride > 0 ? stride : width);
+    }
 };
 
 // A logical length or coordinate at `scale`, rounded half up: floor(v * scale + 0.5).

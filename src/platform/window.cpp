@@ -88,6 +88,23 @@ int ToLogical(int physical) {
     return v;
 }
 
+bool PlaceFrame(int width, int height, bool keep) {
+    auto& state = g_windows;
+    FramePlacement placement;
+    placement.x = state.canvas.offset.x;
+    placement.y = state.canvas.offset.y;
+    placement.clientWidth = state.canvas.clientWidth;
+    placement.clientHeight = state.canvas.clientHeight;
+    int stride = 0;
+    if (std::uint32_t* memory = CurrentBackend().FrameMemory(placement, width, height, &stride)) {
+        state.frame.Lend(memory, width, height, stride);
+        return false;
+    }
+    if (keep && state.frame.lent == nullptr) return true;
+    state.frame.Resize(width, height);
+    return false;
+}
+
 void SetClientAreaSize(int width, int height) {
     auto& state = g_windows;
     Window* main = FindWindow(state.main);
@@ -102,10 +119,10 @@ void SetClientAreaSize(int width, int height) {
     canvas.clientWidth = width;
     canvas.clientHeight = height;
     canvas.offset = POINT{(width - frameWidth) / 2, (height - frameHeight) / 2};
-    if (scale != canvas.scale || frameWidth != state.frame.width || frameHeight != state.frame.height) {
-        canvas.scale = scale;
-        state.frame.Resize(frameWidth, frameHeight);
-        InvalidateWindow(*main, nullptr, true);  // everything again, at the new scale
+    const bool sameFrame = scale == canvas.scale && frameWidth == state.frame.width && frameHeight == state.frame.height;
+    canvas.scale = scale;
+    if (!PlaceFrame(frameWidth, frameHeight, sameFrame)) {
+        InvalidateWindow(*main, nullptr, true);  // everything again, at the new scale or in new memory
     }
     state.damage.assign(1, RECT{0, 0, state.frame.width, state.frame.height});  // all of it, where it now sits
 }
@@ -220,7 +237,6 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         const int physicalWidth = platform::FrameLength(clientWidth, scale);
         const int physicalHeight = platform::FrameLength(clientHeight, scale);
         state.canvas = platform::Canvas{scale, POINT{0, 0}, physicalWidth, physicalHeight};
-        state.frame.Resize(physicalWidth, physicalHeight);
         if (std::string why; !platform::fonts::CanDrawText(why)) {
             backend.ShowMessageBox(w.text + " cannot show its text: " + why + ".", w.text);
             std::exit(1);
@@ -229,6 +245,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
             platform::Report("%s: cannot open the main window: no display", w.text.c_str());
             std::exit(1);
         }
+        platform::PlaceFrame(physicalWidth, physicalHeight, false);
     }
 
     CREATESTRUCTA cs{};

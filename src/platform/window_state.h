@@ -63,6 +63,11 @@ bool Contains(const RECT& r, int x, int y);
 // When `hwnd` holds the pointer, it lets go: no longer tracking, drawn up.
 void ReleasePointer(HWND hwnd);
 
+// Gives the frame its pixels for a canvas `width` x `height` physical pixels where
+// the canvas now sits: the backend's own when it lends them, else the core's. Returns
+// true when what the frame showed is still there (`keep`: the same size as before).
+bool PlaceFrame(int width, int height, bool keep);
+
 // Paint scheduling (paint.cpp).
 // The frame changed inside `area` (frame pixels): it is presented with the rest of
 // the damage once nothing is left to paint.

@@ -72,11 +72,15 @@ class DiskAudio:
 
     def wait_sound(self, after_frame, timeout_s=1.0):
         """Polls the file until a frame at or after `after_frame` is not silent.
-        Returns (that frame, the time it was first seen), or (None, None)."""
+        Returns (that frame, the time it was first seen), or (None, None). The
+        program closes its audio device when it has been quiet a while and opens it
+        again for the next cue: the driver then starts the file again from empty."""
         end = time.monotonic() + timeout_s
         checked = after_frame
         while time.monotonic() < end:
             written = self.written_frames()
+            if written < checked:
+                checked = 0
             if written > checked:
                 with open(self.path, "rb") as f:
                     f.seek(checked * FRAME_BYTES)

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -332,6 +333,27 @@ TEST_F(SdlDamageTest, AResizePresentsEverythingAgain) {
     EXPECT_EQ(ShownPixel(799, 499), 0xFFFF00u);
 }
 
+// The frame drawn in the window's own pixels: presenting copies nothing, fills
+// only the margins around it, and shows what was drawn there.
+TEST_F(SdlDamageTest, AFrameLentTheWindowsPixelsIsShownWhereItWasDrawn) {
+    int stride = 0;
+    std::uint32_t* memory = backend_->FrameMemory(at_, 600, 400, &stride);
+    ASSERT_NE(memory, nullptr) << "the dummy driver's window surface is 32-bit RGB";
+    platform::Surface lent;
+    lent.Lend(memory, 600, 400, stride);
+    for (int y = 0; y < 400; ++y) std::fill(lent.Row(y), lent.Row(y) + 600, 0x00ABCDEFu);
+    backend_->Present(lent, at_, platform::WholeFrame(lent));
+    EXPECT_TRUE(backend_->LastFilledMargins()) << "new window memory: margins and all";
+    EXPECT_EQ(ShownPixel(71, 46), 0xABCDEFu);
+    EXPECT_EQ(ShownPixel(670, 445), 0xABCDEFu);
+    EXPECT_EQ(ShownPixel(70, 46), 0xFFFF00u);
+
+    lent.Row(10)[10] = 0x00AA0000u;
+    backend_->Present(lent, at_, {{10, 10, 1, 1}});
+    EXPECT_EQ(ShownPixel(81, 56), 0xAA0000u);
+    EXPECT_EQ(UpdatedPixels(), 1u);
+}
+
 TEST(SdlScale, TheScaleComesFromTheTeacherOrFromTheDisplay) {
     struct TextCase {
         const char* text;
@@ -354,6 +376,19 @@ TEST(SdlScale, TheScaleComesFromTheTeacherOrFromTheDisplay) {
     };
     const DpiCase dpis[] = {{0, 1.0}, {72, 1.0}, {96, 1.0}, {110, 1.0}, {120, 1.25}, {144, 1.5}, {192, 2.0}, {288, 3.0}};
     for (const DpiCase& c : dpis) EXPECT_DOUBLE_EQ(platform::ScaleForDpi(c.dpi), c.scale) << c.dpi;
+}
+
+// Stopping a cue on a device that is closed (at start-up, after a quiet while)
+// opens nothing: only a cue wakes the device.
+TEST_F(SdlBackendTest, SilenceDoesNotOpenAClosedAudioDeviceButACueDoes) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    backend_->PlayPcm(platform::Pcm{});
+    EXPECT_FALSE(backend_->WaitForAudio());
+
+    platform::Pcm pcm;
+    pcm.samples.assign(200, 100);
+    backend_->PlayPcm(pcm);
+    EXPECT_TRUE(backend_->WaitForAudio());
 }
 
 TEST_F(SdlBackendTest, NoAudioDevicePlaysNothingAndNeverFails) {

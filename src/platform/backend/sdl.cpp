@@ -177,9 +177,25 @@ int MarginStrips(const SDL_Surface& target, const SDL_Rect& at, SDL_Rect strips[
 
 }  // namespace
 
+std::uint32_t* SdlBackend::FrameMemory(const FramePlacement& placement, int width, int height, int* stride) {
+    if (window_ == nullptr) {
+        return nullptr;
+    }
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    surfaceStale_ = false;
+    shownSurface_ = nullptr;  // the next frame fills it all
+    if (target == nullptr || target->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(target) ||
+        target->pitch % static_cast<int>(sizeof(std::uint32_t)) != 0 || placement.x < 0 || placement.y < 0 ||
+        placement.x + width > target->w || placement.y + height > target->h) {
+        return nullptr;
+    }
+    *stride = target->pitch / static_cast<int>(sizeof(std::uint32_t));
+    return static_cast<std::uint32_t*>(target->pixels) + static_cast<std::ptrdiff_t>(placement.y) * *stride + placement.x;
+}
+
 void SdlBackend::Present(const Surface& frame, const FramePlacement& placement, const std::vector<FrameRect>& changed) {
-    if (window_ == nullptr || frame.pixels.empty()) {
-        return;
+    if (window_ == nullptr || frame.Empty() || (frame.lent != nullptr && surfaceStale_)) {
+        return;  // a lent frame in a surface SDL is about to replace: the resize presents again
     }
     if (!shown_ && !hidden_) {
         shown_ = true;
@@ -190,14 +206,19 @@ void SdlBackend::Present(const Surface& frame, const FramePlacement& placement, 
     if (target == nullptr) {
         return;
     }
-    // The core's frame, read where it lies: no copy of it is kept here.
+    SDL_Rect at{placement.x, placement.y, frame.width, frame.height};
+    // Drawn in the window surface itself, or else read from the core's frame where
+    // it lies: either way no copy of it is kept here.
+    const bool inPlace = frame.lent != nullptr && target->format->format == SDL_PIXELFORMAT_RGB888 &&
+                         frame.Row(0) == static_cast<const std::uint32_t*>(target->pixels) +
+                                             static_cast<std::ptrdiff_t>(at.y) * (target->pitch / 4) + at.x;
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(frame.pixels.data()), frame.width, frame.height, 32,
-        frame.width * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_RGB888);
+        const_cast<std::uint32_t*>(frame.Row(0)), frame.width, frame.height, 32,
+        (frame.stride > 0 ? frame.stride : frame.width) * static_cast<int>(sizeof(std::uint32_t)),
+        SDL_PIXELFORMAT_RGB888);
     if (source == nullptr) {
         return;
     }
-    SDL_Rect at{placement.x, placement.y, frame.width, frame.height};
     // A new window surface (the first frame, a resize) holds nothing yet; a moved
     // frame or a new margin colour changes the margins too.
     const bool whole = target != shownSurface_ || target->w != shownWidth_ || target->h != shownHeight_ ||
@@ -214,16 +235,23 @@ void SdlBackend::Present(const Surface& frame, const FramePlacement& placement, 
                           SDL_MapRGB(target->format, (m >> 16) & 0xFF, (m >> 8) & 0xFF, m & 0xFF));
             marginsFilled_ = true;
         }
-        SDL_Rect into = at;
-        SDL_BlitSurface(source, nullptr, target, &into);
+        if (!inPlace) {
+            SDL_Rect into = at;
+            SDL_BlitSurface(source, nullptr, target, &into);
+        }
         updated_.push_back(SDL_Rect{0, 0, target->w, target->h});
         SDL_UpdateWindowSurface(window_);
     } else {
         for (const FrameRect& r : changed) {
             SDL_Rect from{r.x, r.y, r.width, r.height};
             SDL_Rect into = ToSdl(r, at.x, at.y);
-            SDL_BlitSurface(source, &from, target, &into);
-            updated_.push_back(into);  // as clipped to the window by the blit
+            if (inPlace) {
+                SDL_Rect window{0, 0, target->w, target->h};
+                SDL_IntersectRect(&into, &window, &into);
+            } else {
+                SDL_BlitSurface(source, &from, target, &into);  // clips `into` to the window
+            }
+            updated_.push_back(into);
         }
         if (!updated_.empty()) {
             SDL_UpdateWindowSurfaceRects(window_, updated_.data(), static_cast<int>(updated_.size()));
@@ -324,6 +352,7 @@ void SdlBackend::Translate(const SDL_Event& event, std::vector<InputEvent>& even
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.windowID == ours) {
+            AudioAhead();  // a pointer on its way to a button: its click may follow
             if (!events.empty() && events.back().kind == InputKind::MouseMove) {
                 events.pop_back();  // only the latest position of a run of moves matters
             }
@@ -366,6 +395,7 @@ void SdlBackend::Translate(const SDL_Event& event, std::vector<InputEvent>& even
                 events.pop_back();
             }
             shownSurface_ = nullptr;  // SDL makes a new window surface: all of it again
+            surfaceStale_ = true;
             events.push_back({InputKind::Resize, event.window.data1, event.window.data2, 0});
             break;
         case SDL_WINDOWEVENT_EXPOSED:
@@ -441,8 +471,9 @@ void SdlBackend::OpenAudioDevice() {
 
 // An open audio device keeps SDL's mixing thread waking every buffer, silence or
 // not. After a second and a half without a cue the device is closed, so a program
-// that waits for the pupil sleeps; a press (mouse or key) opens it again ahead of
-// the cue its click may play, and a cue that comes first opens it itself.
+// that waits for the pupil sleeps; the pointer moving in the window or a press
+// (mouse or key) opens it again ahead of the cue a click may play, and a cue that
+// comes first opens it itself.
 constexpr std::uint64_t kAudioIdleCloseMs = 1500;
 
 std::uint64_t SdlBackend::AudioCloseDeadline() {

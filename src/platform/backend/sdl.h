@@ -54,6 +54,9 @@ public:
     // those, unless the window surface is new or the placement or margin colour
     // changed: then the margins are filled and everything is shown.
     void Present(const Surface& frame, const FramePlacement& placement, const std::vector<FrameRect>& changed) override;
+    // The window surface's own pixels where the frame goes, when they are 32-bit
+    // 0x00RRGGBB: the frame is drawn where it is shown, with no copy.
+    std::uint32_t* FrameMemory(const FramePlacement& placement, int width, int height, int* stride) override;
     void ShowPointer(bool visible) override;
     void ShowMainWindow(bool visible) override;
     void PlayPcm(const Pcm& pcm) override;
@@ -88,6 +91,7 @@ private:
     int shownWidth_ = 0;
     int shownHeight_ = 0;
     FramePlacement shownPlacement_;
+    bool surfaceStale_ = false;  // resized: the window surface (and lent memory) is to be made again
     std::vector<SDL_Rect> updated_;
     bool marginsFilled_ = false;
     bool shown_ = false;       // the window is mapped once its first frame comes
