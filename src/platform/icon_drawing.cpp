@@ -113,7 +113,7 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON hicon, int width, int height, UINT,
     for (int py = std::max(physical.top, clip.top); py < std::min(physical.bottom, clip.bottom); ++py) {
         for (int px = std::max(physical.left, clip.left); px < std::min(physical.right, clip.right); ++px) {
             const std::uint32_t src = icon->rendered.At(px - physical.left, py - physical.top);
-            std::uint32_t& dst = frame.pixels[static_cast<std::size_t>(py) * frame.width + px];
+            std::uint32_t& dst = frame.Row(py)[px];
             dst = BlendPixel(dst, src & 0xFFFFFF, static_cast<int>(src >> 24), 255);
         }
     }

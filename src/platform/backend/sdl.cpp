@@ -90,6 +90,7 @@ SdlBackend::~SdlBackend() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     if (window_ != nullptr) {
+        SDL_DelEventWatch(&SdlBackend::WatchResize, this);
         SDL_DestroyWindow(window_);
     }
 }
@@ -146,6 +147,7 @@ bool SdlBackend::OpenWindow(const std::string& caption, int x, int y, int client
         return false;
     }
     SetWindowIcon(window_, caption);
+    SDL_AddEventWatch(&SdlBackend::WatchResize, this);
     SDL_StopTextInput();
     return true;
 }
@@ -177,6 +179,19 @@ int MarginStrips(const SDL_Surface& target, const SDL_Rect& at, SDL_Rect strips[
 
 }  // namespace
 
+// Called by SDL as it posts each event, SIZE_CHANGED among them at the moment the
+// window surface stops being valid (also within SDL_SetWindowFullscreen): from then
+// on nothing may ask SDL for the surface while the frame still lives in the old
+// one, because asking frees it. The core places the frame again on the resize.
+int SdlBackend::WatchResize(void* self, SDL_Event* event) {
+    auto* backend = static_cast<SdlBackend*>(self);
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+        backend->window_ != nullptr && event->window.windowID == SDL_GetWindowID(backend->window_)) {
+        backend->surfaceStale_ = true;
+    }
+    return 0;
+}
+
 std::uint32_t* SdlBackend::FrameMemory(const FramePlacement& placement, int width, int height, int* stride) {
     if (window_ == nullptr) {
         return nullptr;
@@ -194,13 +209,16 @@ std::uint32_t* SdlBackend::FrameMemory(const FramePlacement& placement, int widt
 }
 
 void SdlBackend::Present(const Surface& frame, const FramePlacement& placement, const std::vector<FrameRect>& changed) {
-    if (window_ == nullptr || frame.Empty() || (frame.lent != nullptr && surfaceStale_)) {
-        return;  // a lent frame in a surface SDL is about to replace: the resize presents again
+    if (window_ == nullptr || frame.Empty()) {
+        return;
     }
     if (!shown_ && !hidden_) {
         shown_ = true;
         SDL_ShowWindow(window_);
         if (fullscreen_) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    if (frame.lent != nullptr && surfaceStale_) {
+        return;  // the frame lives in a surface SDL is to replace: the resize presents again
     }
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (target == nullptr) {
@@ -395,7 +413,6 @@ void SdlBackend::Translate(const SDL_Event& event, std::vector<InputEvent>& even
                 events.pop_back();
             }
             shownSurface_ = nullptr;  // SDL makes a new window surface: all of it again
-            surfaceStale_ = true;
             events.push_back({InputKind::Resize, event.window.data1, event.window.data2, 0});
             break;
         case SDL_WINDOWEVENT_EXPOSED:

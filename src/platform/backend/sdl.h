@@ -83,6 +83,7 @@ private:
     void AudioAhead();
     void QueuePcmLocked(const Pcm& pcm);
     void Translate(const SDL_Event& event, std::vector<InputEvent>& events);
+    static int WatchResize(void* self, SDL_Event* event);
 
     SDL_Window* window_ = nullptr;
     // The window surface the last frame went into, its size, and where that frame
