@@ -6,7 +6,11 @@
 // their advances (SDL_ttf's own string layout kerns and counts overhang, GDI does
 // neither) and blended one by one in the text colour.
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -66,6 +70,39 @@ bool TtfReady() {
     return c.ttfReady;
 }
 
+// Each font file mapped into memory once, for the whole process: every size opened
+// of it reads the mapping, not the file (FreeType would seek and read it again for
+// each). A file that cannot be mapped is opened by name.
+struct MappedFile {
+    const void* data = nullptr;
+    std::size_t size = 0;
+};
+
+const MappedFile& Mapped(const std::string& path) {
+    static auto& files = *new std::map<std::string, MappedFile>;
+    auto it = files.find(path);
+    if (it != files.end()) return it->second;
+    MappedFile file;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0) {
+        void* data = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (data != MAP_FAILED) {
+            file.data = data;
+            file.size = static_cast<std::size_t>(st.st_size);
+        }
+    }
+    if (fd >= 0) close(fd);
+    return files.emplace(path, file).first->second;
+}
+
+TTF_Font* OpenFontFile(const std::string& path, int size) {
+    const MappedFile& file = Mapped(path);
+    if (file.data == nullptr) return TTF_OpenFont(path.c_str(), size);
+    SDL_RWops* rw = SDL_RWFromConstMem(file.data, static_cast<int>(file.size));
+    return rw != nullptr ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+}
+
 int Cell(TTF_Font* ttf) { return TTF_FontAscent(ttf) - TTF_FontDescent(ttf); }
 
 // A stand-in when no font file can be opened: sensible extents, no pixels.
@@ -81,7 +118,7 @@ std::unique_ptr<SizedFont> Estimate(int em) {
 
 // The size whose cell (ascent + descent) is the largest that fits `cell`.
 int SizeForCell(const std::string& path, int style, int cell) {
-    TTF_Font* probe = TTF_OpenFont(path.c_str(), cell);
+    TTF_Font* probe = OpenFontFile(path, cell);
     if (probe == nullptr) return std::max(1, cell * 7 / 8);
     TTF_SetFontStyle(probe, style);
     int size = std::max(1, cell * cell / std::max(1, Cell(probe)));
@@ -101,7 +138,7 @@ SizedFont* OpenSized(SizedFonts& sized, const FaceFile& face, int style, int siz
     auto it = sized.find(key);
     if (it != sized.end()) return it->second.get();
 
-    TTF_Font* ttf = face.path.empty() || !TtfReady() ? nullptr : TTF_OpenFont(face.path.c_str(), size);
+    TTF_Font* ttf = face.path.empty() || !TtfReady() ? nullptr : OpenFontFile(face.path, size);
     if (ttf == nullptr && !face.path.empty() && TtfReady()) {
         Report("font: cannot open font %s (%s): %s; its text will not be drawn", face.family.c_str(),
                face.path.c_str(), TTF_GetError());
@@ -316,7 +353,7 @@ bool CanDrawText(std::string& why) {
         why = std::string("fonts cannot be opened: ") + TTF_GetError();
         return false;
     }
-    TTF_Font* probe = TTF_OpenFont(face.path.c_str(), 12);
+    TTF_Font* probe = OpenFontFile(face.path, 12);
     if (probe == nullptr) {
         why = "the font " + face.path + " cannot be opened (reinstall the packages fonts-liberation2 and "
               "fonts-dejavu-core): " + TTF_GetError();

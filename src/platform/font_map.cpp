@@ -4,7 +4,12 @@
 // our own table names the installed family for each Windows face; fontconfig then
 // finds that family's file for the weight and slant. A family counts as found only
 // when fontconfig's best match really is that family.
+//
+// The families of the table are first looked for where Debian's font packages put
+// them: found there, they need no fontconfig at all (its start-up reads dozens of
+// configuration files and caches). fontconfig finds everything else.
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <map>
@@ -47,6 +52,50 @@ const FaceMapping kFaceTable[] = {
     {"courier", kMono},
 };
 
+// Where fonts-liberation2 and fonts-dejavu-core install each family's four styles:
+// regular, bold, italic, bold italic.
+struct PackagedFamily {
+    const char* family;
+    const char* files[4];
+};
+constexpr const char* kLiberation = "/usr/share/fonts/truetype/liberation2/";
+constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/";
+const PackagedFamily kPackaged[] = {
+    {"Liberation Sans",
+     {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", "LiberationSans-Italic.ttf",
+      "LiberationSans-BoldItalic.ttf"}},
+    {"Liberation Serif",
+     {"LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf", "LiberationSerif-Italic.ttf",
+      "LiberationSerif-BoldItalic.ttf"}},
+    {"Liberation Mono",
+     {"LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf", "LiberationMono-Italic.ttf",
+      "LiberationMono-BoldItalic.ttf"}},
+    {"DejaVu Sans", {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"}},
+    {"DejaVu Serif",
+     {"DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSerif-Italic.ttf", "DejaVuSerif-BoldItalic.ttf"}},
+    {"DejaVu Sans Mono",
+     {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", "DejaVuSansMono-Oblique.ttf",
+      "DejaVuSansMono-BoldOblique.ttf"}},
+};
+
+// The packaged file of `family` in that style, when it is installed.
+bool PackagedFile(const char* family, bool bold, bool italic, FaceFile& out) {
+    const std::string wanted = LowerCase(family);
+    for (const PackagedFamily& packaged : kPackaged) {
+        if (LowerCase(packaged.family) != wanted) continue;
+        const std::string folder = packaged.family[0] == 'L' ? kLiberation : kDejaVu;
+        const std::string path = folder + packaged.files[(bold ? 1 : 0) + (italic ? 2 : 0)];
+        struct stat st {};
+        if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        out.path = path;
+        out.family = packaged.family;
+        out.synthBold = false;
+        out.synthItalic = false;
+        return true;
+    }
+    return false;
+}
+
 struct MapState {
     bool initTried = false;
     FcConfig* config = nullptr;
@@ -82,8 +131,9 @@ FcConfig* Config() {
     return m.config;
 }
 
-// fontconfig's best file for `family`; with `exact`, only if it is that family.
+// The best file for `family`; with `exact`, only if it is that family.
 bool MatchFamily(const char* family, bool bold, bool italic, bool exact, FaceFile& out) {
+    if (PackagedFile(family, bold, italic, out)) return true;
     FcConfig* config = Config();
     if (config == nullptr) return false;
     FcPattern* pattern = FcPatternCreate();
