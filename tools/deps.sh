@@ -20,6 +20,12 @@ GAMES_TEST_PACKAGES=(
 # To fuzz cue decoding (tools/fuzz-cues; not needed by ./test).
 GAMES_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
+# For bench/compare only (it installs them itself): the floors and the probe that
+# measures from the outside (Xlib, DAMAGE, XTEST).
+GAMES_BENCH_PACKAGES=(
+    gcc libx11-dev libxdamage-dev libxtst-dev libxext-dev xvfb python3
+)
+
 # Prints the packages among "$@" that are not installed.
 games_missing_packages() {
     local package status
