@@ -19,7 +19,6 @@ constexpr int kLastBlinkId = 20;
 constexpr int kStartId = 21;         // "OK"
 constexpr int kReturnId = 22;        // "RETURN TO CHOOSER"
 constexpr int kFirstNumberId = 200;  // NumberButton i: 200 + i
-constexpr int kLastNumberId = 308;
 
 constexpr int kDefaultTarget = 9;
 constexpr int kDefaultBlinkCount = 5;

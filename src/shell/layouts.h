@@ -18,9 +18,7 @@ inline constexpr const char* kReadyLineText = "Press OK when you are ready - ";
 
 // ---- Control IDs of the frame ---------------------------------------------------
 constexpr int kFirstPromptId = 200;  // PromptButton p: 200 + p
-constexpr int kLastPromptId = 299;
 constexpr int kFirstAnswerId = 300;  // AnswerButton a: 300 + a
-constexpr int kLastAnswerId = 399;
 
 // Places and sizes of the Finished lines.
 constexpr int kFinishedMainSize = 240;
