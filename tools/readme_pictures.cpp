@@ -12,6 +12,7 @@
 #include "capitals/dazedizu.h"
 #include "capitals/fiftystar.h"
 #include "pairs/pairs.h"
+#include "shell/main_window.h"
 #include "shell/random.h"
 #include "support/harness.h"
 
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
         for (int id : picture->setupClicks) program.Click(id);
         ok = Save(program, folder + "/" + picture->name + "-setup.png") && ok;
         program.Click(picture->startButton);
+        program.Advance(shell::kSettleMs);  // the board takes mouse clicks from now on
         for (int id : picture->boardClicks) {
             if (program.Child(id)) program.Click(id);
         }

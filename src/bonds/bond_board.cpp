@@ -24,6 +24,7 @@ void DealNumbers(BondBoard& board, int target, RandomBelow draw) {
     const int count = row.numberCount;
     board.numberCount = count;
     board.runningTotal = 0;
+    board.sumCount = 0;
     for (int p = 0; p < kMaxNumbers; ++p) {
         board.live[p] = p < count;
         board.values[p] = 0;
@@ -61,11 +62,41 @@ PickResult TakeNumber(BondBoard& board, int target, int i) {
     }
     board.live[i] = false;
     board.runningTotal = sum;
+    board.sum[board.sumCount++] = i;
     if (sum < target) {
-        return PickResult::Taken;
+        if (CanMake(board, target - sum)) {
+            return PickResult::Taken;
+        }
+        for (int k = 0; k < board.sumCount; ++k) {
+            board.live[board.sum[k]] = true;
+        }
+        board.sumCount = 0;
+        board.runningTotal = 0;
+        return PickResult::SumGivenBack;
     }
     board.runningTotal = 0;
-    return board.Remaining() == 0 ? PickResult::BoardFinished : PickResult::StoryFound;
+    board.sumCount = 0;
+    if (board.Remaining() == 0) {
+        return PickResult::BoardFinished;
+    }
+    return CanMake(board, target) ? PickResult::StoryFound : PickResult::NoStoryLeft;
+}
+
+bool CanMake(const BondBoard& board, int sum) {
+    if (sum < 0 || sum > kLastTarget) {
+        return false;
+    }
+    // reachable[t]: some of the live numbers seen so far add up to t.
+    bool reachable[kLastTarget + 1] = {true};
+    for (int p = 0; p < board.numberCount; ++p) {
+        if (!board.live[p]) {
+            continue;
+        }
+        for (int t = sum; t >= board.values[p]; --t) {
+            reachable[t] = reachable[t] || reachable[t - board.values[p]];
+        }
+    }
+    return reachable[sum];
 }
 
 void MakeTwoDigitText(int n, char text[3]) {

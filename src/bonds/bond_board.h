@@ -15,6 +15,8 @@ struct BondBoard {
     int values[kMaxNumbers] = {};
     bool live[kMaxNumbers] = {};
     int runningTotal = 0;          // 0 .. target - 1 between picks
+    int sum[kLastTarget] = {};     // the positions taken into the running total, in order
+    int sumCount = 0;
     HWND buttons[kMaxNumbers] = {};
 
     // Numbers still on the board.
@@ -39,9 +41,20 @@ enum class PickResult {
     StoryFound,     // exactly the target: the number left and the total is 0 again
     BoardFinished,  // the story found was the last one: nothing is left
     Refused,        // past the target: nothing changed
+    // Below the target, but the numbers left cannot make up the rest: every number
+    // of the unfinished sum is back on the board, in its place, and the total is 0.
+    SumGivenBack,
+    // A story was found, and the numbers left cannot make even one more: the board
+    // is over, as if it were finished.
+    NoStoryLeft,
 };
 // The rules of one pick on a live position i (the caller has checked it is live).
+// A pupil is never left with a board that cannot be finished: a dead end gives the
+// sum back, and numbers that can make no story end the board.
 PickResult TakeNumber(BondBoard& board, int target, int i);
+
+// Whether some of the numbers still on the board add up to exactly `sum` (true for 0).
+bool CanMake(const BondBoard& board, int sum);
 
 // Two characters and a terminator: " 0" .. " 9", "10" .. "19", "20".
 void MakeTwoDigitText(int n, char text[3]);

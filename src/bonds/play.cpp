@@ -26,15 +26,18 @@ shell::BoardView BondBoardView() {
     return view;
 }
 
-void MakeNumberButtons(const shell::Game&) {
+// NumberButton i, in its place.
+void MakeNumberButton(int i) {
     BondBoard& board = Sumtales().board;
-    for (int i = 0; i < board.numberCount; ++i) {
-        const char caption[2] = {static_cast<char>('0' + board.values[i]), '\0'};
-        const shell::Place place = NumberButtonPlace(Sumtales().target, i);
-        board.buttons[i] = shell::MakeButton(shell::Shell().mainWindow, caption, shell::kBoardButtonStyle, place,
-                                             kFirstNumberId + i);
-        SendMessageA(board.buttons[i], WM_SETFONT, reinterpret_cast<WPARAM>(Sumtales().buttonFont), 1);
-    }
+    const char caption[2] = {static_cast<char>('0' + board.values[i]), '\0'};
+    const shell::Place place = NumberButtonPlace(Sumtales().target, i);
+    board.buttons[i] = shell::MakeButton(shell::Shell().mainWindow, caption, shell::kBoardButtonStyle, place,
+                                         kFirstNumberId + i);
+    SendMessageA(board.buttons[i], WM_SETFONT, reinterpret_cast<WPARAM>(Sumtales().buttonFont), 1);
+}
+
+void MakeNumberButtons(const shell::Game&) {
+    for (int i = 0; i < Sumtales().board.numberCount; ++i) MakeNumberButton(i);
 }
 
 void PaintBoard(const shell::Game&, HWND, HDC hdc) {
@@ -73,9 +76,19 @@ void PickNumber(int i) {
     } else {
         DestroyWindow(board.buttons[i]);
         board.buttons[i] = nullptr;
-        shell::PlayCue(result == PickResult::Taken ? shell::kCueClick : shell::kCueTing);
+        const bool storyFound = result == PickResult::StoryFound || result == PickResult::BoardFinished ||
+                                result == PickResult::NoStoryLeft;
+        shell::PlayCue(storyFound ? shell::kCueTing : shell::kCueClick);
+        shell::RestartTurn(shell::Scanning());  // the next number gets a whole turn
     }
-    if (result == PickResult::BoardFinished) {
+    if (result == PickResult::SumGivenBack) {
+        // The numbers of the sum that could not be finished come back in their places.
+        for (int p = 0; p < board.numberCount; ++p) {
+            if (board.live[p] && board.buttons[p] == nullptr) MakeNumberButton(p);
+        }
+        shell::PlayCue(shell::kCueFail);
+    }
+    if (result == PickResult::BoardFinished || result == PickResult::NoStoryLeft) {
         // Each cue cuts off the one before: the ting is at once replaced.
         shell::PlayCue(shell::NextRandom() % 2 == 0 ? shell::kCueYes : shell::kCueSuccess1);
         shell::ChangeScreen(shell::Screen::Finished);

@@ -41,7 +41,6 @@ shell::Game MakeGame(int baseX, int baseY) {
                      .returnPlace = {baseX + 200, 20 * baseY + 10, 20 * baseX + 50, (7 * baseY) / 4 + 50},
                      .scanningBeforeStart = true},
         .board = &kBondBoardRules,
-        .scansSetup = true,
         .seedsAtBoardStart = true,
         .showsPointerAtFinish = true,
         .finished = {.firstLine = "Well done! You have found all the stories for  ",

@@ -179,6 +179,7 @@ const BoardRules kMatchBoardRules{
     .view = MatchBoardView,
     .pick = [](int column, int item) { Select(static_cast<Column>(column), item); },
     .paint = [](const Game& game, HWND window, HDC hdc) { PaintBoardHeader(window, hdc, game.header); },
+    .background = kYellow,
 };
 
 }  // namespace shell

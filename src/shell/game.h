@@ -121,6 +121,7 @@ struct BoardRules {
     BoardView (*view)() = nullptr;
     void (*pick)(int column, int item) = nullptr;     // a board button's command, or a switch press
     void (*paint)(const Game& game, HWND window, HDC hdc) = nullptr;  // the Board screen's paint
+    COLORREF background = RGB(255, 255, 255);  // what the paint fills the board with: the margins' colour
 };
 extern const BoardRules kMatchBoardRules;  // shell/board.cpp
 
@@ -136,7 +137,6 @@ struct Game {
 
     // ---- Board ----
     const BoardRules* board = &kMatchBoardRules;
-    bool scansSetup = false;          // the scanner's turns run on the Setup screen too, on no button
     bool seedsAtBoardStart = false;   // the generator is seeded as the board starts, not at WM_CREATE
     // The pointer comes back as the board finishes (else at each switch press on
     // the Finished screen).

@@ -20,6 +20,8 @@ constexpr int kMainWidth = 750;
 constexpr int kMainHeight = 520;
 constexpr UINT_PTR kScanTimerId = 1;
 constexpr UINT kScanTimerMs = 300;
+// Times kSettleMs after a screen change: a second timer, stopped at its first tick.
+constexpr UINT_PTR kSettleTimerId = 2;
 constexpr const char* kStartUpFailure = "This program requires Windows NT!";
 
 const Game& CurrentGame() { return *shellState.game; }
@@ -48,11 +50,26 @@ void EnterBoard(const Game& game, HWND) {
     ShowCursor(Scanning().scanningOn ? FALSE : TRUE);
 }
 
+// The Finished screen's ReturnButton as the scanner sees it: one column, one slot.
+BoardView ReturnButtonView() {
+    BoardView view;
+    view.slots = 1;
+    view.item = [](const void*, int, int) { return 0; };
+    view.live = [](const void*, int, int) {
+        return GetDlgItem(shellState.mainWindow, shellState.game->controls.returnId) != nullptr;
+    };
+    view.button = [](const void*, int, int) { return GetDlgItem(shellState.mainWindow, shellState.game->controls.returnId); };
+    return view;
+}
+
 void PaintBoard(const Game& game, HWND window, HDC hdc) { game.board->paint(game, window, hdc); }
 
 void EnterFinished(const Game& game, HWND window) {
     if (game.showsPointerAtFinish) ShowCursor(TRUE);
     CreateReturnButton(window, game.controls);
+    // A board played by the switch is left by the switch: the ReturnButton blinks
+    // as the board's buttons did.
+    ScanFrom(Scanning(), 0);
 }
 
 void PaintFinished(const Game& game, HWND, HDC hdc) {
@@ -70,6 +87,41 @@ constexpr ScreenRules kScreens[] = {
     {EnterFinished, PaintFinished},
 };
 const ScreenRules& RulesOf(Screen screen) { return kScreens[static_cast<int>(screen)]; }
+
+// What the scanner walks on the screen shown: the board, or the Finished screen's
+// ReturnButton after a board played by the switch. False: nothing is scanned.
+bool ScannedView(const Game& game, BoardView* view) {
+    if (!Scanning().scanningOn) return false;
+    if (shellState.screen == Screen::Setup) return false;
+    *view = shellState.screen == Screen::Board ? game.board->view() : ReturnButtonView();
+    return true;
+}
+
+// The main window holds the capture, so that every press anywhere in the window
+// (on a button, on the background, in the margins) is its own: while the switch
+// plays (scanning on, past the Setup screen) and while the screen settles.
+void HoldPressesWhileNeeded(HWND window) {
+    const bool hold = shellState.settling || (Scanning().scanningOn && shellState.screen != Screen::Setup);
+    if (hold && GetCapture() != window) SetCapture(window);
+    if (!hold && GetCapture() == window) ReleaseCapture();
+}
+
+void EndSettling(HWND window) {
+    KillTimer(window, kSettleTimerId);
+    shellState.settling = false;
+    HoldPressesWhileNeeded(window);
+}
+
+// The class brush follows the screen, so that the margins around the canvas take
+// the colour of what they surround. The board's brush is made here and deleted
+// when the screen changes again.
+void SetBackground(HWND window, COLORREF color) {
+    const auto white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    const HBRUSH brush = color == RGB(255, 255, 255) ? white : CreateSolidBrush(color);
+    const auto previous = reinterpret_cast<HBRUSH>(
+        SetClassLongPtrA(window, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush)));
+    if (previous != nullptr && previous != white) DeleteObject(previous);
+}
 
 BOOL CloseChild(HWND child, LPARAM) {
     SendMessageA(child, WM_CLOSE, 0, 0);
@@ -98,25 +150,30 @@ void OnPaint(HWND window) {
     EndPaint(window, &ps);
 }
 
-// A timer tick: one step of the scanner, shown on the board's buttons.
+// A scanner tick: one step, shown on the board's buttons (or the ReturnButton).
 void OnTick() {
-    const Game& game = CurrentGame();
-    if (shellState.screen != Screen::Board && !(shellState.screen == Screen::Setup && game.scansSetup)) return;
-    const BoardView board = game.board->view();
-    const ScanStep step = Tick(Scanning(), board);
+    BoardView view;
+    if (!ScannedView(CurrentGame(), &view)) return;
+    const ScanStep step = Tick(Scanning(), view);
     if (step.action == Blink::None) return;
-    ShowWindow(board.button(board.board, step.column, step.item), step.action == Blink::Show ? SW_SHOWNORMAL : SW_HIDE);
+    ShowWindow(view.button(view.board, step.column, step.item), step.action == Blink::Show ? SW_SHOWNORMAL : SW_HIDE);
 }
 
-// A switch press (any key, or a press on the window background): the item that
-// blinked last is picked.
-void OnSwitchPress() {
+// A switch press: any key, or a press on the window - anywhere in it while the
+// switch plays. The item that blinked last is picked; on the Finished screen the
+// blinking ReturnButton is pressed, once the screen has settled.
+void OnSwitchPress(HWND window) {
     const Game& game = CurrentGame();
     if (shellState.screen == Screen::Board) {
         const int item = Press(Scanning(), game.board->view());
         if (item != kNoSlot) game.board->pick(Scanning().column, item);
     }
-    if (shellState.screen == Screen::Finished && !game.showsPointerAtFinish) ShowCursor(TRUE);
+    if (shellState.screen != Screen::Finished) return;
+    if (!game.showsPointerAtFinish) ShowCursor(TRUE);
+    if (!shellState.settling && Press(Scanning(), ReturnButtonView()) != kNoSlot) {
+        const int id = game.controls.returnId;
+        SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
+    }
 }
 
 // A board button's command, mouse play only.
@@ -204,12 +261,17 @@ LRESULT ShellWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (message == WM_TIMER) {
-        OnTick();
+        if (wParam == kSettleTimerId)
+            EndSettling(window);
+        else
+            OnTick();
         return 0;
     }
     if (message == WM_LBUTTONDOWN || message == WM_KEYDOWN) {
+        // A mouse press while the screen settles is no press at all.
+        if (message == WM_LBUTTONDOWN && shellState.settling) return 0;
         if (Scanning().scanningOn && !AdmitSwitchPress()) return 0;  // too soon after the last
-        OnSwitchPress();
+        OnSwitchPress(window);
         return 0;
     }
     if (message == WM_PAINT) {
@@ -229,11 +291,16 @@ LRESULT ShellWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 void ChangeScreen(Screen next) {
     HWND window = shellState.mainWindow;
+    const Game& game = CurrentGame();
     EnumChildWindows(window, CloseChild, 0);
     ValidateRect(window, nullptr);
     shellState.screen = next;
+    SetBackground(window, next == Screen::Board ? game.board->background : RGB(255, 255, 255));
     InvalidateRect(window, nullptr, TRUE);
-    RulesOf(next).enter(CurrentGame(), window);
+    RulesOf(next).enter(game, window);
+    shellState.settling = next != Screen::Setup;
+    if (shellState.settling) SetTimer(window, kSettleTimerId, kSettleMs, nullptr);
+    HoldPressesWhileNeeded(window);
 }
 
 void ReturnToChooser() { SendMessageA(shellState.mainWindow, WM_DESTROY, 0, 0); }

@@ -14,6 +14,10 @@ struct ShellState {
     Screen screen = Screen::Setup;
     HWND mainWindow = nullptr;   // kept when WM_CREATE arrives
     const Game* game = nullptr;  // the program's table (ShellWinMain)
+    // For a moment after the Board or the Finished screen comes up, mouse presses
+    // are ignored: the second press of a double-click must not land on a button
+    // that has just appeared under the pointer.
+    bool settling = false;
 };
 
 // The program's main window state (reset when a program starts).
@@ -41,5 +45,9 @@ void ChangeScreen(Screen next);
 // procedure then ends the message loop (the program ends and the pupil is back in
 // the launcher). The window itself is not destroyed here.
 void ReturnToChooser();
+
+// For this long after the Board or the Finished screen comes up, mouse presses are
+// ignored (keys are not, but the Finished screen's ReturnButton waits for it too).
+constexpr int kSettleMs = 500;
 
 }  // namespace shell

@@ -3,72 +3,63 @@
 // Every 300 ms tick works on the current slot of the scanned column and does one of
 // three things: a show (it counts as one of the button's `blinkCount` shows), a
 // hide, or - once the button has had all its shows - a quiet move-on to the next
-// slot. Dead slots are skipped before the tick acts (a skip keeps the show count);
-// past the last live slot the scanner stands on the empty position (slot `slots`),
-// which takes a whole turn in which nothing blinks. The phase flips on every show
-// or hide and runs on across buttons, columns and choices, so a button's turn ends
-// on a show and the next button starts with a hide. After the last slot the pass
-// ends: a two-column board goes on with the other column (a press picks nothing
-// until a button of it has blinked), a one-column board starts its column again.
+// slot. Dead slots are skipped before the tick acts; past the last live slot the
+// scanner stands on the empty position (slot `slots`), which takes a whole turn in
+// which nothing blinks. A turn is hide, show, ... (`blinkCount` of each), then the
+// quiet tick, and the next turn starts with a hide: the phase flips on every show
+// or hide. A board's start, a choice and a take start a new turn (RestartTurn), so
+// the next live button gets all of it however late in a turn the press came. After
+// the last slot the pass ends: a two-column board goes on with the other column (a
+// press picks nothing until a button of it has blinked), a one-column board starts
+// its column again.
 //
 // Two columns of three live slots, blinkCount 2 (tests/shell/scanner_test.cpp
-// replays this table):
+// replays this table, and one turn for every blink count and a press on each tick):
 //
 //   tick  slot  what the tick does             a press picks
 //   --    --    (board just started)           nothing
-//    1    0     show (already visible), 1st    slot 0
-//    2    0     hide                           slot 0
-//    3    0     show, 2nd                      slot 0
-//    4    0->1  quiet: move on                 slot 0 (still visible)
-//    5    1     hide                           slot 1
-//    6    1     show, 1st                      slot 1
-//    7    1     hide                           slot 1
-//    8    1     show, 2nd                      slot 1
-//    9    1->2  quiet: move on                 slot 1
-//   10    2     hide                           slot 2
-//   11    2     show, 1st                      slot 2
-//   12    2     hide                           slot 2
-//   13    2     show, 2nd                      slot 2
-//   14    2->0  quiet: end of the pass         nothing (the other column is next)
-//   15    0'    hide, other column             slot 0 of the other column
+//    1    0     hide                           slot 0
+//    2    0     show, 1st                      slot 0
+//    3    0     hide                           slot 0
+//    4    0     show, 2nd                      slot 0
+//    5    0->1  quiet: move on                 slot 0 (still visible)
+//    6    1     hide                           slot 1
+//    7    1     show, 1st                      slot 1
+//    8    1     hide                           slot 1
+//    9    1     show, 2nd                      slot 1
+//   10    1->2  quiet: move on                 slot 1
+//   11    2     hide                           slot 2
+//   12    2     show, 1st                      slot 2
+//   13    2     hide                           slot 2
+//   14    2     show, 2nd                      slot 2
+//   15    2->0  quiet: end of the pass         nothing (the other column is next)
+//   16    0'    hide, other column             slot 0 of the other column
 //
-// With slot 2 dead instead, tick 10 finds no live slot after slot 1 and stands on
-// the empty position: ticks 10 to 13 hide/show nothing and a press picks nothing,
-// tick 14 ends the pass. A choice restarts the scanner at slot 0 of the other
-// column (ScanFrom).
+// With slot 2 dead instead, tick 11 finds no live slot after slot 1 and stands on
+// the empty position: ticks 11 to 14 hide/show nothing and a press picks nothing,
+// tick 15 ends the pass. A choice restarts the scanner at slot 0 of the other
+// column (ScanFrom) with a new turn: the next tick hides that slot.
 //
-// One column of four numbers, blinkCount 2, scanning ticked on the Setup screen,
-// where the ticks run the turn on no button; a board that skips the item picked
-// last (tests/bonds/scanner_test.cpp replays this table):
+// One column of four numbers, blinkCount 2, a board that skips the item picked
+// last (tests/bonds/scanner_test.cpp replays this table in full):
 //
 //   step           button   slot  blinkTicks  a press picks
-//   tick (Setup)   -          0      1        nothing  the turn runs on no button
-//   board built    -          0      1        nothing  nothing has blinked on it yet
-//   tick           hide 0     0      1        0        the Setup turn goes on
-//   tick           show 0     0      2        0
+//   board built    -          0      0        nothing  nothing has blinked on it yet
+//   tick x 4       h/s/h/s 0  0      2        0
 //   tick           -          1      0        0        move on
 //   tick           hide 1     1      0        1
 //   tick           show 1     1      1        1
-//   1 taken        -          1      1        nothing
-//   tick           hide 2     2      1        2        skipped to 2, count kept
-//   tick           show 2     2      2        2
+//   1 taken        -          1      0        nothing  a new turn
+//   tick           hide 2     2      0        2        skipped to 2: a whole turn for it
+//   tick x 3       s/h/s 2    2      2        2
 //   tick           -          3      0        2
-//   tick x 4       hide/show  3      2        3
-//   tick           -          0      0        3        last slot live: back to 0
-//   tick           hide 0     0      0        0
-//   3 taken        -          0      0        0
-//   tick x 3       show/hide  0      2        0
-//   tick           -          1      0        0
-//   tick           hide 2     2      0        2        1 is gone: skipped
-//   tick           show 2     2      1        2
-//   2 refused      -          2      1        nothing  picked last
-//   tick x 2       hide/show  2      2        nothing
-//   tick           -          3      0        nothing
+//   tick           hide 3     3      0        3
+//   3 taken        -          3      0        nothing
 //   tick x 4       -          4      2        nothing  past the last live number: the pause
-//   tick           -          0      0        nothing
+//   tick           -          0      0        nothing  from the start again
 //   tick           hide 0     0      0        0
-//   0 taken        -          0      0        nothing
-//   tick           show 2     2      1        2        another number was picked since
+//   tick           show 0     0      1        0
+//   0 refused      -          0      1        nothing  its turn goes on; picked last
 #include "shell/scanner.h"
 
 namespace shell {
@@ -125,17 +116,21 @@ int Press(const Scanner& scanner, const BoardView& board) {
     return item;
 }
 
-void StartScan(Scanner& scanner) {
-    scanner.slot = 0;
-    scanner.blinked = kNoSlot;
+void RestartTurn(Scanner& scanner) {
+    scanner.blinkTicks = 0;
+    scanner.blinkPhase = false;  // a turn starts with a hide
     scanner.pickSlot = kNoSlot;
-    if (scanner.blinkTicks >= scanner.blinkCount) scanner.blinkTicks = 0;  // the move-on would skip slot 0
+}
+
+void StartScan(Scanner& scanner) {
+    ScanFrom(scanner, 0);
+    scanner.blinked = kNoSlot;
 }
 
 void ScanFrom(Scanner& scanner, int column) {
     scanner.slot = 0;
     scanner.column = column;
-    scanner.pickSlot = kNoSlot;
+    RestartTurn(scanner);
 }
 
 }  // namespace shell

@@ -55,13 +55,18 @@ ScanStep Tick(Scanner& scanner, const BoardView& board);
 // The item a switch press picks now, in `scanner.column`, or kNoSlot.
 int Press(const Scanner& scanner, const BoardView& board);
 
-// The board has just been built: the scanner starts again at slot 0 with nothing
-// to pick. The phase and the show count go on from the ticks before, except that a
-// turn those ticks had just finished does not carry the scanner past slot 0.
+// A new turn for the next live button from here on: on the next tick it is hidden,
+// and it is then shown `blinkCount` times, whatever was left of the turn before (so
+// a press late in a turn never makes the scanner pass over the next button, nor
+// leaves one pickable without ever being hidden). A press picks nothing until a
+// button has blinked. Used when a board starts, after every choice or take, and
+// when the Finished screen starts blinking its ReturnButton.
+void RestartTurn(Scanner& scanner);
+
+// The board has just been built: slot 0 of the first column, a new turn.
 void StartScan(Scanner& scanner);
 
-// After a choice on a two-column board: slot 0 of `column` next, nothing to pick
-// until a button of it has blinked. The phase and the show count go on.
+// After a choice on a two-column board: slot 0 of `column`, a new turn.
 void ScanFrom(Scanner& scanner, int column);
 
 }  // namespace shell

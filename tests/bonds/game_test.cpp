@@ -2,8 +2,10 @@
 // end of a sum that the numbers left cannot complete; how the screens look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "bonds/sumtales.h"
 #include "support/sumtales_session.h"
@@ -35,6 +37,7 @@ TEST(SumtalesGameTest, EveryTargetByMouse) {
         ASSERT_FALSE(testing::Test::HasFatalFailure());
         ExpectFinishedWithOneReturnButton(session.program);
         EXPECT_EQ(session.program.LiveGdiObjects(), gdiObjects) << "every paint releases the fonts it made";
+        session.program.Advance(shell::kSettleMs);
         session.program.Click(bonds::kReturnId);
         EXPECT_TRUE(session.program.Ended());
         EXPECT_EQ(session.program.ExitCode(), 0);
@@ -62,42 +65,89 @@ TEST(SumtalesGameTest, SeveralTargetsBySwitch) {
     }
 }
 
-// Numbers taken into an unfinished sum stay taken: take every 1 of a target-5
-// board (three stories of five ones), then a 4. No 1 is left to complete it, so
-// every other number is refused and the board can never be finished; only
-// closing the window ends the game, with exit code 0 as always.
-TEST(SumtalesGameTest, DeadEndEndsOnlyByClosingTheWindow) {
+// The live positions holding `value`, in board order.
+std::vector<int> LiveWith(int value) {
+    std::vector<int> positions;
+    for (int i = 0; i < Board().numberCount; ++i) {
+        if (Board().live[i] && Board().values[i] == value) positions.push_back(i);
+    }
+    return positions;
+}
+
+// A sum the numbers left cannot complete comes back onto the board, and numbers
+// that make no story end the board. A target-5 board holds fifteen 1s and ten
+// each of 2, 3 and 4: once the 1s are used up, a 4 (or 2 + 2) can never be
+// completed, and after the ten stories of 2 + 3 only 4s are left.
+TEST(SumtalesGameTest, NoDeadEndAndNoBoardThatCannotBeFinished) {
     Session session(9);
     session.Start(5);
     auto& p = session.program;
-    int ones = 0;
-    for (int i = 0; i < Board().numberCount; ++i) {
-        if (Board().values[i] == 1) {
-            p.Click(200 + i);
-            ++ones;
+    for (int i : LiveWith(1)) p.Click(200 + i);
+    ASSERT_EQ(Board().Remaining(), 45 - 15);
+    ASSERT_EQ(Board().runningTotal, 0);
+
+    struct GiveBack {
+        const char* what;
+        std::vector<int> values;  // taken in this order; the last one is the dead end
+    };
+    const GiveBack cases[] = {{"a 4 with no 1 left", {4}}, {"2 + 2 with no 1 left", {2, 2}}};
+    for (const GiveBack& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> taken;
+        for (int value : c.values) {
+            for (int i : LiveWith(value)) {
+                if (std::find(taken.begin(), taken.end(), i) != taken.end()) continue;
+                taken.push_back(i);
+                break;
+            }
+        }
+        ASSERT_EQ(taken.size(), c.values.size());
+        std::vector<harness::ChildInfo> before;
+        for (int i : taken) before.push_back(*p.Child(200 + i));
+        const std::size_t mark = p.CueMark();
+        for (int i : taken) p.Click(200 + i);
+        std::vector<std::string> cues(c.values.size(), "Sounds\\click.wav");
+        cues.push_back("Sounds\\fail.wav");
+        EXPECT_EQ(p.CuesSince(mark), cues);
+        EXPECT_EQ(Board().runningTotal, 0);
+        EXPECT_EQ(bonds_test::PaintedTotal(p), " 0");
+        EXPECT_EQ(Board().Remaining(), 30);
+        for (const harness::ChildInfo& was : before) {
+            const auto now = p.Child(was.id);
+            ASSERT_TRUE(now.has_value()) << "number " << was.id - 200 << " is back";
+            EXPECT_TRUE(Board().live[was.id - 200]);
+            EXPECT_TRUE(now->visible);
+            EXPECT_EQ(now->text, was.text);
+            EXPECT_EQ(now->rect.left, was.rect.left);
+            EXPECT_EQ(now->rect.top, was.rect.top);
+            EXPECT_EQ(now->rect.bottom, was.rect.bottom);
+            EXPECT_EQ(now->fontFace, was.fontFace);
         }
     }
-    ASSERT_EQ(ones, 15);
-    EXPECT_EQ(Board().runningTotal, 0);
-    int four = 0;
-    while (Board().values[four] != 4) ++four;
-    p.Click(200 + four);
-    ASSERT_EQ(Board().runningTotal, 4);
-    EXPECT_FALSE(bonds_test::StorySplitter(5).CanFinish(bonds_test::LiveCounts(Board()), 4));
 
-    const int remaining = Board().Remaining();
-    EXPECT_EQ(remaining, 45 - 16);
-    for (int i = 0; i < Board().numberCount; ++i) {
-        if (!Board().live[i]) continue;
-        const std::size_t mark = p.CueMark();
-        p.Click(200 + i);
-        EXPECT_EQ(p.CuesSince(mark), std::vector<std::string>{"Sounds\\fail.wav"}) << "number " << i;
+    const std::vector<int> twos = LiveWith(2);
+    const std::vector<int> threes = LiveWith(3);
+    ASSERT_EQ(twos.size(), 10u);
+    ASSERT_EQ(threes.size(), 10u);
+    for (std::size_t k = 0; k < 9; ++k) {
+        p.Click(200 + twos[k]);
+        p.Click(200 + threes[k]);
     }
-    EXPECT_EQ(Board().Remaining(), remaining);
-    EXPECT_EQ(shell::Shell().screen, shell::Screen::Board);
-    EXPECT_FALSE(p.Child(bonds::kReturnId).has_value());
-
-    p.CloseWindow();
+    ASSERT_EQ(shell::Shell().screen, shell::Screen::Board);
+    const std::size_t mark = p.CueMark();
+    p.Click(200 + twos[9]);
+    p.Click(200 + threes[9]);
+    EXPECT_EQ(Board().Remaining(), 10) << "the ten 4s are left";
+    EXPECT_EQ(shell::Shell().screen, shell::Screen::Finished) << "no story can be made of 4s";
+    const std::vector<std::string> cues = p.CuesSince(mark);
+    ASSERT_EQ(cues.size(), 3u);
+    EXPECT_TRUE(cues[2] == "Sounds\\yes.wav" || cues[2] == "Sounds\\success1.wav") << cues[2];
+    const auto children = p.Children();
+    ASSERT_EQ(children.size(), 1u) << "the 4s left the board with the Board screen";
+    EXPECT_EQ(children[0].text, "RETURN TO CHOOSER");
+    EXPECT_TRUE(p.ShowsText("Well done! You have found all the stories for  "));
+    p.Advance(shell::kSettleMs);
+    p.Click(bonds::kReturnId);
     EXPECT_TRUE(p.Ended());
     EXPECT_EQ(p.ExitCode(), 0);
 }

@@ -160,18 +160,23 @@ TEST(SumtalesPickTest, LastStoryBySwitch) {
     ExpectLastStoryFinishes(session, true);
 }
 
-TEST(SumtalesPickTest, MouseClicksOnNumbersAreIgnoredWhileScanning) {
+// While scanning, a click on a number is a switch press: it takes the number that
+// blinks, never the one under the pointer.
+TEST(SumtalesPickTest, ClicksOnNumbersWhileScanningPickTheBlinkingOne) {
     Session session(3);
     session.Start(9, true, 2);
     auto& p = session.program;
-    p.Advance(900);
+    p.Advance(900);  // hide, show, hide: number 0 blinks
+    ASSERT_EQ(shell::Scanning().blinked, 0);
+    ASSERT_FALSE(p.Child(200)->visible);
     const std::size_t mark = p.CueMark();
-    for (int i = 10; i < 20; ++i) {
-        if (p.Child(200 + i)->visible) p.Click(200 + i);
-    }
-    EXPECT_TRUE(p.CuesSince(mark).empty());
-    EXPECT_EQ(Board().Remaining(), 73);
-    EXPECT_EQ(shell::Scanning().lastPicked, bonds::kNone);
+    p.Click(215);
+    EXPECT_FALSE(Board().live[0]) << "the blinking number is taken";
+    EXPECT_TRUE(Board().live[15]) << "the one under the pointer stays";
+    EXPECT_EQ(shell::Scanning().lastPicked, 0);
+    p.Click(216);  // nothing has blinked since the take: nothing is picked
+    EXPECT_EQ(Board().Remaining(), 72);
+    EXPECT_EQ(p.CuesSince(mark).size(), 1u);
 }
 
 // By the switch: a refused number is not picked by a second press while it still

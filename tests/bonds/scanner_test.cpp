@@ -58,46 +58,49 @@ constexpr BlinkAction S = BlinkAction::Show;
 constexpr BlinkAction H = BlinkAction::Hide;
 constexpr int X = kNone;
 
-// Four numbers, two blinks, scanning ticked on the Setup screen.
+// Four numbers, two blinks. A take (as Sumtales' pick makes it) starts a new turn.
 // clang-format off
 const Row kTimeline[] = {
 //   op          arg  button  idx scan ticks  press
-    {Op::Tick,    0,   N,     X,   0,   1,     X},  // Setup: no button, the cycle runs (a show)
-    {Op::Build,   0,   N,     X,   0,   1,     X},  // the board: nothing has blinked on it yet
-    {Op::Tick,    0,   H,     0,   0,   1,     0},  // the first number continues the cycle: a hide
+    {Op::Build,   0,   N,     X,   0,   0,     X},  // the board: nothing has blinked on it yet
+    {Op::Tick,    0,   H,     0,   0,   0,     0},  // a turn starts with a hide
+    {Op::Tick,    0,   S,     0,   0,   1,     0},
+    {Op::Tick,    0,   H,     0,   0,   1,     0},
     {Op::Tick,    0,   S,     0,   0,   2,     0},
     {Op::Tick,    0,   N,     X,   1,   0,     0},  // move on; a press still picks the last shown
     {Op::Tick,    0,   H,     1,   1,   0,     1},
     {Op::Tick,    0,   S,     1,   1,   1,     1},
-    {Op::Take,    1,   N,     X,   1,   1,     X},  // taken while blinking: nothing to pick
-    {Op::Tick,    0,   H,     2,   2,   1,     2},  // skipped to 2, the blink count kept
-    {Op::Tick,    0,   S,     2,   2,   2,     2},  // so 2 gets what was left of the cycle
+    {Op::Take,    1,   N,     X,   1,   0,     X},  // taken late in its turn: nothing to pick
+    {Op::Tick,    0,   H,     2,   2,   0,     2},  // skipped to 2, which gets a whole turn
+    {Op::Tick,    0,   S,     2,   2,   1,     2},
+    {Op::Tick,    0,   H,     2,   2,   1,     2},
+    {Op::Tick,    0,   S,     2,   2,   2,     2},
     {Op::Tick,    0,   N,     X,   3,   0,     2},
     {Op::Tick,    0,   H,     3,   3,   0,     3},
-    {Op::Tick,    0,   S,     3,   3,   1,     3},
-    {Op::Tick,    0,   H,     3,   3,   1,     3},
-    {Op::Tick,    0,   S,     3,   3,   2,     3},
-    {Op::Tick,    0,   N,     X,   0,   0,     3},  // the last position is live: straight back to 0
-    {Op::Tick,    0,   H,     0,   0,   0,     0},
-    {Op::Take,    3,   N,     X,   0,   0,     0},  // the last position taken (by an earlier press)
-    {Op::Tick,    0,   S,     0,   0,   1,     0},
-    {Op::Tick,    0,   H,     0,   0,   1,     0},
-    {Op::Tick,    0,   S,     0,   0,   2,     0},
-    {Op::Tick,    0,   N,     X,   1,   0,     0},
-    {Op::Tick,    0,   H,     2,   2,   0,     2},  // 1 is gone: skipped
-    {Op::Tick,    0,   S,     2,   2,   1,     2},
-    {Op::Refuse,  2,   N,     X,   2,   1,     X},  // refused: a press on it again is ignored
-    {Op::Tick,    0,   H,     2,   2,   1,     X},
-    {Op::Tick,    0,   S,     2,   2,   2,     X},
-    {Op::Tick,    0,   N,     X,   3,   0,     X},
+    {Op::Take,    3,   N,     X,   3,   0,     X},  // the last position taken
     {Op::Tick,    0,   N,     X,   4,   0,     X},  // past the last live number: the pause
     {Op::Tick,    0,   N,     X,   4,   1,     X},
     {Op::Tick,    0,   N,     X,   4,   1,     X},
     {Op::Tick,    0,   N,     X,   4,   2,     X},
     {Op::Tick,    0,   N,     X,   0,   0,     X},  // the pause over: from the start again
     {Op::Tick,    0,   H,     0,   0,   0,     0},
-    {Op::Take,    0,   N,     X,   0,   0,     X},
-    {Op::Tick,    0,   S,     2,   2,   1,     2},  // 2 can be picked again: another was picked since
+    {Op::Tick,    0,   S,     0,   0,   1,     0},
+    {Op::Refuse,  0,   N,     X,   0,   1,     X},  // refused: its turn goes on, a press on it is ignored
+    {Op::Tick,    0,   H,     0,   0,   1,     X},
+    {Op::Tick,    0,   S,     0,   0,   2,     X},
+    {Op::Tick,    0,   N,     X,   1,   0,     X},
+    {Op::Tick,    0,   H,     2,   2,   0,     2},  // 1 is gone: skipped
+    {Op::Refuse,  2,   N,     X,   2,   0,     X},
+    {Op::Tick,    0,   S,     2,   2,   1,     X},
+    {Op::Tick,    0,   H,     2,   2,   1,     X},
+    {Op::Tick,    0,   S,     2,   2,   2,     X},
+    {Op::Tick,    0,   N,     X,   3,   0,     X},
+    {Op::Tick,    0,   N,     X,   4,   0,     X},  // 3 is gone: the pause again
+    {Op::Tick,    0,   N,     X,   4,   1,     X},
+    {Op::Tick,    0,   N,     X,   4,   1,     X},
+    {Op::Tick,    0,   N,     X,   4,   2,     X},
+    {Op::Tick,    0,   N,     X,   0,   0,     X},
+    {Op::Tick,    0,   H,     0,   0,   0,     0},  // 0 can be picked again: 2 was picked since
 };
 // clang-format on
 
@@ -120,6 +123,7 @@ TEST(ScannerTest, TickByTick) {
             case Op::Take:
                 board.live[r.arg] = false;
                 scanner.lastPicked = r.arg;
+                shell::RestartTurn(scanner);
                 break;
             case Op::Refuse:
                 scanner.lastPicked = r.arg;
@@ -149,8 +153,8 @@ TEST(ScannerTest, NothingHappensWithScanningOff) {
     EXPECT_EQ(shell::Press(scanner, board.View()), kNone);
 }
 
-// A Setup cycle that has just ended on its last show must not carry the scanner
-// past the first number: the board's first tick blinks position 0.
+// Whatever ticks came before the board (a turn that has just ended on its last
+// show included), the board's first tick hides position 0.
 TEST(ScannerTest, FirstNumberBlinksWhenTheSetupCycleHasJustEnded) {
     for (int blinks = 2; blinks <= 5; ++blinks) {
         SCOPED_TRACE("blinkCount " + std::to_string(blinks));

@@ -36,6 +36,7 @@ inline void PlayByMouse(harness::Program& program) {
     }
 }
 
+using shelltest::LeaveBySwitch;
 using shelltest::PlayBySwitch;
 
 inline harness::Options Seeded(unsigned seed) {

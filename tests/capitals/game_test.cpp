@@ -43,6 +43,7 @@ void StartBoard(harness::Program& program, const ProgramCase& pc, int pairCount,
     }
     program.Click(kStart);
     ASSERT_EQ(shell::Shell().screen, shell::Screen::Board) << pc.name;
+    if (!scanning) program.Advance(shell::kSettleMs);  // from now on the board takes mouse clicks
 }
 
 void ExpectPlace(const harness::ChildInfo& c, int x, int y, int width, int height, const std::string& where) {
@@ -124,6 +125,7 @@ TEST(CapitalsBoardTest, EachEquatorialGuineaMatchesOnlyItsOwnCapital) {
     harness::Program program(capitals::DazedizuWinMain, Seeded(seed));
     program.Click(kAfricaBox);
     program.Click(kStart);
+    program.Advance(shell::kSettleMs);
     ASSERT_EQ(program.Child(300 + malabo)->text, "Equ. Guinea");
     ASSERT_EQ(program.Child(300 + milabo)->text, "Equ. Guinea");
     ASSERT_EQ(program.Child(200 + malabo)->text, "Malabo");
@@ -138,6 +140,37 @@ TEST(CapitalsBoardTest, EachEquatorialGuineaMatchesOnlyItsOwnCapital) {
 }
 
 enum class Play { Mouse, Switch };
+
+// A click-type switch: left clicks where the hidden pointer was left, on the start
+// button's place, over an answer button of the board (and later the Finished
+// screen's background): every click is one press of the switch.
+TEST(CapitalsGameTest, AClickTypeSwitchPlaysAWholeBoardAndLeavesIt) {
+    for (const ProgramCase& pc : kPrograms) {
+        SCOPED_TRACE(pc.name);
+        harness::Program program(pc.winMain);
+        program.Click(CountIdFor(12));
+        if (pc.needsContinent) program.Click(kEuropeBox);
+        program.Click(kScanningBox);
+        program.Click(kBlink2);
+        const RECT ok = program.Child(kStart)->rect;
+        const POINT at{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2};
+        const auto click = [&] { program.ClickAt(at.x, at.y); };
+        click();
+        ASSERT_EQ(shell::Shell().screen, shell::Screen::Board);
+        bool overAnswer = false;
+        for (const auto& c : program.Children()) {
+            const bool under = c.rect.left <= at.x && at.x < c.rect.right && c.rect.top <= at.y && at.y < c.rect.bottom;
+            overAnswer = overAnswer || (c.id >= 300 && under);
+        }
+        EXPECT_TRUE(overAnswer) << "the clicks land on an answer button";
+        const auto mark = program.CueMark();
+        ASSERT_TRUE(PlayBySwitch(program, 20000, click));
+        EXPECT_EQ(program.CuesSince(mark).back(), shell::kCueYes) << "a perfect game";
+        EXPECT_EQ(shell::Matching().clickCount, 24);
+        ASSERT_TRUE(LeaveBySwitch(program, kReturn, 30, click));
+        EXPECT_EQ(program.ExitCode(), 0);
+    }
+}
 
 TEST(CapitalsGameTest, WholeGamesByMouseAndBySwitch) {
     for (const ProgramCase& pc : kPrograms) {
@@ -165,7 +198,12 @@ TEST(CapitalsGameTest, WholeGamesByMouseAndBySwitch) {
                 const auto children = program.Children();
                 ASSERT_EQ(children.size(), 1u) << where;
                 EXPECT_EQ(children[0].text, "RETURN TO CHOOSER") << where;
-                program.Click(kReturn);
+                if (play == Play::Mouse) {
+                    program.Advance(shell::kSettleMs);
+                    program.Click(kReturn);
+                } else {
+                    LeaveBySwitch(program, kReturn);
+                }
                 EXPECT_TRUE(program.Ended()) << where;
                 EXPECT_EQ(program.ExitCode(), 0) << where;
             }

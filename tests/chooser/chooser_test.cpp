@@ -151,7 +151,7 @@ TEST_F(ChooserTest, ASwitchUserPicksTheBlinkingGame) {
         ++ticks;
     }
     ASSERT_FALSE(p->Child(twinminus)->visible) << "Twinminus never blinked";
-    EXPECT_EQ(ticks, 15) << "the three games before it had their turns (4 + 5 + 5 ticks)";
+    EXPECT_EQ(ticks, 16) << "the three games before it had their turns (5 + 5 + 5 ticks)";
     p->ClickAt(100, 150);  // on Dazedizu's button: still the switch
     EXPECT_FALSE(Shown(*p));
     const std::string environment = EnvironmentOf("Twinminus");
@@ -159,6 +159,7 @@ TEST_F(ChooserTest, ASwitchUserPicksTheBlinkingGame) {
     EXPECT_NE(environment.find("GAMES_BLINKS=2\n"), std::string::npos) << environment;
     EndGame("Twinminus");
     EXPECT_TRUE(WaitUntilShown(*p));
+    p->Advance(500);  // the scanner begins again with a hide of the first game, then shows it
     for (int i = 0; i < chooser::kGameCount; ++i) {
         EXPECT_TRUE(p->Child(chooser::kFirstGameId + i)->visible) << "no button is left hidden: " << kGames[i].program;
     }

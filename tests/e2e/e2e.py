@@ -20,14 +20,16 @@ from dataclasses import dataclass, field
 
 import audio
 from headless import Tool
-from play import (Board, Bonds, Matching, play_bonds_by_mouse, play_bonds_by_switch, play_matching_by_mouse,
-                  play_matching_by_switch, read_slots)
+from play import (Board, Bonds, Matching, Switch, play_bonds_by_mouse, play_bonds_by_switch,
+                  play_matching_by_mouse, play_matching_by_switch, read_slots)
 from chooser import ChooserChecks
 from session import Failure, Processes, ProgramRun, XServer
 
 CLIENT_SIZE = (742, 493)
 LATENCY_LIMIT_MS = 50
 SWITCH_BLINKS = 2
+# Mouse presses count from 500 ms after the Board or the Finished screen comes up.
+SETTLE_S = 0.6
 # The click cue is 40 ms; SDL takes two or three 512-frame buffers to bring the next
 # cue in, so on a busy machine a cut-off is sometimes missed: then the next pair tries.
 ATTEMPTS = 5
@@ -196,10 +198,11 @@ class Checks:
     def start_board(self, run, ids, chosen, what):
         p = self.ctx.profile
         self.click_setup(run, ids, chosen, what)
-        run.click_control(self.mouse.control("setup", p.start))
+        started = run.click_control(self.mouse.control("setup", p.start))
         board = Board(self.mouse, bonds=p.kind == "bonds")
         board.wait_started(run)
         keys = read_slots(run, board, board.prompts + board.answers, self.templates)
+        settle(started)
         if p.kind == "bonds":
             return board, Bonds(board, keys, p.target)
         return board, Matching(board, keys)
@@ -211,6 +214,7 @@ class Checks:
 
     def return_to_chooser(self, run):
         control = self.mouse.control("finished", self.ctx.profile.finish)
+        time.sleep(SETTLE_S)  # the Finished screen came with the last click
         run.click_control(control)
         run.wait_exit("clicking RETURN TO CHOOSER")
 
@@ -386,24 +390,41 @@ class Checks:
         raise Failure(f"the cut-off of a click by a ting could not be measured in {ATTEMPTS} attempts")
 
     def switch_game(self):
-        """Scanning ticked and a blink count chosen on Setup, the board played with key
-        presses only, each while the wanted button is the one blinking."""
+        """Scanning ticked and a blink count chosen on Setup; the window maximised; the
+        board played by a click-type switch (left clicks at a fixed point on a board
+        button's place and in a margin, and now and then a key), each press while
+        the wanted button is the one blinking; the window restored, the Finished
+        screen; RETURN TO CHOOSER pressed by the switch while it blinks: exit code 0."""
         ctx, p = self.ctx, self.ctx.profile
         run = self.start("switch")
         ids = p.options + [p.scanning, p.blink2]
         board, model = self.start_board(run, ids, self.switch.picture("chosen"),
                                         f"clicking {p.options}, scanning and {SWITCH_BLINKS} blinks")
+        slots = board.prompts + board.answers
+        last = max(slots, key=lambda c: c.id)
+        switch = Switch(run, board, (last.x + last.width // 2, last.y + last.height // 2))
+        attrs = ctx.server.display.attributes(run.window)
+        switch.resize(0, 0, *ctx.server.display.screen_size(), "the board maximised, its margins in its colour")
         began = time.monotonic()
         if p.kind == "bonds":
-            stories = play_bonds_by_switch(run, model, SWITCH_BLINKS, stories=2)
-            ctx.info(f"switch: {stories} stories found by key presses in {time.monotonic() - began:.1f} s")
-            run.request_close()
-            run.wait_exit("a close request on the Board screen")
-            return
-        play_matching_by_switch(run, board, model, SWITCH_BLINKS, self.finished_check(run, perfect=True))
-        ctx.info(f"switch: the board played by key presses in {time.monotonic() - began:.1f} s")
-        run.request_close()
-        run.wait_exit("a close request on the Finished screen")
+            play_bonds_by_switch(run, model, SWITCH_BLINKS, switch)
+            left = len(model.live)
+            ctx.info(f"switch: the board played by presses in {time.monotonic() - began:.1f} s"
+                     + (f", over with {left} numbers that make no story" if left else ""))
+        else:
+            play_matching_by_switch(run, board, model, SWITCH_BLINKS, switch=switch)
+            ctx.info(f"switch: the board played by presses in {time.monotonic() - began:.1f} s")
+        finished_at = time.monotonic()
+        switch.resize(attrs.x, attrs.y, attrs.width, attrs.height, "the window restored")
+        finished = self.mouse.picture("finished")
+        run.expect_picture("the Finished screen" + ("" if p.kind == "bonds" else " of a perfect game"), finished)
+        time.sleep(max(0.0, finished_at + SETTLE_S - time.monotonic()))
+        return_button = self.mouse.control("finished", p.finish)
+        white = finished.pixel(0, finished.height - 1)
+        switch.wait_hidden([return_button], 4 * (2 * SWITCH_BLINKS + 1) * 0.3, "RETURN TO CHOOSER",
+                           background=white)
+        switch.press()
+        run.wait_exit("a switch press while RETURN TO CHOOSER blinks")
 
     def board_then_close(self):
         p = self.ctx.profile
@@ -434,13 +455,17 @@ class Checks:
                   ("mouse game to RETURN TO CHOOSER", self.mouse_game)]
         if self.ctx.quick:
             return checks
-        checks.append(("switch game" + (", close on Board" if kind == "bonds" else ", close on Finished"),
-                       self.switch_game))
+        checks.append(("switch game, maximised, to RETURN TO CHOOSER", self.switch_game))
         if kind == "bonds":
             checks.append(("mouse game, close on Finished", lambda: self.mouse_game(quit_by_close=True)))
         else:
             checks.append(("close on Board", self.board_then_close))
         return checks
+
+
+def settle(since):
+    """Waits until the screen that came up at `since` takes mouse presses."""
+    time.sleep(max(0.0, since + SETTLE_S - time.monotonic()))
 
 
 def installed_prefix(build):

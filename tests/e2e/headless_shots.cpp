@@ -35,6 +35,7 @@
 #include "pairs/pairs.h"
 #include "platform/sound.h"
 #include "platform/surface.h"
+#include "shell/main_window.h"
 #include "support/harness.h"
 
 namespace {
@@ -231,6 +232,7 @@ int Screens(int argc, char** argv) {
     WriteControls(p, dir + "/board.txt");
     if (!templates.empty()) WriteTemplates(p, templates, dir);
     if (!finish) return 0;
+    p.Advance(shell::kSettleMs);  // the board takes mouse clicks from now on
     if (name == "Sumtales") {
         FinishBonds(p, bonds::Sumtales().target);
     } else {

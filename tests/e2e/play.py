@@ -2,6 +2,7 @@
 hold a button, which are empty, what a button says (its pixels against captions
 the headless renderer drew on the same button), which button the scanner hides."""
 
+import math
 import time
 
 from session import Failure
@@ -158,43 +159,136 @@ def play_matching_by_mouse(run, board, matching, finished_check, timings):
     return clicks
 
 
-def wait_hidden(run, board, slots, timeout_s, what, skip=None):
-    """Waits until the scanner hides one of the live `slots` (its place shows the
-    background) and returns it; `skip` is a slot whose present hide does not count."""
-    left = min(s.x for s in slots)
-    top = min(s.y for s in slots)
-    right = max(s.x + s.width for s in slots)
-    bottom = max(s.y + s.height for s in slots)
-    found = []
+# ---- The switch ------------------------------------------------------------------------
 
-    def hidden(image):
-        for slot in slots:
-            crop = image.crop(slot.x - left, slot.y - top, slot.width, slot.height)
-            if crop.is_filled_with(board.background):
-                if slot is skip:
-                    return False
-                found.append(slot)
-                return True
-        return False
-
-    run.wait_for(f"the scanner to blink {what}", hidden, timeout_s=timeout_s,
-                 rect=(left, top, right - left, bottom - top), poll_s=0.015)
-    return found[-1]
+CANVAS = (742, 493)
 
 
-def press_switch(run, board, what):
-    """A key press; waits until the header shows that it chose something."""
-    before = board.header_of(run.capture())
-    run.key()
-    return run.wait_for(f"the header to change after the key press on {what}",
-                        lambda im: board.header_of(im) != before, timeout_s=1.0)
+class Placement:
+    """Where the canvas lies in a client area of `width` x `height` physical pixels:
+    scaled to fit and centred, as the window system places it."""
+
+    def __init__(self, width, height):
+        self.scale = min(width / CANVAS[0], height / CANVAS[1])
+        self.width, self.height = width, height
+        self.x = (width - self.physical(CANVAS[0])) // 2
+        self.y = (height - self.physical(CANVAS[1])) // 2
+
+    def physical(self, v):
+        return math.floor(v * self.scale + 0.5)
+
+    def rect(self, rect, inset=0):
+        """A canvas rectangle (x, y, w, h) in window pixels, `inset` pixels in from each side."""
+        x, y, w, h = rect
+        left, top = self.x + self.physical(x), self.y + self.physical(y)
+        right, bottom = self.x + self.physical(x + w), self.y + self.physical(y + h)
+        return (left + inset, top + inset, right - left - 2 * inset, bottom - top - 2 * inset)
+
+    def point(self, x, y):
+        left, top, _, _ = self.rect((x, y, 1, 1))
+        return left, top
+
+    def margin_point(self):
+        """A point in a margin (None when the canvas fills the window)."""
+        if self.y > 0:
+            return self.width // 2, self.y // 2
+        if self.x > 0:
+            return self.x // 2, self.height // 2
+        return None
 
 
-def play_matching_by_switch(run, board, matching, blinks, finished_check):
-    """Key presses only, each while the wanted button is the one the scanner hides.
-    A prompt is taken when it blinks unless a later prompt's answer comes so much
-    sooner that waiting for that prompt pays; its answer when one matching blinks."""
+class Switch:
+    """The pupil's one switch. A click-type switch clicks wherever the hidden pointer
+    rests: the presses go in turn to a fixed point on a board button's place, to a
+    margin of the window (while it has margins) and, for good measure, to a key."""
+
+    def __init__(self, run, board, fixed, kinds=("board", "margin", "key")):
+        self.run, self.board, self.fixed, self.kinds = run, board, fixed, kinds
+        self.presses = 0
+        self.placement = Placement(*CANVAS)
+
+    def resize(self, x, y, width, height, what):
+        """The window resized (maximised or restored) and the board seen at its new scale."""
+        self.run.d.move_resize(self.run.window, x, y, width, height)
+        self.placement = Placement(width, height)
+        margin = self.placement.margin_point()
+        background = self.board.background
+
+        def shown(image):
+            if (image.width, image.height) != (width, height):
+                return False
+            return margin is None or image.pixel(*margin) == background
+        self.run.wait_for(what, shown, timeout_s=5.0)
+
+    def press(self):
+        kind = self.kinds[self.presses % len(self.kinds)]
+        self.presses += 1
+        margin = self.placement.margin_point()
+        if kind == "margin" and margin is None:
+            kind = "board"
+        if kind == "board":
+            return self.run.click(*self.placement.point(*self.fixed))
+        if kind == "margin":
+            return self.run.click(*margin)
+        return self.run.key()
+
+    def is_empty(self, image, slot, background=None):
+        inside = self.placement.rect(slot.rect, inset=3)
+        return image.crop(*inside).is_filled_with(background or self.board.background)
+
+    def wait_hidden(self, slots, timeout_s, what, among=None, skip=None, background=None, after_press=False):
+        """Waits until the scanner hides one of the `slots` (its place shows the
+        background) and returns it; `skip` is a slot whose present hide does not count.
+        With `among` (every live slot of the board), only the first hide of a
+        button's turn counts, the one seen right after another button's: a press
+        then has the whole turn to arrive, however slow the machine is. `after_press`:
+        a press has just started a new turn, so the first hide seen counts too."""
+        watched = list(among or slots)
+        places = {slot.id: self.placement.rect(slot.rect, inset=3) for slot in watched}
+        left = min(r[0] for r in places.values())
+        top = min(r[1] for r in places.values())
+        right = max(r[0] + r[2] for r in places.values())
+        bottom = max(r[1] + r[3] for r in places.values())
+        colour = background or self.board.background
+        wanted = {slot.id for slot in slots}
+        fresh_only = among is not None and len(watched) > 1
+        seen = {"last": "a press" if after_press else None}
+        found = []
+
+        def hidden(image):
+            for slot in watched:
+                x, y, w, h = places[slot.id]
+                if not image.crop(x - left, y - top, w, h).is_filled_with(colour):
+                    continue
+                last, seen["last"] = seen["last"], slot.id
+                fresh = last is not None and last != slot.id
+                if slot.id in wanted and slot is not skip and (fresh or not fresh_only):
+                    found.append(slot)
+                    return True
+                return False
+            return False
+
+        self.run.wait_for(f"the scanner to blink {what}", hidden, timeout_s=timeout_s,
+                          rect=(left, top, right - left, bottom - top), poll_s=0.015)
+        return found[-1]
+
+    def press_and_wait(self, what, changed, timeout_s=1.0):
+        self.press()
+        return self.run.wait_for(what, changed, timeout_s=timeout_s)
+
+    def header(self, image):
+        return image.crop(*self.placement.rect(self.board.header))
+
+
+def play_matching_by_switch(run, board, matching, blinks, finished_check=None, switch=None):
+    """Switch presses only (keys, unless a `switch` is given), each while the wanted
+    button is the one the scanner hides. A prompt is taken when it blinks unless a
+    later prompt's answer comes so much sooner that waiting for that prompt pays;
+    its answer when one matching blinks. Returns once the last pair is chosen, after
+    `finished_check` of the window then seen."""
+    switch = switch or Switch(run, board, None, kinds=("key",))
     turn_s = (2 * blinks + 1) * TICK_S
+    chosen = False  # a pair was just found: the scanner starts a new turn
     while matching.live_prompts:
         prompts, answers = matching.live_prompts, matching.live_answers
         pass_s = (len(prompts) + len(answers) + 4) * turn_s
@@ -204,25 +298,35 @@ def play_matching_by_switch(run, board, matching, blinks, finished_check):
 
         skip = None
         while True:
-            prompt = wait_hidden(run, board, prompts, pass_s, "a prompt", skip=skip)
+            prompt = switch.wait_hidden(prompts, pass_s, "a prompt", among=prompts + answers, skip=skip,
+                                        after_press=chosen and skip is None)
             i = prompts.index(prompt)
             later = [(k - i) + answer_rank(p) for k, p in enumerate(prompts) if k > i]
             if not later or answer_rank(prompt) <= min(later):
                 break
             skip = prompt  # let this one pass
-        press_switch(run, board, f"the prompt at ({prompt.x}, {prompt.y})")
+
+        def header_changed(before):
+            return lambda im: switch.header(im) != before
+
+        before = switch.header(run.capture())
+        switch.press_and_wait(f"the header to change after a press on the prompt at ({prompt.x}, {prompt.y})",
+                              header_changed(before))
         wanted = [a for a in answers if matching.matches(prompt, a)]
-        answer = wait_hidden(run, board, wanted, pass_s, f"an answer to the prompt at ({prompt.x}, {prompt.y})")
-        image = press_switch(run, board, f"the answer at ({answer.x}, {answer.y})")
-        if len(prompts) == 1:
-            finished_check(image)
-            matching.found(prompt, answer)
-            return
-        if not (board.is_empty(image, prompt) and board.is_empty(image, answer)):
-            path = run.save(image, "switch")
-            raise Failure(f"the key presses on the prompt at ({prompt.x}, {prompt.y}) and the answer at "
-                          f"({answer.x}, {answer.y}) did not make both vanish (the window: {path})")
+        answer = switch.wait_hidden(wanted, pass_s, f"an answer to the prompt at ({prompt.x}, {prompt.y})",
+                                    among=prompts + answers, after_press=True)
+        before = switch.header(run.capture())
+        image = switch.press_and_wait(f"the header to change after a press on the answer at ({answer.x}, "
+                                      f"{answer.y})", header_changed(before))
         matching.found(prompt, answer)
+        chosen = True
+        if not matching.live_prompts:
+            if finished_check is not None:
+                finished_check(image)
+            return
+        run.wait_for(f"the prompt at ({prompt.x}, {prompt.y}) and the answer at ({answer.x}, {answer.y}) to vanish "
+                     f"after the presses on them",
+                     lambda im: switch.is_empty(im, prompt) and switch.is_empty(im, answer), timeout_s=1.0)
 
 
 # ---- Sumtales ------------------------------------------------------------------------
@@ -251,6 +355,17 @@ class Bonds:
                 need -= v
         return need == 0
 
+    def over(self):
+        """The board is over: every number taken, or no story can be made of those left."""
+        if not self.live:
+            return True
+        if self.total != 0:
+            return False
+        sums = {0}
+        for s in self.live:
+            sums |= {t + self.values[s.id] for t in sums if t + self.values[s.id] <= self.target}
+        return self.target not in sums
+
     def next_greedy(self):
         fitting = [s for s in self.live if self.fits(s)]
         if not fitting:
@@ -276,20 +391,23 @@ def play_bonds_by_mouse(run, bonds, finished_check, timings):
         take_number_by_mouse(run, bonds, bonds.next_greedy(), timings, finished_check)
 
 
-def play_bonds_by_switch(run, bonds, blinks, stories):
-    """Key presses until `stories` stories are complete: a number is taken when it
-    is the one hidden and it fits the running total."""
+def play_bonds_by_switch(run, bonds, blinks, switch):
+    """Switch presses until the board is over: a number is taken when it is the one
+    hidden and it fits the running total. Returns once the last number is taken."""
     turn_s = (2 * blinks + 1) * TICK_S
     board = bonds.board
-    done, skip = 0, None
-    while done < stories:
-        slot = wait_hidden(run, board, bonds.live, (len(bonds.live) + 3) * turn_s, "a number", skip=skip)
+    skip, pressed = None, False
+    while True:
+        slot = switch.wait_hidden(bonds.live, (len(bonds.live) + 3) * turn_s, "a number", among=bonds.live, skip=skip,
+                                  after_press=pressed)
+        pressed = False
         if not bonds.fits(slot):
             skip = slot
             continue
-        press_switch(run, board, f"the number at ({slot.x}, {slot.y})")
         bonds.take(slot)
-        skip = None
-        if bonds.total == 0:
-            done += 1
-    return done
+        if bonds.over():
+            switch.press()
+            return
+        switch.press_and_wait(f"the number at ({slot.x}, {slot.y}) to vanish after a press",
+                              lambda im, s=slot: switch.is_empty(im, s))
+        skip, pressed = None, True

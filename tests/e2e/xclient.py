@@ -121,6 +121,9 @@ class Display:
         x.XTranslateCoordinates.argtypes = [vp, ul, ul, i, i, ctypes.POINTER(i), ctypes.POINTER(i),
                                             ctypes.POINTER(ul)]
         x.XSetInputFocus.argtypes = [vp, ul, i, ul]
+        x.XMoveResizeWindow.argtypes = [vp, ul, i, i, ctypes.c_uint, ctypes.c_uint]
+        x.XDisplayWidth.argtypes = [vp, i]
+        x.XDisplayHeight.argtypes = [vp, i]
         x.XStringToKeysym.restype = ul
         x.XStringToKeysym.argtypes = [ctypes.c_char_p]
         x.XKeysymToKeycode.restype = ctypes.c_ubyte
@@ -250,6 +253,14 @@ class Display:
         self.x.XTranslateCoordinates(self.d, window, self.root, 0, 0, ctypes.byref(x), ctypes.byref(y),
                                      ctypes.byref(child))
         return x.value, y.value
+
+    def screen_size(self):
+        return self.x.XDisplayWidth(self.d, 0), self.x.XDisplayHeight(self.d, 0)
+
+    def move_resize(self, window, x, y, width, height):
+        """What a window manager does to maximise or restore a window."""
+        self.x.XMoveResizeWindow(self.d, window, x, y, width, height)
+        self.sync()
 
     # ---- Pixels -----------------------------------------------------------------
 

@@ -223,11 +223,13 @@ TEST_P(ButtonBoundary, StandsOutOnEveryScreenAtEveryScale) {
 
         program.Click(c.startId);
         ASSERT_EQ(shell::Shell().screen, shell::Screen::Board) << at;
+        program.Advance(shell::kSettleMs);  // the board takes mouse presses from now on
         Check(program, at + "Board");
         CheckPushed(program, at + "Board", program.Children().front());
 
         FinishBoard(program, c);
         ASSERT_EQ(shell::Shell().screen, shell::Screen::Finished) << at;
+        program.Advance(shell::kSettleMs);
         Check(program, at + "Finished");
         CheckPushed(program, at + "Finished", program.Children().front());
     }

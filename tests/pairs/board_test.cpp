@@ -123,6 +123,7 @@ TEST(PairsBoard, EqualAnswersAreInterchangeable) {
     // Seed 1 in Twinplus: sums 1 and 2 (4 + 6 and 2 + 8) both make 10.
     auto game = pairs_test::Start(kPrograms[0], 1);
     game->Click(17);
+    game->Advance(shell::kSettleMs);
     ASSERT_EQ(game->Child(301)->text, "10 ");
     ASSERT_EQ(game->Child(302)->text, "10 ");
     std::size_t mark = game->CueMark();

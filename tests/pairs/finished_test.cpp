@@ -64,6 +64,7 @@ TEST(PairsFinished, TextsAtTheirPlacesAndOneReturnButton) {
         ASSERT_EQ(children.size(), 1u);
         EXPECT_EQ(children[0].id, program.returnId);
         EXPECT_EQ(children[0].text, "RETURN TO CHOOSER");
+        game->Advance(shell::kSettleMs);
         game->Click(program.returnId);
         EXPECT_TRUE(game->Ended());
         EXPECT_EQ(game->ExitCode(), 0);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/pairs_play.h"
+#include "support/play_by_switch.h"
 
 namespace {
 
@@ -44,7 +45,12 @@ void PlayWholeGame(const ProgramCase& program, int pairCount, Play play, int wro
     if (play == Play::Switch) {
         EXPECT_EQ(game->CursorCounter(), 0) << "the pointer shows again";
     }
-    game->Click(program.returnId);
+    if (play == Play::Switch) {
+        shelltest::LeaveBySwitch(*game, program.returnId);
+    } else {
+        game->Advance(shell::kSettleMs);
+        game->Click(program.returnId);
+    }
     EXPECT_TRUE(game->Ended());
     EXPECT_EQ(game->ExitCode(), 0);
 }

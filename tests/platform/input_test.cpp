@@ -54,24 +54,63 @@ TEST(Keys, AltF10AndKeysPressedWithAltAreSystemKeysAndEveryOtherKeyIsAKey) {
         std::vector<KeyMessage> expected;
     };
     const Case cases[] = {
-        {"a switch's keys", [](P& p) { p.PressKey(VK_SPACE); p.PressKey(VK_RETURN); p.PressKey(kF1); },
-         {{WM_KEYDOWN, VK_SPACE, false}, {WM_KEYUP, VK_SPACE, false}, {WM_KEYDOWN, VK_RETURN, false},
-          {WM_KEYUP, VK_RETURN, false}, {WM_KEYDOWN, kF1, false}, {WM_KEYUP, kF1, false}}},
-        {"Ctrl and a letter", [](P& p) { p.KeyDown(kControl); p.PressKey('A'); p.KeyUp(kControl); },
-         {{WM_KEYDOWN, kControl, false}, {WM_KEYDOWN, 'A', false}, {WM_KEYUP, 'A', false},
+        {"a switch's keys",
+         [](P& p) {
+             p.PressKey(VK_SPACE);
+             p.PressKey(VK_RETURN);
+             p.PressKey(kF1);
+         },
+         {{WM_KEYDOWN, VK_SPACE, false},
+          {WM_KEYUP, VK_SPACE, false},
+          {WM_KEYDOWN, VK_RETURN, false},
+          {WM_KEYUP, VK_RETURN, false},
+          {WM_KEYDOWN, kF1, false},
+          {WM_KEYUP, kF1, false}}},
+        {"Ctrl and a letter",
+         [](P& p) {
+             p.KeyDown(kControl);
+             p.PressKey('A');
+             p.KeyUp(kControl);
+         },
+         {{WM_KEYDOWN, kControl, false},
+          {WM_KEYDOWN, 'A', false},
+          {WM_KEYUP, 'A', false},
           {WM_KEYUP, kControl, false}}},
         {"F10", [](P& p) { p.PressKey(VK_F10); }, {{WM_SYSKEYDOWN, VK_F10, false}, {WM_SYSKEYUP, VK_F10, false}}},
-        {"Alt alone", [](P& p) { p.PressKey(VK_MENU); },
+        {"Alt alone",
+         [](P& p) { p.PressKey(VK_MENU); },
          {{WM_SYSKEYDOWN, VK_MENU, true}, {WM_SYSKEYUP, VK_MENU, true}}},
-        {"Alt+F4", [](P& p) { p.KeyDown(VK_MENU); p.PressKey(VK_F4); p.KeyUp(VK_MENU); },
-         {{WM_SYSKEYDOWN, VK_MENU, true}, {WM_SYSKEYDOWN, VK_F4, true}, {WM_SYSKEYUP, VK_F4, true},
+        {"Alt+F4",
+         [](P& p) {
+             p.KeyDown(VK_MENU);
+             p.PressKey(VK_F4);
+             p.KeyUp(VK_MENU);
+         },
+         {{WM_SYSKEYDOWN, VK_MENU, true},
+          {WM_SYSKEYDOWN, VK_F4, true},
+          {WM_SYSKEYUP, VK_F4, true},
           {WM_SYSKEYUP, VK_MENU, true}}},
         // Alt let go before Tab: Tab's release and every key after are ordinary keys.
         {"Alt+Tab, then space",
-         [](P& p) { p.KeyDown(VK_MENU); p.KeyDown(kTab); p.KeyUp(VK_MENU); p.KeyUp(kTab); p.PressKey(VK_SPACE); },
-         {{WM_SYSKEYDOWN, VK_MENU, true}, {WM_SYSKEYDOWN, kTab, true}, {WM_SYSKEYUP, VK_MENU, true},
-          {WM_KEYUP, kTab, false}, {WM_KEYDOWN, VK_SPACE, false}, {WM_KEYUP, VK_SPACE, false}}},
-        {"Alt held down", [](P& p) { p.KeyDown(VK_MENU); p.KeyDown(VK_MENU); p.KeyDown(VK_MENU); },
+         [](P& p) {
+             p.KeyDown(VK_MENU);
+             p.KeyDown(kTab);
+             p.KeyUp(VK_MENU);
+             p.KeyUp(kTab);
+             p.PressKey(VK_SPACE);
+         },
+         {{WM_SYSKEYDOWN, VK_MENU, true},
+          {WM_SYSKEYDOWN, kTab, true},
+          {WM_SYSKEYUP, VK_MENU, true},
+          {WM_KEYUP, kTab, false},
+          {WM_KEYDOWN, VK_SPACE, false},
+          {WM_KEYUP, VK_SPACE, false}}},
+        {"Alt held down",
+         [](P& p) {
+             p.KeyDown(VK_MENU);
+             p.KeyDown(VK_MENU);
+             p.KeyDown(VK_MENU);
+         },
          {{WM_SYSKEYDOWN, VK_MENU, true}}},
     };
     for (const Case& c : cases) {
@@ -108,8 +147,10 @@ TEST(Keys, AnAltKeyTheDisplayReportsHeldMakesASystemKey) {
         }
         DispatchMessageA(&msg);
     }
-    EXPECT_EQ(keys, (std::vector<KeyMessage>{{WM_SYSKEYDOWN, 'X', true}, {WM_SYSKEYUP, 'X', true},
-                                             {WM_KEYDOWN, 'X', false}, {WM_KEYUP, 'X', false}}));
+    EXPECT_EQ(
+        keys,
+        (std::vector<KeyMessage>{
+            {WM_SYSKEYDOWN, 'X', true}, {WM_SYSKEYUP, 'X', true}, {WM_KEYDOWN, 'X', false}, {WM_KEYUP, 'X', false}}));
 }
 
 // ---- Presses, the margins and the capture ------------------------------------------

@@ -13,6 +13,7 @@ protected:
     std::unique_ptr<harness::Program> Start() {
         auto program = std::make_unique<harness::Program>(TestWinMain);
         program->Click(kStart);
+        program->Advance(shell::kSettleMs);  // from now on the board takes mouse presses
         return program;
     }
     // The texts of the header (the Board paint), in drawing order.

@@ -124,6 +124,7 @@ TEST_F(ShellTest, RepaintsLeaveNoGdiObjectsBehind) {
     };
     repaintMany("Setup");
     program.Click(kStart);
+    program.Advance(shell::kSettleMs);
     program.Click(kPrompt0);  // a prompt chosen: the header shows a text
     repaintMany("Board");
     program.Click(kAnswer0);

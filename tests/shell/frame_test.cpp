@@ -15,7 +15,9 @@ std::vector<std::string> HooksSeen() {
     return names;
 }
 
+// The board just started: the pairs in order, each click once the board takes them.
 void FinishByMouse(harness::Program& program) {
+    program.Advance(shell::kSettleMs);
     for (int p = 0; p < config.pairCount; ++p) {
         program.Click(200 + p);
         program.Click(300 + p);
@@ -50,6 +52,7 @@ TEST_F(ShellTest, TheCommandChainRunsEveryTestInOrder) {
     EXPECT_EQ(hookCalls[3].hook, "fillBoard");
     EXPECT_EQ(hookCalls[3].screen, shell::Screen::Board) << "StartBoard sets the screen before the board is filled";
 
+    program.Advance(shell::kSettleMs);
     program.Click(kPrompt0);
     program.Click(kAnswer0);
     program.Click(kPrompt0 + 1);
@@ -67,6 +70,7 @@ TEST_F(ShellTest, TheCommandChainRunsEveryTestInOrder) {
 
     program.PressKey();  // a switch press on Finished makes no second button
     EXPECT_EQ(program.Children().size(), 1u);
+    program.Advance(shell::kSettleMs);
     program.Click(kReturn);
     EXPECT_TRUE(program.Ended());
     EXPECT_EQ(program.ExitCode(), 0);

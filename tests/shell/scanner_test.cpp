@@ -72,7 +72,8 @@ protected:
 
 // blinkCount 2, no choice: the table of shell/scanner.cpp.
 constexpr Step kOnePass[] = {
-    {Act::Tick, 0, 2, P, "slot 0 shows P2, already visible: 1st show"},
+    {Act::Tick, 202, 2, P, "slot 0: hide P2"},
+    {Act::Tick, 0, 2, P, "show P2: 1st"},
     {Act::Tick, 202, 2, P, "hide P2"},
     {Act::Tick, 0, 2, P, "show P2: 2nd"},
     {Act::Tick, 0, 2, P, "quiet: on to slot 1"},
@@ -96,14 +97,14 @@ TEST_F(ScannerTest, OnePassWithTwoBlinks) {
     Replay(program, kOnePass, static_cast<int>(std::size(kOnePass)));
 }
 
-// blinkCount 4 (the default): a turn of 9 ticks once the phase is at hiding.
+// blinkCount 4 (the default): a turn of 9 ticks.
 constexpr Step kFourBlinks[] = {
-    {Act::Tick, 0, 2, P, "show P2: 1st"},   {Act::Tick, 202, 2, P, "hide"}, {Act::Tick, 0, 2, P, "show: 2nd"},
-    {Act::Tick, 202, 2, P, "hide"},         {Act::Tick, 0, 2, P, "show: 3rd"}, {Act::Tick, 202, 2, P, "hide"},
-    {Act::Tick, 0, 2, P, "show: 4th"},      {Act::Tick, 0, 2, P, "quiet"},
-    {Act::Tick, 200, 0, P, "hide P0"},      {Act::Tick, 0, 0, P, "show: 1st"}, {Act::Tick, 200, 0, P, "hide"},
-    {Act::Tick, 0, 0, P, "show: 2nd"},      {Act::Tick, 200, 0, P, "hide"},    {Act::Tick, 0, 0, P, "show: 3rd"},
-    {Act::Tick, 200, 0, P, "hide"},         {Act::Tick, 0, 0, P, "show: 4th"}, {Act::Tick, 0, 0, P, "quiet"},
+    {Act::Tick, 202, 2, P, "hide P2"}, {Act::Tick, 0, 2, P, "show: 1st"}, {Act::Tick, 202, 2, P, "hide"},
+    {Act::Tick, 0, 2, P, "show: 2nd"}, {Act::Tick, 202, 2, P, "hide"},    {Act::Tick, 0, 2, P, "show: 3rd"},
+    {Act::Tick, 202, 2, P, "hide"},    {Act::Tick, 0, 2, P, "show: 4th"}, {Act::Tick, 0, 2, P, "quiet"},
+    {Act::Tick, 200, 0, P, "hide P0"}, {Act::Tick, 0, 0, P, "show: 1st"}, {Act::Tick, 200, 0, P, "hide"},
+    {Act::Tick, 0, 0, P, "show: 2nd"}, {Act::Tick, 200, 0, P, "hide"},    {Act::Tick, 0, 0, P, "show: 3rd"},
+    {Act::Tick, 200, 0, P, "hide"},    {Act::Tick, 0, 0, P, "show: 4th"}, {Act::Tick, 0, 0, P, "quiet"},
     {Act::Tick, 201, 1, P, "hide P1"},
 };
 
@@ -115,24 +116,28 @@ TEST_F(ScannerTest, DefaultFourBlinks) {
 }
 
 // Choices by the switch, a dead slot skipped and the pause on the empty position.
+// After each choice the next button gets a whole turn, starting with a hide.
 constexpr Step kChoices[] = {
     {Act::Press, 0, kNone, P, "before the first tick: ignored"},
-    {Act::Tick, 0, 2, P, "show P2"},        {Act::Tick, 202, 2, P, "hide P2"},
-    {Act::Tick, 0, 2, P, "show P2"},        {Act::Tick, 0, 2, P, "quiet"},
+    {Act::Tick, 202, 2, P, "hide P2"},      {Act::Tick, 0, 2, P, "show P2"},
+    {Act::Tick, 202, 2, P, "hide P2"},      {Act::Tick, 0, 2, P, "show P2"},
+    {Act::Tick, 0, 2, P, "quiet"},
     {Act::Tick, 200, 0, P, "hide P0"},      {Act::Tick, 0, 0, P, "show P0"},
     {Act::Tick, 200, 0, P, "hide P0"},      {Act::Tick, 0, 0, P, "show P0"},
     {Act::Tick, 0, 0, P, "quiet"},
     {Act::Tick, 201, 1, P, "hide P1"},
     {Act::Press, 0, kNone, A, "picks P1 and shows it again; answers next"},
     {Act::Press, 0, kNone, A, "nothing of the answers has blinked: ignored"},
-    {Act::Tick, 0, 0, A, "A0: show (the phase runs on)"},
+    {Act::Tick, 300, 0, A, "a new turn: hide A0"},
+    {Act::Tick, 0, 0, A, "show A0: 1st"},
     {Act::Tick, 300, 0, A, "hide A0"},
-    {Act::Tick, 0, 0, A, "show A0: its 2nd"},
+    {Act::Tick, 0, 0, A, "show A0: 2nd"},
     {Act::Tick, 0, 0, A, "quiet"},
     {Act::Tick, 301, 1, A, "hide A1"},
     {Act::Press, 0, kNone, P, "picks A1: the pair is found; prompts next"},
-    {Act::Tick, 0, 2, P, "show P2"},        {Act::Tick, 202, 2, P, "hide P2"},
-    {Act::Tick, 0, 2, P, "show P2"},        {Act::Tick, 0, 2, P, "quiet"},
+    {Act::Tick, 202, 2, P, "hide P2"},      {Act::Tick, 0, 2, P, "show P2"},
+    {Act::Tick, 202, 2, P, "hide P2"},      {Act::Tick, 0, 2, P, "show P2"},
+    {Act::Tick, 0, 2, P, "quiet"},
     {Act::Tick, 200, 0, P, "hide P0"},      {Act::Tick, 0, 0, P, "show P0"},
     {Act::Tick, 200, 0, P, "hide P0"},      {Act::Tick, 0, 0, P, "show P0"},
     {Act::Tick, 0, 0, P, "quiet"},
@@ -236,10 +241,63 @@ TEST(ScannerTable, ChoicesDeadSlotsAndTheEmptyPosition) {
     ReplayPure(2, kChoices, static_cast<int>(std::size(kChoices)));
 }
 
+// One turn as the ticks play it: h a hide, s a show, - a quiet tick; each tick's
+// button must be `item` of `column` (a quiet tick has none).
+std::string PlayTurn(PureBoard& board, int column, int item, int ticks) {
+    std::string turn;
+    for (int t = 0; t < ticks; ++t) {
+        const shell::ScanStep step = shell::Tick(board.scanner, board.View());
+        if (step.action == shell::Blink::None) {
+            turn += '-';
+            continue;
+        }
+        EXPECT_EQ(step.column, column) << "tick " << t + 1;
+        EXPECT_EQ(step.item, item) << "tick " << t + 1;
+        turn += step.action == shell::Blink::Hide ? 'h' : 's';
+    }
+    return turn;
+}
+
+// A turn for each blink count; and whenever in a turn a choice is made - on any of
+// its ticks, the late ones included - the next button gets the same whole turn,
+// starting with a hide on the very next tick: none is passed over, none stays
+// pickable without being hidden.
+TEST(ScannerTable, AWholeTurnForEveryBlinkCountAndAfterAPressOnEveryTick) {
+    struct Turn {
+        int blinks;
+        const char* turn;  // slot 0's turn, then the first tick of slot 1
+    };
+    const Turn kTurns[] = {
+        {2, "hshs-h"},
+        {3, "hshshs-h"},
+        {4, "hshshshs-h"},
+        {5, "hshshshshs-h"},
+    };
+    for (const Turn& t : kTurns) {
+        SCOPED_TRACE("blinkCount " + std::to_string(t.blinks));
+        const int length = static_cast<int>(std::string(t.turn).size());
+        PureBoard untouched(t.blinks);
+        std::string turn = PlayTurn(untouched, 0, 2, length - 1);
+        turn += PlayTurn(untouched, 0, 0, 1);
+        EXPECT_EQ(turn, t.turn);
+        for (int pressAfter = 1; pressAfter < length; ++pressAfter) {
+            SCOPED_TRACE("a press after tick " + std::to_string(pressAfter));
+            PureBoard board(t.blinks);
+            PlayTurn(board, 0, 2, pressAfter);
+            ASSERT_EQ(shell::Press(board.scanner, board.View()), 2) << "the prompt in its turn";
+            board.Press();
+            ASSERT_EQ(board.scanner.column, 1) << "the answers next";
+            std::string next = PlayTurn(board, 1, 0, length - 1);
+            next += PlayTurn(board, 1, 1, 1);
+            EXPECT_EQ(next, t.turn);
+        }
+    }
+}
+
 TEST_F(ScannerTest, APressDuringTheHiddenPhaseChoosesThatButton) {
     harness::Program program(TestWinMain);
     StartScanned(program, kBlink2);
-    program.Advance(2 * kTickMs);  // P2 hidden
+    program.Advance(3 * kTickMs);  // P2 hidden again, past the first moments of the board
     ASSERT_FALSE(program.Child(kPrompt0 + 2)->visible);
     program.ClickAt(700, 200);     // the window background is the switch too
     EXPECT_TRUE(program.Child(kPrompt0 + 2)->visible);
@@ -252,9 +310,9 @@ TEST_F(ScannerTest, APressDuringTheHiddenPhaseChoosesThatButton) {
 TEST_F(ScannerTest, APressOnAHiddenWrongAnswerShowsItAgain) {
     harness::Program program(TestWinMain);
     StartScanned(program, kBlink2);
-    program.Advance(2 * kTickMs);  // P2 hidden
+    program.Advance(kTickMs);      // P2 hidden
     program.PressKey();            // P2 chosen; the answers are next
-    program.Advance(3 * kTickMs);  // A0's 2nd show, on to A1, A1 hidden
+    program.Advance(6 * kTickMs);  // A0's turn, on to A1, A1 hidden
     ASSERT_FALSE(program.Child(kAnswer0 + 1)->visible);
     const auto mark = program.CueMark();
     program.PressKey();
@@ -315,8 +373,7 @@ TEST_F(ScannerTest, ThePointerIsHiddenOnAScannedBoardAndShownOnFinished) {
     EXPECT_EQ(program.CursorCounter(), start) << "the last press shows the pointer again";
     EXPECT_TRUE(program.Child(kReturn).has_value());
     EXPECT_EQ(shell::Matching().clickCount, 6);
-    program.Click(kReturn);
-    EXPECT_TRUE(program.Ended());
+    ASSERT_TRUE(LeaveBySwitch(program, kReturn));
     EXPECT_EQ(program.ExitCode(), 0);
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "pairs/pairs.h"
+#include "shell/main_window.h"
 #include "shell/random.h"
 #include "shell/shell.h"
 #include "support/harness.h"
@@ -60,6 +61,7 @@ inline void StartBoard(harness::Program& game, const ProgramCase& program, int p
         game.Click(7);
     }
     game.Click(program.startId);
+    if (!shell::Scanning().scanningOn) game.Advance(shell::kSettleMs);  // from now on the board takes mouse clicks
 }
 
 // The value a pupil works out from a question caption such as " 7 x  3" or "100+  5".

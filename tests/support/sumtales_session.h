@@ -66,6 +66,7 @@ public:
         }
         program.Click(bonds::kStartId);
         ASSERT_EQ(shell::Shell().screen, shell::Screen::Board);
+        if (!scanning) program.Advance(shell::kSettleMs);  // from now on the numbers take mouse clicks
     }
 
     // Takes numbers with the mouse, first the safe one nearest the board's start,

@@ -1,0 +1,247 @@
+// The switch never loses a press and never strands a pupil: every press in the
+// window is the switch while scanning, Alt is not the switch, a double-click does
+// only what its first press means, and the Finished screen is left by the switch.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/board.h"
+#include "shell/test_game.h"
+#include "support/play_by_switch.h"
+
+namespace shelltest {
+namespace {
+
+constexpr int kTickMs = 300;
+constexpr int kStart = 17;
+constexpr int kScanningBox = 18;
+constexpr int kBlink2 = 19;
+constexpr int kReturn = 23;
+constexpr WPARAM kTab = 0x09;
+
+// Centres of places, in client pixels.
+constexpr POINT kOnStart{420, 395};      // the StartButton
+constexpr POINT kOnFirstPrompt{50, 75};  // prompt slot 0 (P0: the test game's slot order is the identity)
+constexpr POINT kOnSecondAnswer{140, 315};
+constexpr POINT kOnLastAnswer{230, 315};  // answer slot 2, where the ReturnButton comes
+constexpr POINT kOnBackground{700, 200};
+
+class SwitchAccessTest : public ShellTest {
+protected:
+    // Scanning on with two blinks, the board started by a click on OK.
+    static void StartScanned(harness::Program& program) {
+        program.Click(kScanningBox);
+        program.Click(kBlink2);
+        program.ClickAt(kOnStart.x, kOnStart.y);
+        ASSERT_EQ(shell::Shell().screen, shell::Screen::Board);
+    }
+    // The board's first slot is hidden, past the board's first moments: its third tick.
+    static void UntilTheFirstPromptBlinks(harness::Program& program) {
+        program.Advance(3 * kTickMs);
+        ASSERT_FALSE(program.Child(200)->visible);
+    }
+    // The whole board by the mouse, each click the moment the board takes clicks.
+    static void FinishByMouse(harness::Program& program) {
+        program.Advance(shell::kSettleMs);
+        for (int p = 0; p < config.pairCount; ++p) {
+            program.Click(200 + p);
+            program.Click(300 + p);
+        }
+        ASSERT_EQ(shell::Shell().screen, shell::Screen::Finished);
+    }
+};
+
+TEST_F(SwitchAccessTest, WhileScanningEveryPressInTheWindowIsOneSwitchPress) {
+    struct Press {
+        const char* where;
+        std::function<void(harness::Program&)> press;
+    };
+    const Press presses[] = {
+        {"on another board button", [](harness::Program& p) { p.ClickAt(kOnSecondAnswer.x, kOnSecondAnswer.y); }},
+        {"on the blinking button", [](harness::Program& p) { p.ClickAt(kOnFirstPrompt.x, kOnFirstPrompt.y); }},
+        {"on the background", [](harness::Program& p) { p.ClickAt(kOnBackground.x, kOnBackground.y); }},
+        {"in a margin of the maximised window",
+         [](harness::Program& p) { p.ClickAtPhysical(p.Canvas().offset.x / 2, 540); }},
+        {"a key", [](harness::Program& p) { p.PressKey(); }},
+    };
+    for (const Press& c : presses) {
+        SCOPED_TRACE(c.where);
+        harness::Program program(TestWinMain);
+        StartScanned(program);
+        program.ResizeClientArea(1920, 1080);
+        ASSERT_GT(program.Canvas().offset.x, 0);
+        UntilTheFirstPromptBlinks(program);
+        const auto mark = program.CueMark();
+        c.press(program);
+        EXPECT_EQ(program.CuesSince(mark), std::vector<std::string>{shell::kCueClick}) << "exactly one choice";
+        EXPECT_TRUE(shell::Matching()[shell::Column::Prompts].chosen.has_value());
+        EXPECT_EQ(shell::Matching()[shell::Column::Prompts].chosen.value_or(-1), 0) << "the blinking prompt";
+        EXPECT_FALSE(shell::Matching()[shell::Column::Answers].chosen.has_value()) << "not the button under the pointer";
+        EXPECT_TRUE(program.Child(200)->visible) << "shown again";
+    }
+}
+
+TEST_F(SwitchAccessTest, WithScanningOffAPressInTheMarginsIsABackgroundPress) {
+    harness::Program program(TestWinMain);
+    program.ResizeClientArea(1920, 1080);
+    const POINT margin{program.Canvas().offset.x / 2, 540};
+    const auto setup = program.Children();
+    const auto mark = program.CueMark();
+    program.ClickAtPhysical(margin.x, margin.y);
+    EXPECT_TRUE(program.CuesSince(mark).empty()) << "Setup ignores it";
+    EXPECT_EQ(program.Children().size(), setup.size());
+    program.Click(kStart);
+    FinishByMouse(program);
+    program.Advance(shell::kSettleMs);
+    program.ClickAtPhysical(margin.x, margin.y);
+    EXPECT_FALSE(program.Ended()) << "Finished ignores it";
+    EXPECT_EQ(program.Children().size(), 1u);
+}
+
+TEST_F(SwitchAccessTest, TheMarginsTakeTheColourOfTheScreenTheySurround) {
+    harness::Program program(TestWinMain);
+    program.ResizeClientArea(1920, 1080);
+    const auto margin = [&] { return program.ShownClientArea().At(program.Canvas().offset.x / 2, 540); };
+    EXPECT_EQ(margin(), 0xFFFFFFu) << "Setup";
+    program.Click(kStart);
+    EXPECT_EQ(margin(), 0xFFFF00u) << "the board is yellow";
+    const int objects = program.LiveGdiObjects();
+    FinishByMouse(program);
+    EXPECT_EQ(margin(), 0xFFFFFFu) << "Finished";
+    EXPECT_EQ(program.LiveGdiObjects(), objects - 1) << "the board's brush goes with the board";
+}
+
+TEST_F(SwitchAccessTest, AltF10AndAltCombinationsAreNotTheSwitch) {
+    harness::Program program(TestWinMain);
+    StartScanned(program);
+    UntilTheFirstPromptBlinks(program);
+    const auto mark = program.CueMark();
+    program.KeyDown(VK_MENU);  // Alt+Tab and Alt+F4: the desktop's
+    program.PressKey(kTab);
+    program.PressKey(VK_F4);
+    program.KeyUp(VK_MENU);
+    program.PressKey(VK_F10);
+    EXPECT_TRUE(program.CuesSince(mark).empty());
+    EXPECT_FALSE(shell::Matching()[shell::Column::Prompts].chosen.has_value());
+    EXPECT_FALSE(program.Ended());
+    program.PressKey(VK_SPACE);
+    EXPECT_TRUE(shell::Matching()[shell::Column::Prompts].chosen.has_value()) << "any other key is the switch";
+}
+
+// The second press of a double-click on OK lands on a board button that has just
+// appeared under the pointer: for a moment after the board comes up, mouse presses
+// are ignored; keys are not.
+TEST_F(SwitchAccessTest, ADoubleClickOnOkDoesNotChooseTheButtonThatAppearsUnderIt) {
+    struct Case {
+        int afterMs;  // the second press, this long after the first
+        bool taken;
+    };
+    const Case cases[] = {{0, false}, {150, false}, {shell::kSettleMs - 1, false}, {shell::kSettleMs, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.afterMs);
+        harness::Program program(TestWinMain);
+        program.ClickAt(kOnStart.x, kOnStart.y);
+        ASSERT_EQ(shell::Shell().screen, shell::Screen::Board);
+        program.Advance(c.afterMs);
+        const auto mark = program.CueMark();
+        program.ClickAt(kOnFirstPrompt.x, kOnFirstPrompt.y);
+        EXPECT_EQ(shell::Matching()[shell::Column::Prompts].chosen.has_value(), c.taken);
+        EXPECT_EQ(program.CuesSince(mark).size(), c.taken ? 1u : 0u);
+        EXPECT_EQ(shell::Matching().clickCount, c.taken ? 1 : 0);
+    }
+
+    // Scanning: the first tick hides the first prompt before the moment is over.
+    for (const bool key : {false, true}) {
+        SCOPED_TRACE(key ? "a key" : "a click");
+        harness::Program program(TestWinMain);
+        StartScanned(program);
+        program.Advance(kTickMs);
+        ASSERT_FALSE(program.Child(200)->visible);
+        if (key)
+            program.PressKey();
+        else
+            program.ClickAt(kOnBackground.x, kOnBackground.y);
+        EXPECT_EQ(shell::Matching()[shell::Column::Prompts].chosen.has_value(), key);
+    }
+}
+
+// The second press of a double-click on the last answer lands on RETURN TO
+// CHOOSER: it must not end the program before the pupil has seen "Well done".
+TEST_F(SwitchAccessTest, ADoubleClickOnTheLastAnswerDoesNotLeaveTheFinishedScreen) {
+    harness::Program program(TestWinMain);
+    program.Click(kStart);
+    program.Advance(shell::kSettleMs);
+    for (int p = 0; p < 2; ++p) {
+        program.Click(200 + p);
+        program.Click(300 + p);
+    }
+    program.Click(202);
+    program.ClickAt(kOnLastAnswer.x, kOnLastAnswer.y);
+    ASSERT_EQ(shell::Shell().screen, shell::Screen::Finished);
+    program.ClickAt(kOnLastAnswer.x, kOnLastAnswer.y);  // on the ReturnButton now
+    program.Advance(200);
+    program.ClickAt(kOnLastAnswer.x, kOnLastAnswer.y);
+    EXPECT_FALSE(program.Ended());
+    EXPECT_TRUE(program.ShowsText("Well done! You answered all the sums"));
+    program.Advance(shell::kSettleMs);
+    program.ClickAt(kOnLastAnswer.x, kOnLastAnswer.y);
+    EXPECT_TRUE(program.Ended()) << "a click, once the screen has settled, presses it";
+    EXPECT_EQ(program.ExitCode(), 0);
+}
+
+// After a board played by the switch, RETURN TO CHOOSER blinks as the board's
+// buttons did, and a switch press while it blinks presses it.
+TEST_F(SwitchAccessTest, TheFinishedScreenIsLeftByTheSwitch) {
+    harness::Program program(TestWinMain);
+    const int cursor = program.CursorCounter();
+    StartScanned(program);
+    ASSERT_TRUE(PlayBySwitch(program));
+    ASSERT_EQ(shell::Shell().screen, shell::Screen::Finished);
+    EXPECT_EQ(program.CursorCounter(), cursor) << "the press that ended the board shows the pointer";
+    ASSERT_TRUE(program.Child(kReturn)->visible);
+
+    // Its turn: hide, show, hide, show, a quiet tick, and again.
+    std::string turn;
+    for (int tick = 0; tick < 6; ++tick) {
+        program.Advance(kTickMs);
+        turn += program.Child(kReturn)->visible ? 's' : 'h';
+    }
+    EXPECT_EQ(turn, "hshssh");
+    program.Advance(2 * kTickMs);
+    ASSERT_FALSE(program.Child(kReturn)->visible);
+    program.PressKey();
+    EXPECT_TRUE(program.Ended());
+    EXPECT_EQ(program.ExitCode(), 0);
+}
+
+TEST_F(SwitchAccessTest, TheReturnButtonWaitsForTheScreenToSettleAndBlinksOnlyAfterAScannedBoard) {
+    {
+        SCOPED_TRACE("scanning on: a press at its first hide is too soon");
+        harness::Program program(TestWinMain);
+        StartScanned(program);
+        ASSERT_TRUE(PlayBySwitch(program));
+        const int cursor = program.CursorCounter();
+        while (program.Child(kReturn)->visible) program.Advance(kTickMs);
+        program.PressKey();
+        EXPECT_FALSE(program.Ended());
+        EXPECT_EQ(program.CursorCounter(), cursor + 1) << "the press shows the pointer all the same";
+        ASSERT_TRUE(LeaveBySwitch(program, kReturn));
+    }
+    {
+        SCOPED_TRACE("scanning off");
+        harness::Program program(TestWinMain);
+        program.Click(kStart);
+        FinishByMouse(program);
+        for (int tick = 0; tick < 10; ++tick) {
+            program.Advance(kTickMs);
+            ASSERT_TRUE(program.Child(kReturn)->visible) << "tick " << tick;
+        }
+        program.PressKey();
+        EXPECT_FALSE(program.Ended());
+    }
+}
+
+}  // namespace
+}  // namespace shelltest
