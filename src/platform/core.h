@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -146,6 +147,11 @@ struct CueRecord {
     std::uint64_t bytesAllocated = 0;
 };
 const std::vector<CueRecord>& CueLog();
+
+// ---- The program's files (kernel.cpp) -------------------------------------------------
+// The folder the running program's executable is in (empty when it cannot be
+// told), read once: the cues and the window icon are looked for beside it.
+const std::filesystem::path& ProgramFolder();
 
 // ---- Cursor (message.cpp) --------------------------------------------------------
 int CursorCounter();

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/core.h"
 #include "platform/report.h"
 
 #ifndef GAMES_APP_ID
@@ -95,16 +96,6 @@ bool Inflate(const std::vector<unsigned char>& packed, std::vector<unsigned char
 bool IsRegularFile(const fs::path& path) {
     std::error_code error;
     return fs::is_regular_file(path, error);
-}
-
-// Read once: the program does not move while it runs.
-const fs::path& ExecutableFolder() {
-    static const fs::path folder = [] {
-        std::error_code error;
-        fs::path exe = fs::read_symlink("/proc/self/exe", error);
-        return error ? fs::path() : exe.parent_path();
-    }();
-    return folder;
 }
 
 }  // namespace
@@ -204,7 +195,7 @@ std::vector<std::string> ProgramIconCandidates(const std::string& program) {
     const std::string size = std::to_string(kWindowIconSize);
     const fs::path relative = fs::path("icons") / "hicolor" / (size + "x" + size) / "apps" / (id + ".png");
     std::vector<std::string> candidates;
-    const fs::path& exeFolder = ExecutableFolder();
+    const fs::path& exeFolder = ProgramFolder();
     if (!exeFolder.empty()) {
         candidates.push_back((exeFolder / relative).string());
         candidates.push_back((exeFolder / GAMES_INSTALLED_SHARE_FROM_PROGRAM / relative).lexically_normal().string());

@@ -1,10 +1,12 @@
-// KERNEL32: the local time, MulDiv and the two string helpers.
+// KERNEL32: the local time, MulDiv and the two string helpers; the program's folder.
 #include <ctime>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "platform/backend.h"
+#include "platform/core.h"
 #include "platform/winapi.h"
 
 void GetLocalTime(SYSTEMTIME* time) {
@@ -46,3 +48,16 @@ LPSTR lstrcpyA(LPSTR dest, LPCSTR src) {
 int lstrlenA(LPCSTR text) { return text == nullptr ? 0 : static_cast<int>(std::strlen(text)); }
 
 DWORD GetTickCount() { return static_cast<DWORD>(platform::CurrentBackend().NowMs()); }
+
+namespace platform {
+
+const std::filesystem::path& ProgramFolder() {
+    static const std::filesystem::path folder = [] {
+        std::error_code error;
+        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+        return error ? std::filesystem::path() : exe.parent_path();
+    }();
+    return folder;
+}
+
+}  // namespace platform

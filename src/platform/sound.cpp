@@ -88,16 +88,6 @@ fs::file_type TypeOf(const fs::path& path) {
     return fs::status(path, error).type();
 }
 
-// Read once: the program does not move while it runs.
-const fs::path& ExecutableFolder() {
-    static const fs::path folder = [] {
-        std::error_code error;
-        fs::path exe = fs::read_symlink("/proc/self/exe", error);
-        return error ? fs::path() : exe.parent_path();
-    }();
-    return folder;
-}
-
 // The places a relative cue name may live, in the order they are tried.
 std::vector<fs::path> Candidates(const std::string& name) {
     fs::path relative(name);
@@ -105,7 +95,7 @@ std::vector<fs::path> Candidates(const std::string& name) {
         return {relative};
     }
     std::vector<fs::path> candidates{relative};
-    const fs::path& exeFolder = ExecutableFolder();
+    const fs::path& exeFolder = ProgramFolder();
     if (!exeFolder.empty()) {
         candidates.push_back(exeFolder / relative);
         candidates.push_back((exeFolder / GAMES_INSTALLED_DATA_FROM_PROGRAM / relative).lexically_normal());
