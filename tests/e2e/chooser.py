@@ -188,15 +188,14 @@ class ChooserChecks:
         play_matching_by_switch(played, board, model, 2, checks.finished_check(played, perfect=True))
         # The Finished screen: the switch until RETURN TO CHOOSER, blinking, is pressed.
         end = time.monotonic() + 15.0 * ctx.slow
-        while ctx.server.display.viewable_window_named(game) is not None and time.monotonic() < end:
+        while ctx.server.display.viewable_window_named(game) is not None:
+            if time.monotonic() > end:
+                path = played.save(played.capture(), "finished")
+                raise Failure(f"RETURN TO CHOOSER was not pressed by the switch within {15.0 * ctx.slow:.0f} s of "
+                              f"the Finished screen (the window: {path})")
             run.key()
             time.sleep(0.1)
-        if ctx.server.display.viewable_window_named(game) is not None:
-            # Games whose Finished screen does not scan yet: the teacher's click.
-            ctx.info("switch: RETURN TO CHOOSER did not take the switch within 15 s; clicked instead")
-            played.click_control(checks.mouse.control("finished", p.finish))
-            self.game_window_gone(game)
-        self.wait_shown(run, "after RETURN TO CHOOSER")
+        self.wait_shown(run, "after RETURN TO CHOOSER by the switch")
         self.press_when_blinking(run, "Sumtales")
         window = self.wait_game(run, "Sumtales")
         ctx.server.display.request_close(window)
