@@ -7,11 +7,13 @@
  * blink: every 300 ms the two 120 x 40 cells (scaled with the window) change
  *        colour, the one shown again, the other as it was: a scanning board.
  * audio: opens the audio device at start-up and keeps it open; each click queues
- *        a 40 ms tone.
+ *        a 40 ms tone. period=N: its buffer is N frames (512); paused: the device
+ *        stays paused except while a tone plays (to measure what pausing saves).
  * A left click (on its release) inverts the cell it falls in. */
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <math.h>
+#include <stdlib.h>
 #include <string.h>
 
 static const char* kFont = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
@@ -21,6 +23,7 @@ static TTF_Font* font;
 static SDL_AudioDeviceID audio;
 static int lit = 0;      /* the blinking cell that is lit, 0 or 1 */
 static int inverted = 0; /* cells inverted by clicks, a bit each */
+static int paused = 0;
 
 static SDL_Rect Cell(int index, int w, int h) {
     SDL_Rect r = {(100 + index * 140) * w / 742, 100 * h / 493, 120 * w / 742, 40 * h / 493};
@@ -66,13 +69,16 @@ static void Tone(void) {
     }
     SDL_ClearQueuedAudio(audio);
     SDL_QueueAudio(audio, samples, sizeof samples);
+    if (paused) SDL_PauseAudioDevice(audio, 0);
 }
 
 int main(int argc, char** argv) {
-    int blink = 0, withAudio = 0;
+    int blink = 0, withAudio = 0, period = 512;
     for (int i = 1; i < argc; ++i) {
         if (strcmp(argv[i], "blink") == 0) blink = 1;
         if (strcmp(argv[i], "audio") == 0) withAudio = 1;
+        if (strcmp(argv[i], "paused") == 0) paused = 1;
+        if (strncmp(argv[i], "period=", 7) == 0) period = atoi(argv[i] + 7);
     }
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | (withAudio ? SDL_INIT_AUDIO : 0)) != 0 || TTF_Init() != 0) return 1;
@@ -85,9 +91,9 @@ int main(int argc, char** argv) {
         want.freq = 44100;
         want.format = AUDIO_S16SYS;
         want.channels = 2;
-        want.samples = 512;
+        want.samples = (Uint16)period;
         audio = SDL_OpenAudioDevice(NULL, 0, &want, &have, 0);
-        SDL_PauseAudioDevice(audio, 0);
+        SDL_PauseAudioDevice(audio, paused);
     }
     DrawAll();
     Uint32 next = SDL_GetTicks() + 300;
@@ -100,6 +106,7 @@ int main(int argc, char** argv) {
         } else {
             got = SDL_WaitEvent(&e);
         }
+        if (paused && audio != 0 && SDL_GetQueuedAudioSize(audio) == 0) SDL_PauseAudioDevice(audio, 1);
         if (!got) {
             if (blink && SDL_GetTicks() >= next) {
                 next += 300;

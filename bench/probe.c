@@ -262,13 +262,14 @@ static void Click(int x, int y, double holdMs, double* released) {
 /* Waits (up to 1 s) for a non-silent sample written to `path` after `from` bytes;
  * returns when it was written, or -1. A reopened (truncated) file is read from its
  * start. SDL's disk driver writes through stdio, so the file grows a buffer at a
- * time, but it writes in real time: a sample `n` bytes before the end of what just
- * reached the file was written n / kBytesPerMs earlier. */
-static const double kBytesPerMs = 44100.0 * 4 / 1000;
+ * time, at the driver's steady pace: a sample `n` bytes before the end of what just
+ * reached the file was written n / pace earlier, the pace measured between the last
+ * two growths seen (the nominal 44.1 kHz stereo until there are two). */
 static double FirstSound(const char* path, off_t from) {
     const double until = NowMs() + 1000;
     int fd = open(path, O_RDONLY);
-    off_t at = from;
+    off_t at = from, lastSize = -1;
+    double lastTime = 0, pace = 44100.0 * 4 / 1000;
     unsigned char buf[65536];
     while (NowMs() < until) {
         struct stat st;
@@ -279,13 +280,21 @@ static double FirstSound(const char* path, off_t from) {
         }
         const double seen = NowMs();
         if (st.st_size < at) at = 0;
+        if (lastSize >= 0 && st.st_size > lastSize && seen > lastTime) {
+            const double measured = (double)(st.st_size - lastSize) / (seen - lastTime);
+            if (measured > pace * 0.5 && measured < pace * 2) pace = measured;
+        }
+        if (st.st_size != lastSize) {
+            lastSize = st.st_size;
+            lastTime = seen;
+        }
         while (st.st_size > at) {
             const ssize_t got = pread(fd, buf, sizeof buf, at);
             if (got <= 0) break;
             for (ssize_t i = 0; i + 1 < got; i += 2) {
                 if (buf[i] != 0 || buf[i + 1] != 0) {
                     close(fd);
-                    return seen - (double)(st.st_size - (at + i)) / kBytesPerMs;
+                    return seen - (double)(st.st_size - (at + i)) / pace;
                 }
             }
             at += got & ~(ssize_t)1;
@@ -431,7 +440,8 @@ int main(int argc, char** argv) {
             const off_t from = FileSize(audioFile);
             Click(atX, atY, hold, &released);
             const double heard = FirstSound(audioFile, from);
-            if (c > 0) printf("sound_ms %.2f\n", heard < 0 ? -1 : heard - released);
+            /* A sample a little before the release is the estimate's error: no wait. */
+            if (c > 0) printf("sound_ms %.2f\n", heard < 0 ? -1 : heard < released ? 0 : heard - released);
         }
     } else {
         Fail("unknown mode");
