@@ -22,7 +22,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The shared libraries (SDL2, SDL2_ttf, fontconfig, zlib, the C++ runtime) are found by
 # dpkg-shlibdeps; the fonts the programs draw with are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core")
+# The Chooser opens SDL_image at run time for its icons, so shlibdeps cannot see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core, libsdl2-image-2.0-0")
 
 # The programs find their cues beside them (bin/../share/classroom-games), so the
 # package works whatever prefix the build was configured with.

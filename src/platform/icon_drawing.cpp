@@ -2,8 +2,13 @@
 // size (DrawIconEx). An SVG is rasterised at the physical size it is drawn at, so
 // it stays sharp at every display scale; the last rendering of each icon is kept
 // for the next paint.
+//
+// The image library is opened when the first icon is made, not linked: only the
+// programs that draw icons pay for it (and for the half-dozen image format
+// libraries it brings) at start-up.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -32,6 +37,40 @@ IconState& State() {
     return state;
 }
 
+// The few entry points of SDL_image an icon needs, looked up once.
+struct ImageLibrary {
+    decltype(&IMG_isSVG) isSvg = nullptr;
+    decltype(&IMG_isPNG) isPng = nullptr;
+    decltype(&IMG_Load_RW) load = nullptr;
+    decltype(&IMG_LoadSizedSVG_RW) loadSizedSvg = nullptr;
+};
+
+template <typename Function>
+bool Find(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// Null when the library cannot be opened (said once): no icon is then made.
+const ImageLibrary* Images() {
+    static const ImageLibrary* images = [] () -> const ImageLibrary* {
+        static ImageLibrary found;
+        constexpr const char* kName = "libSDL2_image-2.0.so.0";
+        void* library = dlopen(kName, RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            Report("icons: cannot open %s: %s", kName, dlerror());
+            return nullptr;
+        }
+        if (!Find(library, "IMG_isSVG", found.isSvg) || !Find(library, "IMG_isPNG", found.isPng) ||
+            !Find(library, "IMG_Load_RW", found.load) || !Find(library, "IMG_LoadSizedSVG_RW", found.loadSizedSvg)) {
+            Report("icons: %s lacks an SVG or PNG loader", kName);
+            return nullptr;
+        }
+        return &found;
+    }();
+    return images;
+}
+
 Icon* FindIcon(HICON icon) {
     auto it = State().icons.find(reinterpret_cast<std::uintptr_t>(icon));
     return it == State().icons.end() ? nullptr : &it->second;
@@ -39,8 +78,10 @@ Icon* FindIcon(HICON icon) {
 
 // The image at exactly `width` x `height`, straight (not premultiplied) alpha.
 bool Render(const Icon& icon, int width, int height, Surface& out) {
+    const ImageLibrary* images = Images();
+    if (images == nullptr) return false;
     SDL_RWops* source = SDL_RWFromConstMem(icon.bits.data(), static_cast<int>(icon.bits.size()));
-    SDL_Surface* image = icon.svg ? IMG_LoadSizedSVG_RW(source, width, height) : IMG_Load_RW(source, 0);
+    SDL_Surface* image = icon.svg ? images->loadSizedSvg(source, width, height) : images->load(source, 0);
     SDL_RWclose(source);
     if (image == nullptr) return false;
     SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -74,9 +115,11 @@ void ResetIcons() { State() = IconState{}; }
 HICON CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL, DWORD, int, int, UINT) {
     using namespace platform;
     if (bits == nullptr || size == 0) return nullptr;
+    const ImageLibrary* images = Images();
+    if (images == nullptr) return nullptr;
     SDL_RWops* source = SDL_RWFromConstMem(bits, static_cast<int>(size));
-    const bool svg = IMG_isSVG(source) != 0;
-    const bool png = IMG_isPNG(source) != 0;
+    const bool svg = images->isSvg(source) != 0;
+    const bool png = images->isPng(source) != 0;
     SDL_RWclose(source);
     if (!svg && !png) {
         Report("CreateIconFromResourceEx: the data (%u bytes) is neither SVG nor PNG", static_cast<unsigned>(size));
