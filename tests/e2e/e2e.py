@@ -26,7 +26,11 @@ from chooser import ChooserChecks
 from session import Failure, Processes, ProgramRun, XServer
 
 CLIENT_SIZE = (742, 493)
-LATENCY_LIMIT_MS = 50
+# How late a cue may be heard before the check fails: a guard against a cue that
+# waits for something (a device that does not wake, decoding in the way), not a
+# measure of latency, which depends on the machine's load; bench/compare measures
+# it. The latency seen is reported on every run.
+LATENCY_LIMIT_MS = 500
 SWITCH_BLINKS = 2
 # Mouse presses count from 500 ms after the Board or the Finished screen comes up.
 SETTLE_S = 0.6
@@ -227,8 +231,8 @@ class Checks:
     # ---- Sound ----------------------------------------------------------------------
 
     def sound_of_two_clicks(self, run, first, second, second_cue, label):
-        """`first()` clicks something that plays the click cue: it must be heard within
-        50 ms. `second()`, clicked as soon as the click is heard, plays `second_cue`,
+        """`first()` clicks something that plays the click cue: it must be heard soon
+        after (LATENCY_LIMIT_MS). `second()`, clicked as soon as the click is heard, plays `second_cue`,
         which must cut the click off (start before the click's file would have ended)."""
         ctx = self.ctx
         click = ctx.cue("click")
@@ -252,9 +256,9 @@ class Checks:
         if start is None:
             raise Failure(f"{label}: the sound heard after the click is not the click cue ({run.audio.path}, "
                           f"from frame {heard_at})")
-        if latency_ms > LATENCY_LIMIT_MS:
+        if latency_ms > LATENCY_LIMIT_MS * ctx.slow:
             raise Failure(f"{label}: the click cue was first heard {latency_ms:.1f} ms after the click; at most "
-                          f"{LATENCY_LIMIT_MS} ms expected")
+                          f"{LATENCY_LIMIT_MS * ctx.slow:.0f} ms expected")
         # Each cue cuts off the one before. The second click may itself play the click
         # cue just before its own cue (a pair's answer does): when the audio device
         # takes a buffer between the two, that click is heard for a moment too.
@@ -329,7 +333,7 @@ class Checks:
     def mouse_game(self, quit_by_close=False):
         """Options clicked at their places, the board started, every pair (story)
         found by clicks, the Finished screen, RETURN TO CHOOSER: exit code 0. The first
-        clicks on the board are heard within 50 ms, and a ting cuts a click off."""
+        clicks on the board are heard soon after, and a ting cuts a click off."""
         ctx, p = self.ctx, self.ctx.profile
         run = self.start("finished-close" if quit_by_close else "mouse")
         board, model = self.start_board(run, p.options, self.mouse.picture("chosen"), f"clicking {p.options}")
