@@ -63,6 +63,7 @@ set(GAMES_PROGRAM_LIST ${CMAKE_BINARY_DIR}/programs.list)
 set_property(GLOBAL PROPERTY GAMES_PROGRAMS "")
 set_property(GLOBAL PROPERTY GAMES_INSTALLED_PROGRAMS "")
 set_property(GLOBAL PROPERTY GAMES_INSTALLED_ICONS "")
+set_property(GLOBAL PROPERTY GAMES_LAUNCHED "")  # "launcher|program" pairs
 
 function(games_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "LIBRARY;MENU;ICON;TITLE;LAUNCHER" "")
@@ -96,6 +97,7 @@ function(games_program name)
   set(GAMES_EXEC ${name})
   if(arg_LAUNCHER)
     set(GAMES_EXEC "${arg_LAUNCHER} --play ${name}")
+    set_property(GLOBAL APPEND PROPERTY GAMES_LAUNCHED "${arg_LAUNCHER}|${name}")
   endif()
   set(GAMES_CATEGORIES "Education;")
   if(GAMES_SUBCATEGORY)
@@ -116,8 +118,9 @@ function(games_program name)
 endfunction()
 
 # The generated program list: one program a line, in the order they were made, with
-# "installed" after the name of each the installation holds. Written once every
-# program is known, at the end of the top-level directory.
+# "installed" after the name of each the installation holds; and each launcher's
+# dependence on the programs it starts. Done once every program is known, at the end
+# of the top-level directory.
 function(games_write_program_list)
   get_property(programs GLOBAL PROPERTY GAMES_PROGRAMS)
   get_property(installed GLOBAL PROPERTY GAMES_INSTALLED_PROGRAMS)
@@ -131,6 +134,16 @@ function(games_write_program_list)
     endif()
   endforeach()
   file(CONFIGURE OUTPUT ${GAMES_PROGRAM_LIST} CONTENT "${text}" @ONLY)
+
+  # A launcher starts its programs from its own folder: building it builds them
+  # (`./run classroom-games` then has every game to start).
+  get_property(launched GLOBAL PROPERTY GAMES_LAUNCHED)
+  foreach(pair IN LISTS launched)
+    string(REPLACE "|" ";" pair "${pair}")
+    list(GET pair 0 launcher)
+    list(GET pair 1 program)
+    add_dependencies(${launcher} ${program})
+  endforeach()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL games_write_program_list)
 
