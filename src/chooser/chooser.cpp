@@ -11,6 +11,7 @@
 #include "chooser/state.h"
 #include "shell/fonts.h"
 #include "shell/layouts.h"
+#include "shell/main_window.h"
 
 extern char** environ;
 
@@ -22,10 +23,6 @@ namespace {
 
 constexpr const char* kClassName = "classroom-games";
 constexpr const char* kCaption = "Classroom Games";
-constexpr int kMainLeft = 25;
-constexpr int kMainTop = 30;
-constexpr int kMainWidth = 750;
-constexpr int kMainHeight = 520;
 // The one timer: the scanner's step (300 ms, the games' own, unless the teacher
 // chose a slower one), at which a running game is also looked at.
 constexpr UINT_PTR kTimerId = 1;
@@ -348,28 +345,13 @@ int ChooserWinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     }
     state.settings = loaded.settings;
 
-    WNDCLASSA wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = ChooserWindowProc;
-    wc.hInstance = instance;
-    wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = GetStockObject(WHITE_BRUSH);
-    wc.lpszClassName = kClassName;
-    if (RegisterClassA(&wc) == 0) return 1;
-    HWND window = CreateWindowExA(0, kClassName, kCaption, WS_OVERLAPPEDWINDOW, kMainLeft, kMainTop, kMainWidth,
-                                  kMainHeight, nullptr, nullptr, instance, nullptr);
+    HWND window = shell::CreateMainWindow(kClassName, kCaption, ChooserWindowProc, instance);
     if (window == nullptr) return 1;
     if (state.running < 0) {  // with --play the Chooser shows itself when the game ends
         ShowWindow(window, showCommand);
         UpdateWindow(window);
     }
-    MSG msg{};
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    return static_cast<int>(msg.wParam);
+    return shell::RunMessageLoop();
 }
 
 }  // namespace chooser

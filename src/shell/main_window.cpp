@@ -210,26 +210,32 @@ void OnCommand(HWND window, int id) {
 }
 
 int RunMainWindow(const char* programName, HINSTANCE instance, int showCommand) {
-    WNDCLASSA wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = ShellWindowProc;
-    wc.hInstance = instance;
-    wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = GetStockObject(WHITE_BRUSH);
-    wc.lpszClassName = programName;
-    if (RegisterClassA(&wc) == 0) {
-        MessageBoxA(nullptr, kStartUpFailure, programName, MB_ICONERROR);
-        return 1;
-    }
-    HWND window = CreateWindowExA(0, programName, programName, WS_OVERLAPPEDWINDOW, kMainLeft, kMainTop, kMainWidth,
-                                  kMainHeight, nullptr, nullptr, instance, nullptr);
+    HWND window = CreateMainWindow(programName, programName, ShellWindowProc, instance);
     if (window == nullptr) {
         MessageBoxA(nullptr, kStartUpFailure, programName, MB_ICONERROR);
         return 1;
     }
     ShowWindow(window, showCommand);
     UpdateWindow(window);
+    return RunMessageLoop();
+}
+}  // namespace
+
+HWND CreateMainWindow(const char* className, const char* caption, WNDPROC windowProc, HINSTANCE instance) {
+    WNDCLASSA wc{};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = windowProc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = GetStockObject(WHITE_BRUSH);
+    wc.lpszClassName = className;
+    if (RegisterClassA(&wc) == 0) return nullptr;
+    return CreateWindowExA(0, className, caption, WS_OVERLAPPEDWINDOW, kMainLeft, kMainTop, kMainWidth, kMainHeight,
+                           nullptr, nullptr, instance, nullptr);
+}
+
+int RunMessageLoop() {
     MSG msg{};
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);
@@ -237,7 +243,6 @@ int RunMainWindow(const char* programName, HINSTANCE instance, int showCommand) 
     }
     return static_cast<int>(msg.wParam);
 }
-}  // namespace
 
 ShellState& Shell() { return shellState; }
 

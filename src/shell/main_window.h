@@ -32,6 +32,14 @@ void ResetShell();
 // 1 when the window class or the main window cannot be made.
 int ShellWinMain(const Game& game, HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
 
+// The main window every program opens (a game, the launcher): its class, white
+// behind, registered and the window made at the frame's place and size, not yet
+// shown. Null when either cannot be made.
+HWND CreateMainWindow(const char* className, const char* caption, WNDPROC windowProc, HINSTANCE instance);
+
+// The message loop, until WM_QUIT; returns its exit code.
+int RunMessageLoop();
+
 // The one window procedure of every game (uses Shell().game).
 LRESULT ShellWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
