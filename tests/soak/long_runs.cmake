@@ -4,8 +4,9 @@
 # the 120 s of every unit test.
 set(games_soak_actions "$ENV{GAMES_SOAK_ACTIONS}")
 if(games_soak_actions MATCHES "^[0-9]+$" AND DEFINED soak_tests_TESTS)
-  # 10 ms an action of one shard: an AddressSanitizer build of the slowest program,
-  # beside the other shards on a busy machine, plays about one action every 3 ms.
+  # 10 ms an action of one shard: the AddressSanitizer build's slowest shard, three
+  # at a time, plays an action every 1.7 ms (50000 in 86 s), and one on a busier
+  # machine took over 120 s for as many; this leaves room for a much busier one.
   math(EXPR games_soak_timeout "(${games_soak_actions} + 3) / 4 * 10 / 1000")
   if(games_soak_timeout GREATER 120)
     foreach(games_soak_test IN LISTS soak_tests_TESTS)
