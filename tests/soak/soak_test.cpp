@@ -3,8 +3,10 @@
 // with what must always hold checked after every single action: at most one board
 // button hidden, the board's count of buttons remaining equal to those standing,
 // RETURN TO CHOOSER exactly when the board is done (a Sumtales board is also done
-// when the numbers left can make no whole story), GDI objects bounded, exit code 0. A failure names the program, the
-// seed of its run and the actions that led there, so that GAMES_SOAK_SEED=<seed> replays it.
+// when the numbers left can make no whole story), GDI objects bounded, exit code 0.
+//
+// A failure names the program, the seed of its run and the actions that led there,
+// so that GAMES_SOAK_SEED=<seed> replays it.
 //
 // GAMES_SOAK_ACTIONS sets the actions per program (10000 unless set), shared among
 // four shards; runs of a few hundred actions each start the program afresh and end
