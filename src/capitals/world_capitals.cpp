@@ -186,7 +186,7 @@ const CapitalRow WorldCapitalsTable[kWorldRowCount] = {
     {"Kazakhstan",       "Astana",         kPlayable},  // 172
     {"Kyrgyzstan",       "Bishkek",        kPlayable},  // 173
     {"Maldives",         "Male",           kPlayable},  // 174
-    {"Papua N. Guinea",  "Port Moresby",   kPlayable},  // 175
+    {"P. New Guinea",    "Port Moresby",   kPlayable},  // 175
     {"Australia",        "Canberra",       kPlayable},  // 176
     {"New Zealand",      "Wellington",     kPlayable},  // 177
     {"Qatar",            "Doha",           kPlayable},  // 178

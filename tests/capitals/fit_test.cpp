@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <string>
 
 #include "capitals/tables.h"
@@ -33,10 +32,6 @@ const TableCase kTables[] = {
     {"Dazedizu", capitals::DazedizuWinMain, true, capitals::WorldCapitalsTable, capitals::kWorldRowCount},
     {"Fiftystar", capitals::FiftystarWinMain, false, capitals::StateCapitalsTable, capitals::kStateRowCount},
 };
-
-// Captions wider than the button of every board: they lose a few pixels at each
-// end. Listed so that the rest are held to fitting; the test fails once one fits.
-const std::set<std::string> kKnownClipped = {"Papua N. Guinea"};
 
 int Physical(int v, double scale) { return static_cast<int>(std::floor(v * scale + 0.5)); }
 
@@ -101,7 +96,6 @@ std::string Clipping(const harness::ChildInfo& button, const Ink& ink, double sc
 }
 
 TEST(CaptionFitTest, EveryRowFitsItsButtonOnEveryBoardAtScalesOneAndTwo) {
-    std::set<std::string> clipped;
     for (const TableCase& t : kTables) {
         for (int pairCount : {12, 16, 20}) {
             for (double scale : {1.0, 2.0}) {
@@ -129,18 +123,12 @@ TEST(CaptionFitTest, EveryRowFitsItsButtonOnEveryBoardAtScalesOneAndTwo) {
                                                   std::to_string(static_cast<int>(scale));
                         const Ink ink = MeasureCaption(program, s.button.hwnd, s.text, scale);
                         ASSERT_TRUE(ink.any) << where << ": nothing drawn";
-                        const std::string fault = Clipping(s.button, ink, scale);
-                        if (kKnownClipped.count(s.text) != 0) {
-                            if (!fault.empty()) clipped.insert(s.text);
-                            continue;
-                        }
-                        EXPECT_EQ(fault, "") << where;
+                        EXPECT_EQ(Clipping(s.button, ink, scale), "") << where;
                     }
                 }
             }
         }
     }
-    EXPECT_EQ(clipped, kKnownClipped) << "a caption listed as clipped now fits: take it off the list";
 }
 
 // The measure sees a clipped caption: one wider than the button is refused.

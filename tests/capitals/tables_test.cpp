@@ -103,6 +103,7 @@ constexpr MendedRow kMendedWorldRows[] = {
     {152, "Nepal", "Kathmandu", "Katmandu", "spelling"},
     {154, "Myanmar", "Naypyidaw", "Burma / Rangoon", "renamed in 1989; the capital since 2005"},
     {172, "Kazakhstan", "Astana", "Kazakstan", "spelling"},
+    {175, "P. New Guinea", "Port Moresby", "Papua N. Guinea", "wider than its button on every board"},
     {179, "Tajikistan", "Dushanbe", "Tajikstan", "spelling"},
 };
 
