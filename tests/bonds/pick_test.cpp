@@ -166,7 +166,7 @@ TEST(SumtalesPickTest, ClicksOnNumbersWhileScanningPickTheBlinkingOne) {
     Session session(3);
     session.Start(9, true, 2);
     auto& p = session.program;
-    p.Advance(900);  // hide, show, hide: number 0 blinks
+    p.Advance(shell::kSettleMs + 600);  // hide, show, hide: number 0 blinks
     ASSERT_EQ(shell::Scanning().blinked, 0);
     ASSERT_FALSE(p.Child(200)->visible);
     const std::size_t mark = p.CueMark();
@@ -174,9 +174,12 @@ TEST(SumtalesPickTest, ClicksOnNumbersWhileScanningPickTheBlinkingOne) {
     EXPECT_FALSE(Board().live[0]) << "the blinking number is taken";
     EXPECT_TRUE(Board().live[15]) << "the one under the pointer stays";
     EXPECT_EQ(shell::Scanning().lastPicked, 0);
-    p.Click(216);  // nothing has blinked since the take: nothing is picked
-    EXPECT_EQ(Board().Remaining(), 72);
-    EXPECT_EQ(p.CuesSince(mark).size(), 1u);
+    ASSERT_EQ(shell::Scanning().blinked, 1) << "the next number's turn begins with the take";
+    ASSERT_FALSE(p.Child(201)->visible);
+    p.Click(216);
+    EXPECT_TRUE(Board().live[16]);
+    EXPECT_EQ(shell::Scanning().lastPicked, 1) << "the number in turn is picked, not the one under the pointer";
+    EXPECT_EQ(p.CuesSince(mark).size(), 2u);
 }
 
 // By the switch: a refused number is not picked by a second press while it still
