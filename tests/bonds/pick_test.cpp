@@ -182,6 +182,34 @@ TEST(SumtalesPickTest, ClicksOnNumbersWhileScanningPickTheBlinkingOne) {
     EXPECT_EQ(p.CuesSince(mark).size(), 2u);
 }
 
+// A sum given back leaves no number "picked last": the number in turn when the sum
+// comes back - the one whose take gave it back - can be picked again at once, and
+// in the rest of its turn.
+TEST(SumtalesPickTest, ANumberGivenBackCanBePickedAtOnce) {
+    for (const int laterMs : {0, 300, 900}) {
+        SCOPED_TRACE("a press " + std::to_string(laterMs) + " ms after the sum came back");
+        Session session(3);
+        session.Start(9, true, 5);
+        auto& p = session.program;
+        // Number 0 is an 8 and no 1 is left: taking it gives the sum back.
+        bonds::BondBoard& board = bonds::Sumtales().board;
+        board.values[0] = 8;
+        for (int i = 1; i < board.numberCount; ++i)
+            if (board.values[i] == 1) board.values[i] = 2;
+        p.Advance(shell::kSettleMs);
+        ASSERT_EQ(shell::Scanning().blinked, 0);
+        std::size_t mark = p.CueMark();
+        p.PressKey();
+        ASSERT_EQ(p.CuesSince(mark), (Cues{kClick, kFail})) << "given back";
+        ASSERT_TRUE(Board().live[0]);
+        p.Advance(laterMs);
+        EXPECT_EQ(shell::Scanning().blinked, 0) << "its turn again";
+        mark = p.CueMark();
+        p.PressKey();
+        EXPECT_EQ(p.CuesSince(mark), (Cues{kClick, kFail})) << "picked again, and given back again";
+    }
+}
+
 // By the switch: a refused number is not picked by a second press while it still
 // blinks; once another number has been picked it can be picked again.
 TEST(SumtalesPickTest, SwitchIgnoresTheNumberPickedLast) {
