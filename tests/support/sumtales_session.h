@@ -45,6 +45,19 @@ inline bool SafeToTake(StorySplitter& splitter, int i) {
     return splitter.CanFinish(counts, sum == target ? 0 : sum);
 }
 
+// Where a Finished line drawn at x = 50 in the closing screen's main font ends.
+inline int FinishedLineEnd(const harness::Program& program, const std::string& text) {
+    HDC hdc = GetDC(program.MainWindow());
+    HFONT font = shell::TextFont(hdc, shell::kFinishedMainSize);
+    HGDIOBJ previous = SelectObject(hdc, font);
+    SIZE size{};
+    GetTextExtentPoint32A(hdc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(hdc, previous);
+    DeleteObject(font);
+    ReleaseDC(program.MainWindow(), hdc);
+    return shell::kFinishedFirstSpot.x + size.cx;
+}
+
 // The header's running total as painted last.
 inline std::string PaintedTotal(const harness::Program& program) {
     for (const auto& run : program.TextRuns()) {
