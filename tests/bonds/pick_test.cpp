@@ -225,7 +225,7 @@ TEST(SumtalesPickTest, SwitchIgnoresTheNumberPickedLast) {
         for (int tick = 0; tick < 2000; ++tick) {
             p.Advance(300);
             const int b = shell::Scanning().blinked;
-            if (b != bonds::kNone && Board().live[b] && wanted(b)) return b;
+            if (b != shell::kNoSlot && Board().live[b] && wanted(b)) return b;
         }
         ADD_FAILURE() << "the scanner never offered the number wanted";
         return 0;

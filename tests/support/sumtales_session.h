@@ -87,11 +87,11 @@ public:
     void PlayByMouse(int stopWhenRemaining = 0) {
         StorySplitter splitter(bonds::Sumtales().target);
         while (Board().Remaining() > stopWhenRemaining && shell::Shell().screen == shell::Screen::Board) {
-            int pick = bonds::kNone;
-            for (int i = 0; i < Board().numberCount && pick == bonds::kNone; ++i) {
+            int pick = shell::kNoSlot;
+            for (int i = 0; i < Board().numberCount && pick == shell::kNoSlot; ++i) {
                 if (SafeToTake(splitter, i)) pick = i;
             }
-            ASSERT_NE(pick, bonds::kNone) << "no safe number left with " << Board().Remaining() << " remaining";
+            ASSERT_NE(pick, shell::kNoSlot) << "no safe number left with " << Board().Remaining() << " remaining";
             program.Click(bonds::kFirstNumberId + pick);
         }
     }
@@ -102,18 +102,18 @@ public:
         StorySplitter splitter(bonds::Sumtales().target);
         bool useKey = true;
         int idleTicks = 0;
-        int askedIndex = bonds::kNone;  // a number blinks for several ticks: ask once
+        int askedIndex = shell::kNoSlot;  // a number blinks for several ticks: ask once
         int askedRemaining = 0;
         bool askedSafe = false;
         while (Board().Remaining() > stopWhenRemaining && shell::Shell().screen == shell::Screen::Board) {
             program.Advance(300);
             const int blinking = shell::Scanning().blinked;
-            if (blinking != bonds::kNone && (blinking != askedIndex || Board().Remaining() != askedRemaining)) {
+            if (blinking != shell::kNoSlot && (blinking != askedIndex || Board().Remaining() != askedRemaining)) {
                 askedIndex = blinking;
                 askedRemaining = Board().Remaining();
                 askedSafe = SafeToTake(splitter, blinking);
             }
-            if (blinking == bonds::kNone || blinking == shell::Scanning().lastPicked || !askedSafe) {
+            if (blinking == shell::kNoSlot || blinking == shell::Scanning().lastPicked || !askedSafe) {
                 ASSERT_LT(++idleTicks, 2000) << "the scanner never offered a safe number";
                 continue;
             }
