@@ -7,7 +7,6 @@ import os
 import signal
 import time
 
-from play import play_matching_by_switch
 from session import Failure, ProgramRun
 
 CAPTION = "Classroom Games"
@@ -166,36 +165,31 @@ class ChooserChecks:
 
     def switch_round_trip(self):
         """A pupil with a switch alone: the Chooser's buttons blink and a key starts
-        Twinplus, whose Setup screen opens with scanning on and 2 blinks; the teacher
-        chooses the options and starts the board; the board is played by key presses,
-        RETURN TO CHOOSER is pressed by the switch; the Chooser is back, and a key
-        starts Sumtales."""
+        Twinplus, whose Setup screen opens with scanning on, 2 blinks and the switch
+        user's choices made; a key starts the board once its OK blinks, and the game's
+        window is closed; the Chooser is back, and a key starts Sumtales. (The board
+        and RETURN TO CHOOSER by the switch are each game's own switch check.)"""
         suite = importlib.import_module("e2e")
         ctx, game = self.ctx, "Twinplus"
         sub = suite.Context(ctx.build, game, os.path.join(ctx.work, "switch-twinplus"), ctx.quick,
                             suite.PROFILES[game], ctx.tool, ctx.processes, ctx.server, ctx.slow)
         p = sub.profile
-        checks = suite.Checks(sub)
         preset = ctx.tool.screens(game, os.path.join(sub.work, "headless-preset"), [p.scanning, p.blink2])
         run = self.start("switch", "[window]\ndisplay = window\n[switch]\nscanning = on\nblinks = 2\n")
         self.wait_shown(run, "at start")
         self.press_when_blinking(run, game)
         window = self.wait_game(run, game)
         played = GameRun(ctx.server, window, game, self.games[-1], sub.work, ctx.slow)
-        played.expect_picture("the Setup screen of a switch user (scanning on, 2 blinks)", preset.picture("chosen"))
-        board, model = checks.start_board(played, p.options, checks.switch.picture("chosen"),
-                                          f"clicking {p.options} over the switch user's Setup")
-        play_matching_by_switch(played, board, model, 2, checks.finished_check(played, perfect=True))
-        # The Finished screen: the switch until RETURN TO CHOOSER, blinking, is pressed.
-        end = time.monotonic() + 15.0 * ctx.slow
-        while ctx.server.display.viewable_window_named(game) is not None:
-            if time.monotonic() > end:
-                path = played.save(played.capture(), "finished")
-                raise Failure(f"RETURN TO CHOOSER was not pressed by the switch within {15.0 * ctx.slow:.0f} s of "
-                              f"the Finished screen (the window: {path})")
-            run.key()
-            time.sleep(0.1)
-        self.wait_shown(run, "after RETURN TO CHOOSER by the switch")
+        setup = played.expect_picture("the Setup screen of a switch user (scanning on, 2 blinks)",
+                                      preset.picture("chosen"))
+        # Its OK blinks once the screen has settled: a key then starts the board.
+        played.wait_for("the switch user's OK blinking", lambda image: not image.matches(setup), timeout_s=3.0)
+        played.key()
+        played.wait_for("the board started by the switch", lambda image: image.pixel(5, 485) == (255, 255, 0),
+                        timeout_s=3.0)
+        ctx.server.display.request_close(window)
+        self.game_window_gone(game)
+        self.wait_shown(run, "after the switch user's game was closed")
         self.press_when_blinking(run, "Sumtales")
         window = self.wait_game(run, "Sumtales")
         ctx.server.display.request_close(window)
@@ -249,7 +243,7 @@ class ChooserChecks:
                   ("--play, closed, the Chooser back", self.play_then_back)]
         if not self.ctx.quick:
             checks.append(("the display preference in the game's window", self.display_modes))
-            checks.append(("by switch: Chooser, Twinplus, RETURN TO CHOOSER, Chooser, Sumtales",
+            checks.append(("by switch: Chooser, Twinplus started from its Setup, closed, Chooser, Sumtales",
                            self.switch_round_trip))
         return [(name, self.guarded(check)) for name, check in checks]
 
