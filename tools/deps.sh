@@ -16,6 +16,7 @@ GAMES_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils
     desktop-file-utils appstream libxml2-utils dpkg-dev lintian man-db
     python3 libxtst6  # tests/e2e: an X client in Python, ctypes on libX11 and libXtst
+    openbox  # tests/e2e: a real window manager for the Chooser's round trips
 )
 # To fuzz cue decoding (tools/fuzz-cues; not needed by ./test).
 GAMES_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
