@@ -8,7 +8,8 @@ import signal
 import subprocess
 import time
 
-from play import play_matching_by_switch
+from play import (Bonds, Board, Matching, Placement, Switch, play_bonds_by_switch, play_matching_by_switch,
+                  read_slots)
 from session import Failure, ProgramRun, WindowManager, XServer
 
 CAPTION = "Classroom Games"
@@ -18,6 +19,31 @@ CLIENT_SIZE = (742, 493)
 # first row, three centred on the second, 170 x 150 with 12 between.
 GAMES = ["Dazedizu", "Fiftystar", "Twinplus", "Twinminus", "Twintimes", "Twinshare", "Sumtales"]
 TILE_W, TILE_H, GAP, FIRST_ROW_Y = 170, 150, 12, 100
+# A switch user's whole session plays each game with the smallest board its profile's
+# mouse game clicks on Setup (e2e.py's PROFILES), chosen here in the Chooser's settings.
+SESSION_CHOICES = """[dazedizu]
+continents = europe
+pairs = 12
+[fiftystar]
+pairs = 12
+[twinplus]
+biggest-first = 5
+biggest-second = 5
+sums = 9
+[twinminus]
+biggest-first = 5
+biggest-second = 5
+sums = 9
+[twintimes]
+tables = 2
+sums = 9
+[twinshare]
+tables = 2
+sums = 9
+[sumtales]
+target = 5
+"""
+SESSION_BLINKS = 2
 
 
 def tile_centre(game):
@@ -340,7 +366,80 @@ class ChooserChecks:
             raise Failure(f"{test} --gtest_filter=SdlX11.* ended with exit code {done.returncode}: "
                           f"{(done.stdout + done.stderr)[-1500:]}")
 
+    def switch_session(self, server, kind):
+        """A switch user alone, with no mouse at all, under openbox: from the Chooser
+        each game in turn, its Setup started by the switch, its board played by the
+        switch to the closing screen, RETURN TO CHOOSER by the switch, and the next
+        game. `kind` "key": every press a key; "click": every press a left click
+        where the hidden pointer rests (over a Setup control, a board button, in a
+        margin)."""
+        suite = importlib.import_module("e2e")
+        ctx = self.ctx
+        settings = (f"[window]\ndisplay = window\n[switch]\nscanning = on\nblinks = {SESSION_BLINKS}\n"
+                    + SESSION_CHOICES)
+        chooser = self.start(f"session-{kind}", settings, server=server)
+        chooser.wait_window()
+        turn_s = (2 * SESSION_BLINKS + 1) * 0.3
+        for game in GAMES:
+            began = time.monotonic()
+            p = suite.PROFILES[game]
+            folder = os.path.join(ctx.work, f"session-{kind}", game)
+            captions = p.captions(ctx.tool)
+            screens = ctx.tool.screens(game, folder, p.options, templates=captions, finish=True, start=p.start)
+            board = Board(screens, bonds=p.kind == "bonds")
+            slots = board.prompts + board.answers
+            last = max(slots, key=lambda c: c.id)
+            kinds = ("key",) if kind == "key" else ("board", "margin")
+            # The Chooser: its pointer (for a click-type switch) rests on the game's tile.
+            self.wait_blinking(chooser, game, timeout_s=(len(GAMES) + 2) * turn_s)
+            if kind == "key":
+                chooser.key()
+            else:
+                self.click_tile(chooser, game)
+            window = self.wait_game(chooser, game)
+            played = GameRun(server, window, game, self.games[-1], folder, ctx.slow)
+            # Setup: the start button is in turn, whatever lies under the pointer (the
+            # ScanningBox, a control a press must not change).
+            setup = screens.picture("setup")
+            start = screens.control("setup", p.start)
+            over = screens.control("setup", p.scanning)
+            switch = Switch(played, board, (over.x + over.width // 2, over.y + over.height // 2),
+                            kinds=("key",) if kind == "key" else ("board",))
+            switch.wait_hidden([start], 4 * turn_s, "the start button of a switch user's Setup",
+                               background=setup.pixel(start.x - 2, start.y + start.height // 2))
+            switch.press()
+            board.wait_started(played)
+            keys = read_slots(played, board, slots, screens.templates())
+            model = Bonds(board, keys, p.target) if p.kind == "bonds" else Matching(board, keys)
+            switch.fixed, switch.kinds = (last.x + last.width // 2, last.y + last.height // 2), kinds
+            attrs = server.display.attributes(played.window)
+            switch.resize(0, 0, *server.display.screen_size(), "the board maximised, its margins in its colour")
+            if p.kind == "bonds":
+                play_bonds_by_switch(played, model, SESSION_BLINKS, switch)
+            else:
+                play_matching_by_switch(played, board, model, SESSION_BLINKS, switch=switch)
+            finished_at = time.monotonic()
+            switch.resize(attrs.x, attrs.y, attrs.width, attrs.height, "the window restored")
+            finished = screens.picture("finished")
+            played.expect_picture(f"{game}'s closing screen" + ("" if p.kind == "bonds" else " of a perfect game"),
+                                  finished)
+            return_button = screens.control("finished", p.finish)
+            switch.wait_hidden([return_button], max(4.0, finished_at + 1.0 - time.monotonic()) + 4 * turn_s,
+                               f"{game}'s RETURN TO CHOOSER", background=finished.pixel(0, finished.height - 1))
+            switch.press()
+            self.game_window_gone(game, d=server.display)
+            chooser.wait_window()
+            ctx.info(f"session by {kind}: {game} from the Chooser and back in {time.monotonic() - began:.1f} s")
+        chooser.check_running("after the seven games")
+        chooser.request_close()
+        chooser.wait_exit("a close request on the Chooser")
+
     def plan(self):
+        if self.ctx.session:
+            kind = self.ctx.session
+            check = self.under_window_manager(lambda server: self.switch_session(server, kind))
+            return [(f"openbox: a switch user's session by {kind}, the seven games from the Chooser and back",
+                     self.guarded(check))]
         self.ctx.server.display.watch_root()
         checks = [("a game by mouse, closed, the Chooser back; another game", self.mouse_round_trip),
                   ("--play, closed, the Chooser back", self.play_then_back),
