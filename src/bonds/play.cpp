@@ -82,10 +82,12 @@ void PickNumber(int i) {
         shell::RestartTurn(shell::Scanning());  // the next number gets a whole turn
     }
     if (result == PickResult::SumGivenBack) {
-        // The numbers of the sum that could not be finished come back in their places.
+        // The numbers of the sum that could not be finished come back in their places,
+        // each as if never picked: the one in turn next can be picked at once.
         for (int p = 0; p < board.numberCount; ++p) {
             if (board.live[p] && board.buttons[p] == nullptr) MakeNumberButton(p);
         }
+        shell::Scanning().lastPicked = shell::kNoSlot;
         shell::PlayCue(shell::kCueFail);
     }
     if (result == PickResult::BoardFinished || result == PickResult::NoStoryLeft) {

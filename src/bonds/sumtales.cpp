@@ -48,6 +48,7 @@ shell::Game MakeGame(int baseX, int baseY) {
         .setDefaults = SetDefaults,
         .createOptions = CreateTargetButtons,
         .createOptionsAfterStart = FinishTargetButtons,
+        .presetSetup = PresetTarget,
         .optionCommand = TargetCommand,
         .fillBoard = FillSumtalesBoard,
         .paintFinishedValues = PaintFinishedTarget,

@@ -417,6 +417,9 @@ int lstrlenA(LPCSTR text);
 
 // ---- WINMM ---------------------------------------------------------------------
 BOOL PlaySoundA(LPCSTR sound, HINSTANCE module, DWORD flags);
+// This window system's own: how many more milliseconds the sound PlaySoundA started
+// last still plays (0: none plays, or it has ended or been stopped).
+DWORD GetSoundTimeLeft();
 
 // ---- The launcher's handover (this window system's own) ------------------------
 // The teacher's preferences that the suite's launcher hands a game it starts (the
