@@ -139,6 +139,7 @@ bool ScansGames() { return state.scanner.scanningOn && state.view == View::Games
 // The games screen is up (again): the scanner starts at the first game, and the
 // main window takes every press, wherever it lands, as the switch.
 void StartScanning(HWND window) {
+    state.controlHeld = false;  // a Ctrl let go while the screen was away is not held for ever
     state.scanner.scanningOn = state.settings.switchUser;
     state.scanner.blinkCount = state.settings.blinkCount;
     shell::StartScan(state.scanner);

@@ -366,6 +366,21 @@ class ChooserChecks:
             raise Failure(f"{test} --gtest_filter=SdlX11.* ended with exit code {done.returncode}: "
                           f"{(done.stdout + done.stderr)[-1500:]}")
 
+    def maximise(self, run, switch, on):
+        """The game's window maximised (or restored) by the window manager, and the
+        board seen at its new scale, its margins in the board's colour."""
+        run.d.maximise(run.window, on)
+        background = switch.board.background
+
+        def shown(image):
+            if ((image.width, image.height) == CLIENT_SIZE) == on:
+                return False
+            switch.placement = Placement(image.width, image.height)
+            margin = switch.placement.margin_point()
+            return margin is None or image.pixel(*margin) == background
+        run.wait_for("the board maximised, its margins in its colour" if on else "the window restored", shown,
+                     timeout_s=5.0)
+
     def switch_session(self, server, kind):
         """A switch user alone, with no mouse at all, under openbox: from the Chooser
         each game in turn, its Setup started by the switch, its board played by the
@@ -412,14 +427,13 @@ class ChooserChecks:
             keys = read_slots(played, board, slots, screens.templates())
             model = Bonds(board, keys, p.target) if p.kind == "bonds" else Matching(board, keys)
             switch.fixed, switch.kinds = (last.x + last.width // 2, last.y + last.height // 2), kinds
-            attrs = server.display.attributes(played.window)
-            switch.resize(0, 0, *server.display.screen_size(), "the board maximised, its margins in its colour")
+            self.maximise(played, switch, True)
             if p.kind == "bonds":
                 play_bonds_by_switch(played, model, SESSION_BLINKS, switch)
             else:
                 play_matching_by_switch(played, board, model, SESSION_BLINKS, switch=switch)
             finished_at = time.monotonic()
-            switch.resize(attrs.x, attrs.y, attrs.width, attrs.height, "the window restored")
+            self.maximise(played, switch, False)
             finished = screens.picture("finished")
             played.expect_picture(f"{game}'s closing screen" + ("" if p.kind == "bonds" else " of a perfect game"),
                                   finished)

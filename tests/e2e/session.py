@@ -186,7 +186,12 @@ class ProgramRun:
                       f"the top-level windows are titled {titles}")
 
     def capture(self, x=0, y=0, width=None, height=None):
-        image = self.d.capture(self.window, x, y, width, height)
+        # A window manager reparenting or mapping the window makes it unreadable for a moment.
+        for _ in range(40):
+            image = self.d.capture(self.window, x, y, width, height)
+            if image is not None or not self.d.framed:
+                break
+            time.sleep(0.025)
         if image is None:
             self.check_running("its window was read")
             raise Failure("the window's pixels could not be read")

@@ -15,6 +15,7 @@ _CLIENT_MESSAGE = 33
 _REVERT_TO_PARENT = 2
 _CURRENT_TIME = 0
 _LSB_FIRST = 0
+_SUBSTRUCTURE_REDIRECT_MASK = 1 << 20
 _SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
 _ANY_PROPERTY_TYPE = 0
 
@@ -350,6 +351,22 @@ class Display:
         self.xtst.XTestFakeKeyEvent(self.d, code, 0, 0)
         self.sync()
         return pressed
+
+    def maximise(self, window, on=True):
+        """Asks the window manager to maximise the window (or to restore it), as its
+        title bar's button does (EWMH _NET_WM_STATE)."""
+        event = _XEvent()
+        event.xclient.type = _CLIENT_MESSAGE
+        event.xclient.window = window
+        event.xclient.message_type = self.x.XInternAtom(self.d, b"_NET_WM_STATE", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = 1 if on else 0  # _NET_WM_STATE_ADD / _REMOVE
+        event.xclient.data[1] = self.x.XInternAtom(self.d, b"_NET_WM_STATE_MAXIMIZED_VERT", 0)
+        event.xclient.data[2] = self.x.XInternAtom(self.d, b"_NET_WM_STATE_MAXIMIZED_HORZ", 0)
+        event.xclient.data[3] = 1  # a normal application's request
+        self.x.XSendEvent(self.d, self.root, 0, _SUBSTRUCTURE_NOTIFY_MASK | _SUBSTRUCTURE_REDIRECT_MASK,
+                          ctypes.byref(event))
+        self.sync()
 
     def request_close(self, window):
         """What a window manager sends for the title bar's close button: a
