@@ -405,12 +405,13 @@ class ChooserChecks:
             slots = board.prompts + board.answers
             last = max(slots, key=lambda c: c.id)
             kinds = ("key",) if kind == "key" else ("board", "margin")
-            # The Chooser: its pointer (for a click-type switch) rests on the game's tile.
+            # The Chooser: a click-type switch's pointer rests on one tile (Twinminus's)
+            # whichever game is blinking.
             self.wait_blinking(chooser, game, timeout_s=(len(GAMES) + 2) * turn_s)
             if kind == "key":
                 chooser.key()
             else:
-                self.click_tile(chooser, game)
+                self.click_tile(chooser, "Twinminus")
             window = self.wait_game(chooser, game)
             played = GameRun(server, window, game, self.games[-1], folder, ctx.slow)
             # Setup: the start button is in turn, whatever lies under the pointer (the
