@@ -208,25 +208,33 @@ class ChooserChecks:
 
     def switch_round_trip(self):
         """A pupil with a switch alone: the Chooser's buttons blink and a key starts
-        Twinplus, whose Setup screen opens with scanning on and 2 blinks; the teacher
-        chooses the options and starts the board; the board is played by key presses,
-        RETURN TO CHOOSER is pressed by the switch; the Chooser is back, and a key
-        starts Sumtales."""
+        Twinplus, whose Setup screen opens with scanning on, 2 blinks and the choices
+        of the Chooser's settings; a key starts the board while the start button is in
+        turn; the board is played by key presses, RETURN TO CHOOSER is pressed by the
+        switch; the Chooser is back, and a key starts Sumtales."""
         suite = importlib.import_module("e2e")
         ctx, game = self.ctx, "Twinplus"
         sub = suite.Context(ctx.build, game, os.path.join(ctx.work, "switch-twinplus"), ctx.quick,
                             suite.PROFILES[game], ctx.tool, ctx.processes, ctx.server, ctx.slow)
         p = sub.profile
         checks = suite.Checks(sub)
-        preset = ctx.tool.screens(game, os.path.join(sub.work, "headless-preset"), [p.scanning, p.blink2])
-        run = self.start("switch", "[window]\ndisplay = window\n[switch]\nscanning = on\nblinks = 2\n")
+        run = self.start("switch", "[window]\ndisplay = window\n[switch]\nscanning = on\nblinks = 2\n"
+                         + SESSION_CHOICES)
         self.wait_shown(run, "at start")
         self.press_when_blinking(run, game)
         window = self.wait_game(run, game)
         played = GameRun(ctx.server, window, game, self.games[-1], sub.work, ctx.slow)
-        played.expect_picture("the Setup screen of a switch user (scanning on, 2 blinks)", preset.picture("chosen"))
-        board, model = checks.start_board(played, p.options, checks.switch.picture("chosen"),
-                                          f"clicking {p.options} over the switch user's Setup")
+        chosen = checks.switch.picture("chosen")
+        played.expect_picture(f"the Setup screen of a switch user (scanning on, 2 blinks, {p.options} chosen)",
+                              chosen)
+        start = checks.mouse.control("setup", p.start)
+        board = Board(checks.mouse)
+        switch = Switch(played, board, None, kinds=("key",))
+        switch.wait_hidden([start], 4 * (2 * SESSION_BLINKS + 1) * 0.3, "the start button",
+                           background=chosen.pixel(start.x - 2, start.y + start.height // 2))
+        switch.press()
+        board.wait_started(played)
+        model = Matching(board, read_slots(played, board, board.prompts + board.answers, checks.templates))
         play_matching_by_switch(played, board, model, 2, checks.finished_check(played, perfect=True))
         # The Finished screen: the switch until RETURN TO CHOOSER, blinking, is pressed.
         end = time.monotonic() + 15.0 * ctx.slow
@@ -461,7 +469,7 @@ class ChooserChecks:
                   ("a FIFO as settings.ini: the defaults, and why", self.fifo_settings)]
         if not self.ctx.quick:
             checks.append(("the display preference in the game's window", self.display_modes))
-            checks.append(("by switch: Chooser, Twinplus, RETURN TO CHOOSER, Chooser, Sumtales",
+            checks.append(("by switch: Chooser, Twinplus (Setup and board), RETURN TO CHOOSER, Chooser, Sumtales",
                            self.switch_round_trip))
             checks.append(("openbox: a maximised Chooser comes back maximised, 20 round trips by switch",
                            self.under_window_manager(self.maximised_round_trips)))
