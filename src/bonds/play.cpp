@@ -1,5 +1,7 @@
 #include "bonds/play.h"
 
+#include <cstdio>
+
 #include "bonds/sumtales.h"
 #include "shell/shell.h"
 
@@ -78,6 +80,7 @@ void PickNumber(int i) {
         board.buttons[i] = nullptr;
         const bool storyFound = result == PickResult::StoryFound || result == PickResult::BoardFinished ||
                                 result == PickResult::NoStoryLeft;
+        if (storyFound) ++Sumtales().storiesFound;
         shell::PlayCue(storyFound ? shell::kCueTing : shell::kCueClick);
         shell::RestartTurn(shell::Scanning());  // the next number gets a whole turn
     }
@@ -90,6 +93,12 @@ void PickNumber(int i) {
         shell::Scanning().lastPicked = shell::kNoSlot;
         shell::PlayCue(shell::kCueFail);
     }
+    if (result == PickResult::NoStoryLeft) {
+        // Numbers are left on the board: the closing screen says what was done.
+        const int found = Sumtales().storiesFound;
+        std::snprintf(Sumtales().finishedLine, sizeof Sumtales().finishedLine, "Well done! You found %d %s for ", found,
+                      found == 1 ? "story" : "stories");
+    }
     if (result == PickResult::BoardFinished || result == PickResult::NoStoryLeft) {
         // Each cue cuts off the one before: the ting is at once replaced.
         shell::PlayCue(shell::NextRandom() % 2 == 0 ? shell::kCueYes : shell::kCueSuccess1);
@@ -99,6 +108,11 @@ void PickNumber(int i) {
     InvalidateRect(shell::Shell().mainWindow, nullptr, TRUE);
 }
 
-void PaintFinishedTarget(const shell::Game&, HDC hdc) { shell::DrawTextAt(hdc, 625, 100, Sumtales().targetText); }
+// The target after the measured end of the first line (the 240 font is selected).
+void PaintFinishedTarget(const shell::Game& game, HDC hdc) {
+    SIZE line{};
+    GetTextExtentPoint32A(hdc, game.finished.firstLine, lstrlenA(game.finished.firstLine), &line);
+    shell::DrawTextAt(hdc, shell::kFinishedFirstSpot.x + line.cx, shell::kFinishedFirstSpot.y, Sumtales().targetText);
+}
 
 }  // namespace bonds

@@ -43,7 +43,7 @@ shell::Game MakeGame(int baseX, int baseY) {
         .board = &kBondBoardRules,
         .seedsAtBoardStart = true,
         .showsPointerAtFinish = true,
-        .finished = {.firstLine = "Well done! You have found all the stories for  ",
+        .finished = {.firstLine = sumtales.finishedLine,
                      .secondLine = "Why not try again with another target?"},
         .setDefaults = SetDefaults,
         .createOptions = CreateTargetButtons,

@@ -122,7 +122,7 @@ void HoldPressesWhileNeeded(HWND window) {
 
 // One scanner step, shown on the button it names. With nothing scanned the scan
 // timer stops: an idle screen sleeps until input.
-void ScanStepNow(HWND window) {
+void OnTick(HWND window) {
     BoardView view;
     if (!ScannedView(CurrentGame(), &view)) {
         KillTimer(window, kScanTimerId);
@@ -141,7 +141,7 @@ void BeginPendingTurn(HWND window) {
     BoardView view;
     if (!Scanning().turnPending || shellState.settling || shellState.closing) return;
     if (!ScannedView(CurrentGame(), &view)) return;
-    ScanStepNow(window);
+    OnTick(window);
     SetTimer(window, kScanTimerId, ScanStepMs(kScanTimerMs), nullptr);
 }
 
@@ -342,7 +342,7 @@ LRESULT ShellWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         else if (wParam == kClosingTimerId)
             EndClosingWait(window);
         else
-            ScanStepNow(window);
+            OnTick(window);
         return 0;
     }
     if (message == WM_LBUTTONDOWN || message == WM_KEYDOWN) {

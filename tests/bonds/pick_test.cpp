@@ -126,9 +126,14 @@ void ExpectLastStoryFinishes(Session& session, bool bySwitch) {
         {bonds::kReturnId, "RETURN TO CHOOSER", 208, 330, 210, 78, 0x50020000},
     };
     expect::ExpectControls("Sumtales Finished", p.Children(), returnButton);
+    // The board is cleared: all the stories; the target after the line's measured end.
+    const std::string line = "Well done! You have found all the stories for  ";
+    const int lineEnd = bonds_test::FinishedLineEnd(p, line);
+    EXPECT_GT(lineEnd, 625) << "past the end of the line, no longer over its last letter";
+    EXPECT_LT(lineEnd + 30, 742) << "the target fits the canvas";
     const expect::Line lines[] = {
-        {"Well done! You have found all the stories for  ", 50, 100, -32},
-        {" 9", 625, 100, -32},
+        {line.c_str(), 50, 100, -32},
+        {" 9", lineEnd, 100, -32},
         {"Why not try again with another target?", 50, 200, -32},
         {shell::FeedbackLine(), 50, 445, -16},
         {shell::NoticeLine(), 50, 465, -16},
@@ -220,7 +225,7 @@ TEST(SumtalesPickTest, SwitchIgnoresTheNumberPickedLast) {
         for (int tick = 0; tick < 2000; ++tick) {
             p.Advance(300);
             const int b = shell::Scanning().blinked;
-            if (b != bonds::kNone && Board().live[b] && wanted(b)) return b;
+            if (b != shell::kNoSlot && Board().live[b] && wanted(b)) return b;
         }
         ADD_FAILURE() << "the scanner never offered the number wanted";
         return 0;

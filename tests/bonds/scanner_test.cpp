@@ -9,7 +9,7 @@
 namespace {
 
 using BlinkAction = shell::Blink;
-constexpr int kNone = shell::kNoSlot;
+using shell::kNoSlot;
 
 // A column of numbers as the Sumtales board shows it to the scanner: slot i shows
 // number i, a number picked last is not picked again.
@@ -56,7 +56,7 @@ struct Row {
 constexpr BlinkAction N = BlinkAction::None;
 constexpr BlinkAction S = BlinkAction::Show;
 constexpr BlinkAction H = BlinkAction::Hide;
-constexpr int X = kNone;
+constexpr int X = kNoSlot;
 
 // Four numbers, two blinks. A take (as Sumtales' pick makes it) starts a new turn,
 // whose first step the frame takes at once, as it does when the board has settled.
@@ -124,7 +124,7 @@ TEST(ScannerTest, TickByTick) {
                 board.live[r.arg] = false;
                 scanner.lastPicked = r.arg;
                 shell::RestartTurn(scanner);
-                EXPECT_EQ(shell::Press(scanner, board.View()), kNone) << "nothing is in turn before the first step";
+                EXPECT_EQ(shell::Press(scanner, board.View()), kNoSlot) << "nothing is in turn before the first step";
                 step = shell::Tick(scanner, board.View());
                 break;
             case Op::Refuse:
@@ -152,7 +152,7 @@ TEST(ScannerTest, NothingHappensWithScanningOff) {
     EXPECT_EQ(scanner.blinkTicks, 0);
     EXPECT_TRUE(scanner.blinkPhase);
     scanner.pickSlot = 1;
-    EXPECT_EQ(shell::Press(scanner, board.View()), kNone);
+    EXPECT_EQ(shell::Press(scanner, board.View()), kNoSlot);
 }
 
 // Whatever ticks came before the board (a turn that has just ended on its last

@@ -444,8 +444,9 @@ class ChooserChecks:
             finished_at = time.monotonic()
             self.maximise(played, switch, False)
             finished = screens.picture("finished")
+            ignore = suite.STORIES if p.kind == "bonds" and model.live else ()
             played.expect_picture(f"{game}'s closing screen" + ("" if p.kind == "bonds" else " of a perfect game"),
-                                  finished)
+                                  finished, ignore=ignore)
             return_button = screens.control("finished", p.finish)
             switch.wait_hidden([return_button], max(4.0, finished_at + 1.0 - time.monotonic()) + 4 * turn_s,
                                f"{game}'s RETURN TO CHOOSER", background=finished.pixel(0, finished.height - 1))

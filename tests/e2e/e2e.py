@@ -80,6 +80,8 @@ class Profile:
 # The pairs games' score ("100", " 94") stands at (250, 200) before the "%" at 300;
 # a mouse game that tries answers scores less than the headless perfect game.
 SCORE = ((250, 200, 300, 240),)
+# Sumtales' first Finished line with numbers left says how many stories were found.
+STORIES = ((50, 100, 742, 140),)
 
 PROFILES = {
     # first number up to 5, second up to 5, 9 sums
@@ -411,9 +413,11 @@ class Checks:
         attrs = ctx.server.display.attributes(run.window)
         switch.resize(0, 0, *ctx.server.display.screen_size(), "the board maximised, its margins in its colour")
         began = time.monotonic()
+        ignore = ()
         if p.kind == "bonds":
             play_bonds_by_switch(run, model, SWITCH_BLINKS, switch)
             left = len(model.live)
+            ignore = STORIES if left else ()
             ctx.info(f"switch: the board played by presses in {time.monotonic() - began:.1f} s"
                      + (f", over with {left} numbers that make no story" if left else ""))
         else:
@@ -422,7 +426,8 @@ class Checks:
         finished_at = time.monotonic()
         switch.resize(attrs.x, attrs.y, attrs.width, attrs.height, "the window restored")
         finished = self.mouse.picture("finished")
-        run.expect_picture("the Finished screen" + ("" if p.kind == "bonds" else " of a perfect game"), finished)
+        run.expect_picture("the Finished screen" + ("" if p.kind == "bonds" else " of a perfect game"), finished,
+                           ignore=ignore)
         time.sleep(max(0.0, finished_at + SETTLE_S - time.monotonic()))
         return_button = self.mouse.control("finished", p.finish)
         white = finished.pixel(0, finished.height - 1)

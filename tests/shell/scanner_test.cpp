@@ -18,7 +18,7 @@ namespace {
 constexpr int kTickMs = 300;
 constexpr int kSlowestStepMs = 2000;  // the slowest step a launcher hands over
 constexpr const char* kScanStepVariable = "GAMES_SCAN_STEP_MS";
-constexpr int kNone = shell::kNoSlot;
+using shell::kNoSlot;
 constexpr shell::Column P = shell::Column::Prompts;
 constexpr shell::Column A = shell::Column::Answers;
 
@@ -101,7 +101,7 @@ protected:
 
 // blinkCount 2, no choice: the table of shell/scanner.cpp.
 constexpr Step kOnePass[] = {
-    {Act::Press, 0, kNone, P, "while the board settles: nothing is in turn"},
+    {Act::Press, 0, kNoSlot, P, "while the board settles: nothing is in turn"},
     {Act::Settle, 202, 2, P, "slot 0: hide P2"},
     {Act::Tick, 0, 2, P, "show P2: 1st"},
     {Act::Tick, 202, 2, P, "hide P2"},
@@ -116,7 +116,7 @@ constexpr Step kOnePass[] = {
     {Act::Tick, 0, 1, P, "show P1: 1st"},
     {Act::Tick, 201, 1, P, "hide P1"},
     {Act::Tick, 0, 1, P, "show P1: 2nd"},
-    {Act::Tick, 0, kNone, A, "quiet: end of the pass"},
+    {Act::Tick, 0, kNoSlot, A, "quiet: end of the pass"},
     {Act::Tick, 300, 0, A, "answer slot 0: hide A0"},
 };
 
@@ -146,7 +146,7 @@ TEST_F(ScannerTest, DefaultFourBlinks) {
 // After each choice the next button gets a whole turn, starting with a hide at
 // the moment of the choice: a press right after it picks that button.
 constexpr Step kChoices[] = {
-    {Act::Press, 0, kNone, P, "while the board settles: ignored"},
+    {Act::Press, 0, kNoSlot, P, "while the board settles: ignored"},
     {Act::Settle, 202, 2, P, "hide P2"},    {Act::Tick, 0, 2, P, "show P2"},
     {Act::Tick, 202, 2, P, "hide P2"},      {Act::Tick, 0, 2, P, "show P2"},
     {Act::Tick, 0, 2, P, "quiet"},
@@ -167,12 +167,12 @@ constexpr Step kChoices[] = {
     {Act::Tick, 200, 0, P, "hide P0"},      {Act::Tick, 0, 0, P, "show P0"},
     {Act::Tick, 200, 0, P, "hide P0"},      {Act::Tick, 0, 0, P, "show P0"},
     {Act::Tick, 0, 0, P, "quiet"},
-    {Act::Tick, 0, kNone, P, "slot 2 is dead: the empty position"},
-    {Act::Press, 0, kNone, P, "on the empty position: ignored"},
-    {Act::Tick, 0, kNone, P, "empty: show"},
-    {Act::Tick, 0, kNone, P, "empty: hide"},
-    {Act::Tick, 0, kNone, P, "empty: show"},
-    {Act::Tick, 0, kNone, A, "quiet: end of the pass"},
+    {Act::Tick, 0, kNoSlot, P, "slot 2 is dead: the empty position"},
+    {Act::Press, 0, kNoSlot, P, "on the empty position: ignored"},
+    {Act::Tick, 0, kNoSlot, P, "empty: show"},
+    {Act::Tick, 0, kNoSlot, P, "empty: hide"},
+    {Act::Tick, 0, kNoSlot, P, "empty: show"},
+    {Act::Tick, 0, kNoSlot, A, "quiet: end of the pass"},
     {Act::Tick, 300, 0, A, "hide A0"},
 };
 
@@ -230,14 +230,14 @@ public:
 
     void Press() {
         const int item = shell::Press(scanner, View());
-        if (item == kNone) return;
+        if (item == kNoSlot) return;
         const int column = scanner.column;
         chosen_[column] = item;
         if (hidden_ == (column == 0 ? 200 : 300) + item) hidden_ = 0;  // shown again
         shell::ScanFrom(scanner, 1 - column);
-        if (chosen_[0] != kNone && chosen_[0] == chosen_[1]) {
+        if (chosen_[0] != kNoSlot && chosen_[0] == chosen_[1]) {
             live_[0][chosen_[0]] = live_[1][chosen_[1]] = false;
-            chosen_[0] = chosen_[1] = kNone;
+            chosen_[0] = chosen_[1] = kNoSlot;
             shell::ScanFrom(scanner, 0);
         }
         if (scanner.turnPending) Tick();  // the frame begins the new turn at once
@@ -248,7 +248,7 @@ public:
 private:
     static constexpr int kSlotOrder[3] = {2, 0, 1};
     bool live_[2][3] = {{true, true, true}, {true, true, true}};
-    int chosen_[2] = {kNone, kNone};
+    int chosen_[2] = {kNoSlot, kNoSlot};
     int hidden_ = 0;
 };
 

@@ -3,6 +3,11 @@
 // only what its first press means, and the Finished screen is left by the switch.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -289,6 +294,50 @@ TEST_F(SwitchAccessTest, TheFinishedScreenIsLeftByTheSwitch) {
 // The closing screen is seen and heard: a pupil's presses in the first second
 // after the last pick, or while the closing cue still plays, leave it alone; the
 // ReturnButton's first turn begins after both, and a press then presses it.
+// A closing cue longer than the second after the last pick: the ReturnButton's
+// first turn begins when it has been heard to its end.
+TEST_F(SwitchAccessTest, TheReturnButtonWaitsForALongClosingCueToEnd) {
+    namespace fs = std::filesystem;
+    constexpr int kCueMs = 2500;
+    const fs::path previous = fs::current_path();
+    std::string pattern = (fs::temp_directory_path() / "closing_cue.XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    fs::current_path(pattern);  // the cues are looked for here first
+    fs::create_directories("Sounds");
+    for (const char* name : {"Sounds/yes.wav", "Sounds/success1.wav"}) {
+        // 16-bit stereo at 44100 Hz, quiet: a WAV header, then the samples.
+        const std::uint32_t frames = 44100u * kCueMs / 1000u;
+        const std::uint32_t data = frames * 4u;
+        std::ofstream wav(name, std::ios::binary);
+        auto put = [&wav](std::uint32_t value, int size) {
+            for (int i = 0; i < size; ++i) wav.put(static_cast<char>(value >> (8 * i)));
+        };
+        wav.write("RIFF", 4);
+        put(36 + data, 4);
+        wav.write("WAVEfmt ", 8);
+        for (const std::uint32_t field : {16u, 1u | (2u << 16), 44100u, 44100u * 4u, 4u | (16u << 16)}) put(field, 4);
+        wav.write("data", 4);
+        put(data, 4);
+        for (std::uint32_t i = 0; i < data; ++i) wav.put(0);
+    }
+    {
+        harness::Program program(TestWinMain);
+        StartScanned(program);
+        ASSERT_TRUE(PlayBySwitch(program));
+        program.Advance(kCueMs - 1);
+        EXPECT_TRUE(program.Child(kReturn)->visible) << "the closing cue still plays";
+        program.PressKey();
+        EXPECT_FALSE(program.Ended());
+        program.Advance(1);
+        EXPECT_FALSE(program.Child(kReturn)->visible) << "its first turn, as the cue ends";
+        program.PressKey();
+        EXPECT_TRUE(program.Ended());
+    }
+    fs::current_path(previous);
+    std::error_code ignored;
+    fs::remove_all(pattern, ignored);
+}
+
 TEST_F(SwitchAccessTest, TheReturnButtonWaitsForTheClosingCueAndBlinksOnlyAfterAScannedBoard) {
     for (const int pressAt : {0, 300, 500, 900, 999}) {
         SCOPED_TRACE("scanning on: a press " + std::to_string(pressAt) + " ms after the last pick");
