@@ -101,4 +101,5 @@ if ((${#failed[@]} > 0)); then
     echo "e2e: FAIL ${failed[*]} ($((SECONDS - began)) s; pictures and audio in $work)"
     exit 1
 fi
-echo "e2e: PASS ${#programs[@]} programs ($((SECONDS - began)) s)"
+sessions=$((${#names[@]} - ${#programs[@]}))
+echo "e2e: PASS ${#programs[@]} programs$( ((sessions == 0)) || echo " and $sessions switch sessions") ($((SECONDS - began)) s)"
