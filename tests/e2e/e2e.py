@@ -124,6 +124,7 @@ class Context:
     processes: Processes
     server: XServer = None
     slow: float = 1.0
+    session: str = None  # classroom-games: only a switch user's whole session ("key" or "click")
     runs: list = field(default_factory=list)
     cues: dict = field(default_factory=dict)
 
@@ -495,6 +496,8 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--quick", action="store_true", help="the mouse game and the closes only")
     parser.add_argument("--slow", type=float, default=1.0, help="a factor for every timeout")
+    parser.add_argument("--session", choices=("key", "click"),
+                        help="classroom-games: only a switch user's whole session, by a key- or a click-type switch")
     args = parser.parse_args()
 
     program = args.program
@@ -505,6 +508,7 @@ def main():
     ctx = Context(os.path.abspath(args.build), program, os.path.abspath(args.work), args.quick, PROFILES[program],
                   Tool(args.build), Processes(os.path.join(os.path.dirname(os.path.abspath(args.work)), "pids")),
                   slow=args.slow)
+    ctx.session = args.session
     began = time.monotonic()
     failures = 0
     try:
