@@ -16,7 +16,14 @@ GAMES_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils
     desktop-file-utils appstream libxml2-utils dpkg-dev lintian man-db
     python3 libxtst6  # tests/e2e: an X client in Python, ctypes on libX11 and libXtst
+    libstb-dev  # the browser's text rasteriser, held against SDL_ttf natively
 )
+# To build the site (tools/web-build, ./run web): Debian's emscripten, the stb headers
+# (the browser's text rasteriser and its PNG reader), the INI reader's header.
+GAMES_WEB_PACKAGES=(emscripten libstb-dev libinih-dev librsvg2-bin fonts-liberation2)
+# To test it in a real browser (tests/web): Debian's Chromium, driven from node.
+GAMES_WEB_TEST_PACKAGES=(chromium nodejs)
+
 # To fuzz cue decoding (tools/fuzz-cues; not needed by ./test).
 GAMES_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
