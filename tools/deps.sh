@@ -20,7 +20,7 @@ GAMES_TEST_PACKAGES=(
 )
 # To build the site (tools/web-build, ./run web): Debian's emscripten, the stb headers
 # (the browser's text rasteriser and its PNG reader), the INI reader's header.
-GAMES_WEB_PACKAGES=(emscripten libstb-dev libinih-dev librsvg2-bin fonts-liberation2)
+GAMES_WEB_PACKAGES=(emscripten libstb-dev libinih-dev librsvg2-bin fonts-liberation2 python3)
 # To test it in a real browser (tests/web): Debian's Chromium, driven from node.
 GAMES_WEB_TEST_PACKAGES=(chromium nodejs)
 
