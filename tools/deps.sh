@@ -15,6 +15,7 @@ GAMES_TEST_PACKAGES=(
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils
     desktop-file-utils appstream libxml2-utils dpkg-dev lintian man-db
+    devscripts  # hardening-check
     python3 libxtst6  # tests/e2e: an X client in Python, ctypes on libX11 and libXtst
     libstb-dev  # the browser's text rasteriser, held against SDL_ttf natively
 )

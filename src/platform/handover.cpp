@@ -115,7 +115,9 @@ void ReadTables(const Lookup& lookup, unsigned* field) {
 std::string ContinentList(unsigned bits) {
     std::string list;
     for (std::size_t i = 0; i < std::size(kContinentNames); ++i) {
-        if ((bits & (1u << i)) != 0) list += (list.empty() ? "" : ",") + std::string(kContinentNames[i]);
+        if ((bits & (1u << i)) == 0) continue;
+        if (!list.empty()) list += ',';
+        list += kContinentNames[i];
     }
     return list;
 }
@@ -123,7 +125,9 @@ std::string ContinentList(unsigned bits) {
 std::string TableList(unsigned bits) {
     std::string list;
     for (int table = kMinTable; table <= kMaxTable; ++table) {
-        if ((bits & TableBit(table)) != 0) list += (list.empty() ? "" : ",") + std::to_string(table);
+        if ((bits & TableBit(table)) == 0) continue;
+        if (!list.empty()) list += ',';
+        list += std::to_string(table);
     }
     return list;
 }
