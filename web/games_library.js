@@ -191,8 +191,15 @@ mergeInto(LibraryManager.library, {
 
     games_wait__deps: ['$Games'],
     games_wait: function(ms) {
-        if (Games.queue.length) return 1;
+        // Always through handleSleep, even with input queued: when the program is
+        // being woken, this call is where its stack is rewound to, and only
+        // handleSleep ends the rewind (returning early here would leave the program
+        // rewinding, which stops it). With input queued it wakes at once, unwound.
         return Asyncify.handleSleep(function(wakeUp) {
+            if (Games.queue.length) {
+                wakeUp(1);
+                return;
+            }
             Games.wake = wakeUp;
             if (ms >= 0) {
                 Games.timer = setTimeout(function() {

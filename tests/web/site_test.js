@@ -18,9 +18,7 @@ const zlib = require('zlib');
 const {execFileSync} = require('child_process');
 const puppeteer = require('puppeteer-core');
 
-const [site, pictures, mode] = process.argv.slice(2);
-// The checks that play (click, switch, settings): not yet part of ./test, see README.
-const interactive = mode === '--interactive';
+const [site, pictures] = process.argv.slice(2);
 const kWait = 30000;  // generous, finite
 const kPrograms = ['Dazedizu', 'Fiftystar', 'Twinplus', 'Twinminus', 'Twintimes', 'Twinshare', 'Sumtales'];
 let failures = 0;
@@ -201,59 +199,56 @@ async function check(name, body) {
         });
     }
 
-    if (interactive)
-        await check('a click plays its cue (the cue service names it)', async () => {
+    await check(
+        'a click plays its cue (the cue service names it)', async () => {
             await page.goto(base + 'index.html?game=Twinplus');
             await settled(page);
             await page.evaluate(() => {
                 window.gamesCues = [];
             });
-            // The "Scanning On??" box: a click on a Setup control plays the click cue.
+            // A click on a Setup control (the "5" of the first row) plays the click cue.
             const before = await page.evaluate(() => window.gamesFrames);
-            await page.mouse.click(40, 460);
+            await page.mouse.click(40, 150);
             await frameShown(page, before);
             await page.waitForFunction(() => (window.gamesCues || []).length > 0, {timeout: kWait});
             const cues = await page.evaluate(() => window.gamesCues.map(c => c.cue));
             console.log(`  cues: ${cues.join(', ')}`);
-            assert.ok(cues.length >= 1);
+            assert.deepStrictEqual(cues, ['Sounds\\click.wav']);
         });
 
-    if (interactive)
-        await check('the Settings keep the preferences in local storage, over a reload', async () => {
-            await page.goto(base + 'index.html');
-            await settled(page);
-            await page.evaluate(() => localStorage.clear());
-            let n = await page.evaluate(() => window.gamesFrames);
-            await page.mouse.click(676, 466);  // Settings...
-            await frameShown(page, n);
-            n = await page.evaluate(() => window.gamesFrames);
-            await page.mouse.click(360, 153);  // Scanning on
-            await frameShown(page, n);
-            await page.mouse.click(355, 437);  // Save
-            await page.waitForFunction(() => localStorage.getItem('switch.scanning') === 'on', {timeout: kWait});
-            await page.reload();
-            await settled(page);
-            assert.strictEqual(await page.evaluate(() => localStorage.getItem('switch.scanning')), 'on');
-        });
+    await check('the Settings keep the preferences in local storage, over a reload', async () => {
+        await page.goto(base + 'index.html');
+        await settled(page);
+        await page.evaluate(() => localStorage.clear());
+        let n = await page.evaluate(() => window.gamesFrames);
+        await page.mouse.click(676, 466);  // Settings...
+        await frameShown(page, n);
+        n = await page.evaluate(() => window.gamesFrames);
+        await page.mouse.click(360, 153);  // Scanning on
+        await frameShown(page, n);
+        await page.mouse.click(355, 437);  // Save
+        await page.waitForFunction(() => localStorage.getItem('switch.scanning') === 'on', {timeout: kWait});
+        await page.reload();
+        await settled(page);
+        assert.strictEqual(await page.evaluate(() => localStorage.getItem('switch.scanning')), 'on');
+    });
 
-    if (interactive)
-        await check(
-            'a switch press starts the blinking game with the preferences; Back brings the Chooser', async () => {
-                await page.goto(base + 'index.html');
-                await settled(page);
-                // Scanning on (the previous check saved it): the first game blinks first.
-                const n = await page.evaluate(() => window.gamesFrames);
-                await page.waitForFunction(k => window.gamesFrames > k + 1, {timeout: kWait}, n);  // a blink was shown
-                await Promise.all([page.waitForNavigation({timeout: kWait}), page.keyboard.press('Space')]);
-                assert.match(page.url(), /\?game=Dazedizu$/);
-                await settled(page);
-                const handover = await page.evaluate(() => sessionStorage.getItem('classroom-games.handover'));
-                assert.match(handover, /GAMES_SCANNING=on/);
-                await Promise.all([page.waitForNavigation({timeout: kWait}), page.goBack()]);
-                assert.match(page.url(), /index\.html$/);
-                await settled(page);
-                await page.evaluate(() => localStorage.clear());
-            });
+    await check('a switch press starts the blinking game with the preferences; Back brings the Chooser', async () => {
+        await page.goto(base + 'index.html');
+        await settled(page);
+        // Scanning on (the previous check saved it): the first game blinks first.
+        const n = await page.evaluate(() => window.gamesFrames);
+        await page.waitForFunction(k => window.gamesFrames > k + 1, {timeout: kWait}, n);  // a blink was shown
+        await Promise.all([page.waitForNavigation({timeout: kWait}), page.keyboard.press('Space')]);
+        assert.match(page.url(), /\?game=Dazedizu$/);
+        await settled(page);
+        const handover = await page.evaluate(() => sessionStorage.getItem('classroom-games.handover'));
+        assert.match(handover, /GAMES_SCANNING=on/);
+        await Promise.all([page.waitForNavigation({timeout: kWait}), page.goBack()]);
+        assert.match(page.url(), /index\.html$/);
+        await settled(page);
+        await page.evaluate(() => localStorage.clear());
+    });
 
     await check('a school\'s settings.ini beside the site gives the defaults', async () => {
         schoolSettings = '[switch]\nscanning = on\nblinks = 3\n';
