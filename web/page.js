@@ -50,6 +50,7 @@ var Module = window.Module = {
     arguments: args,
     preRun: [function() {
         var FS = Module.FS, ENV = Module.ENV;
+        if (params.get('seed')) ENV.GAMES_TEST_SEED = params.get('seed');
         if (game) {
             // The Chooser's handover, in place of any the page was given.
             (sessionStorage.getItem(kHandover) || '').split('\n').forEach(function(entry) {
@@ -111,6 +112,12 @@ var Module = window.Module = {
     printErr: function(text) {
         console.warn(text);
     },
+};
+// What the tests read of the running program (web/src/test_hook.cpp).
+window.gamesTest = {
+    state: function() {
+        return JSON.parse(Module.UTF8ToString(Module._games_test_state()));
+    }
 };
 // Back to a page the browser kept frozen: start it afresh.
 window.addEventListener('pageshow', function(e) {

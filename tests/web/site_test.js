@@ -1,8 +1,13 @@
 // The site in Debian's Chromium: its screens against the desktop's headless
-// pictures, the switch from the Chooser to a game and back, cues, preferences kept
-// over a reload, and play with the network gone.
+// pictures (Setup, a board of the pictures' seed, the Finished screen), every program
+// played to its end from the Chooser and back, by mouse and by switch, the cues each
+// event plays, preferences kept over a reload, and play with the network gone.
 //
-// node site_test.js SITE-FOLDER PICTURES-FOLDER
+// node site_test.js SITE-FOLDER PICTURES-FOLDER [HEADLESS-SHOTS]
+// HEADLESS-SHOTS is the desktop build's tests/headless_shots, which draws the Finished
+// screen of a perfect game; without it those comparisons are skipped (said so).
+// The games are played through window.gamesTest (web/src/test_hook.cpp), which tells
+// where each control stands and which board buttons belong together.
 // Screens are compared at 742 x 493, device pixel ratio 1 (display scale 1, as the
 // pictures): every pixel more than three pixels from any edge in the picture (text,
 // icons, borders) must be the same; near edges, where the browser's unhinted text
@@ -18,7 +23,7 @@ const zlib = require('zlib');
 const {execFileSync} = require('child_process');
 const puppeteer = require('puppeteer-core');
 
-const [site, pictures] = process.argv.slice(2);
+const [site, pictures, headlessShots] = process.argv.slice(2);
 const kWait = 30000;  // generous, finite
 const kPrograms = ['Dazedizu', 'Fiftystar', 'Twinplus', 'Twinminus', 'Twintimes', 'Twinshare', 'Sumtales'];
 let failures = 0;
@@ -142,6 +147,166 @@ function serve() {
     return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
+
+// ---- Playing, through the program's test hook -----------------------------------------
+const kBoard = 1, kFinished = 2;  // the shell's screens
+// Setup clicks of a short game, and the controls a switch game needs (as tests/e2e).
+const kProfiles = {
+    Twinplus: {kind: 'pairs', options: [0, 7, 14], start: 17, scanning: 18, blink2: 19, finish: 23},
+    Twinminus: {kind: 'pairs', options: [0, 7, 14], start: 17, scanning: 18, blink2: 19, finish: 23},
+    Twintimes: {kind: 'pairs', options: [2, 11], start: 14, scanning: 15, blink2: 16, finish: 22},
+    Twinshare: {kind: 'pairs', options: [2, 11], start: 14, scanning: 15, blink2: 16, finish: 22},
+    Dazedizu: {kind: 'pairs', options: [14, 27], start: 17, scanning: 18, blink2: 19, finish: 23},
+    Fiftystar: {kind: 'pairs', options: [14], start: 17, scanning: 18, blink2: 19, finish: 23},
+    Sumtales: {kind: 'bonds', options: [0], start: 21, scanning: 16, blink2: 17, finish: 22},
+};
+// The board pictures' choices and seed (tools/readme_pictures.cpp).
+const kPictureSeed = 2026;
+const kBoardPictures = {
+    Dazedizu: {setup: [15, 27, 28], start: 17, board: [200, 301]},
+    Fiftystar: {setup: [], start: 17, board: [200, 301]},
+    Twinplus: {setup: [15], start: 17, board: [200]},
+    Twinminus: {setup: [15], start: 17, board: [200]},
+    Twintimes: {setup: [3, 5, 10, 12], start: 14, board: [200]},
+    Twinshare: {setup: [2, 5, 12], start: 14, board: [200]},
+    Sumtales: {setup: [7], start: 21, board: [200, 201]},
+};
+// The pairs games' score on the Finished screen (a game with a mismatch scores less
+// than the headless perfect one).
+const kScore = [250, 200, 50, 40];
+const kChooserTiles = {
+    Dazedizu: 100,
+    Fiftystar: 101,
+    Twinplus: 102,
+    Twinminus: 103,
+    Twintimes: 104,
+    Twinshare: 105,
+    Sumtales: 106
+};
+
+async function gameState(page) {
+    return page.evaluate(() => window.gamesTest.state());
+}
+// Polls the program's state until `pick` returns something, which it returns.
+async function until(page, what, pick, timeout = kWait) {
+    const end = Date.now() + timeout;
+    for (;;) {
+        const state = await gameState(page);
+        const found = pick(state);
+        if (found) return found;
+        if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+        await new Promise(r => setTimeout(r, 15));
+    }
+}
+function centre(c) {
+    return [c.x + (c.w >> 1), c.y + (c.h >> 1)];
+}
+// A mouse click on a control once it stands and takes clicks.
+async function clickControl(page, id) {
+    const c = await until(page, `control ${id}`, s => !s.settling && s.controls.find(c => c.id === id && c.visible));
+    await page.mouse.click(...centre(c));
+}
+async function cuesSince(page, from) {
+    return page.evaluate(n => (window.gamesCues || []).slice(n).map(c => c.cue.replace(/^Sounds\\/, '')), from);
+}
+async function cueCount(page) {
+    return page.evaluate(() => (window.gamesCues || []).length);
+}
+// Nothing painted for a while: the screen is complete.
+async function quiet(page) {
+    let last = -1;
+    for (;;) {
+        const n = await page.evaluate(() => window.gamesFrames || 0);
+        if (n === last) return;
+        last = n;
+        await page.evaluate(() => new Promise(r => setTimeout(() => requestAnimationFrame(() => r()), 150)));
+    }
+}
+// The next move of a pupil who never strands a total: a pairs board's first prompt
+// standing and its own answer; on Sumtales, a number that leaves the rest of the
+// story makeable from the numbers left.
+function nextMove(state, kind) {
+    if (kind === 'pairs') {
+        const prompt = state.controls.find(c => c.id >= 200 && c.id < 300 && c.live);
+        if (!prompt) return null;
+        const answer = state.controls.find(a => a.id >= 300 && a.id < 400 && a.live && a.key === prompt.key);
+        const wrong = state.controls.find(a => a.id >= 300 && a.id < 400 && a.live && a.key !== prompt.key);
+        return {prompt, answer, wrong};
+    }
+    const number = state.controls.find(n => fits(state, n));
+    return number ? {number} : null;
+}
+// Whether taking Sumtales number `n` leaves the rest of the story makeable from the
+// numbers left (so the program never has to give a sum back).
+function fits(state, n) {
+    const rest = state.target - state.total;
+    if (!n.live || n.value < 0 || n.value > rest) return false;
+    const need = rest - n.value;
+    const can = new Array(need + 1).fill(false);
+    can[0] = true;
+    for (const o of state.controls) {
+        if (o === n || !o.live || o.value < 0) continue;
+        for (let t = need; t >= o.value; --t) can[t] = can[t] || can[t - o.value];
+    }
+    return can[need];
+}
+
+// Plays a started board to its end by mouse; the cues each event played, by event.
+// A pairs board's first pair gets a wrong answer first.
+async function playByMouse(page, kind) {
+    const events = [];
+    for (let move = 0;; ++move) {
+        const state = await until(page, 'the board taking clicks', s => !s.settling && s);
+        if (state.screen !== kBoard) break;
+        const next = nextMove(state, kind);
+        if (!next) throw new Error('no move left on a board that has not finished');
+        const steps = kind === 'pairs' ? [['prompt', next.prompt]] : [['number', next.number]];
+        if (kind === 'pairs' && move === 0 && next.wrong) steps.push(['wrong', next.wrong]);
+        if (kind === 'pairs') steps.push(['pair', next.answer]);
+        for (const [what, control] of steps) {
+            const before = await cueCount(page);
+            await page.mouse.click(...centre(control));
+            // Every choice plays a cue: it is the sign that the program took the click.
+            await page.waitForFunction(n => window.gamesCues.length > n, {timeout: kWait}, before);
+            await quiet(page);
+            events.push([what, await cuesSince(page, before)]);
+        }
+    }
+    return events;
+}
+
+// One switch press: a key, or a touch at a fixed point on the window's background.
+async function switchPress(page, byTouch, kind) {
+    if (byTouch)
+        await page.touchscreen.tap(...(kind === 'bonds' ? [4, 300] : [5, 485]));
+    else
+        await page.keyboard.press('Space');
+}
+// Waits for the control `pick` chooses among those in the hidden half of their blink
+// (so the scanner is on them), then presses the switch.
+async function pressWhenBlinking(page, what, pick, byTouch, kind) {
+    await until(page, `${what} blinking`, s => s.controls.some(c => !c.visible && pick(c, s)), 4 * kWait);
+    await switchPress(page, byTouch, kind);
+}
+async function playBySwitch(page, kind) {
+    for (let press = 0;; ++press) {
+        const state = await gameState(page);
+        if (state.screen !== kBoard) return press;
+        const byTouch = press % 2 === 1;
+        const before = await cueCount(page);
+        if (kind === 'pairs') {
+            await pressWhenBlinking(
+                page, 'a prompt or its answer',
+                (c, s) => s.chosenKey < 0 ? c.id >= 200 && c.id < 300 && c.live :
+                                            c.id >= 300 && c.id < 400 && c.live && c.key === s.chosenKey,
+                byTouch, kind);
+        } else {
+            await pressWhenBlinking(page, 'a number that fits', (c, s) => fits(s, c), byTouch, kind);
+        }
+        await page.waitForFunction(n => window.gamesCues.length > n, {timeout: kWait}, before);
+    }
+}
+
 async function frameShown(page, after = 0) {
     await page.waitForFunction(n => (window.gamesFrames || 0) > n, {timeout: kWait}, after);
 }
@@ -152,7 +317,10 @@ async function settled(page) {
     await page.evaluate(() => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))));
 }
 
+// WEB_TEST_ONLY=REGEX runs only the checks whose names match (while working on them).
+const only = process.env.WEB_TEST_ONLY ? new RegExp(process.env.WEB_TEST_ONLY) : null;
 async function check(name, body) {
+    if (only && !only.test(name)) return;
     try {
         await body();
         console.log(`PASS ${name}`);
@@ -168,6 +336,9 @@ async function check(name, body) {
     const args = [
         '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
         '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required',
+        // The switch games play side by side in pages that are not in front.
+        '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+        '--disable-backgrounding-occluded-windows',
         `--user-data-dir=${fs.mkdtempSync(path.join(require('os').tmpdir(), 'games-chromium-'))}`
     ];
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
@@ -249,6 +420,138 @@ async function check(name, body) {
         await settled(page);
         await page.evaluate(() => localStorage.clear());
     });
+
+
+    // ---- Whole games ------------------------------------------------------------------
+    // Each check in a browser context of its own (its own storage), with a fresh page.
+    async function freshPage() {
+        const context = await browser.createBrowserContext();
+        const p = await context.newPage();
+        p.on('pageerror', e => console.log(`  page error: ${e.message}`));
+        await p.setViewport({width: 742, height: 493, deviceScaleFactor: 1, hasTouch: true});
+        return {page: p, close: () => context.close()};
+    }
+    async function startFromChooser(p, program, press) {
+        await Promise.all([p.waitForNavigation({timeout: kWait}), press()]);
+        assert.strictEqual(new URL(p.url()).search, `?game=${program}`);
+        await settled(p);
+    }
+    async function backAtChooser(p, press) {
+        await Promise.all([p.waitForNavigation({timeout: kWait}), press()]);
+        assert.strictEqual(new URL(p.url()).search, '');
+        await settled(p);
+        await until(p, 'the Chooser\'s games', s => s.controls.some(c => c.id === kChooserTiles.Sumtales));
+    }
+    // The Finished screen of a perfect game, as the desktop's headless renderer draws it.
+    function headlessFinished(program, profile) {
+        const folder = fs.mkdtempSync(path.join(require('os').tmpdir(), `games-finished-${program}-`));
+        const args = ['screens', program, folder];
+        for (const id of profile.options) args.push('--option', String(id));
+        args.push('--start', String(profile.start), '--finish');
+        execFileSync(headlessShots, args, {timeout: 120000});
+        return readPng(path.join(folder, 'finished.png'));
+    }
+
+    for (const program of kPrograms) {
+        await check(`${program}: a board of the pictures' seed looks as on the desktop`, async () => {
+            const {page: p, close} = await freshPage();
+            const picture = kBoardPictures[program];
+            await p.goto(`${base}index.html?game=${program}&seed=${kPictureSeed}`);
+            await settled(p);
+            for (const id of picture.setup) await clickControl(p, id);
+            await clickControl(p, picture.start);
+            await until(p, 'the board taking clicks', s => s.screen === kBoard && !s.settling);
+            for (const id of picture.board) await clickControl(p, id);
+            await quiet(p);
+            compareScreens(
+                `${program} board`, await canvasPixels(p), readPng(path.join(pictures, `${program}-board.png`)));
+            await close();
+        });
+    }
+
+    const haveShots = headlessShots && fs.existsSync(headlessShots);
+    if (!haveShots) console.log(`  (no headless_shots given: the Finished screens are not compared)`);
+    for (const program of kPrograms) {
+        await check(`${program}: a whole game by mouse from the Chooser and back, with its cues`, async () => {
+            const {page: p, close} = await freshPage();
+            const profile = kProfiles[program];
+            await p.goto(base + 'index.html');
+            await settled(p);
+            const tile = (await gameState(p)).controls.find(c => c.id === kChooserTiles[program]);
+            await startFromChooser(p, program, () => p.mouse.click(...centre(tile)));
+            for (const id of profile.options) await clickControl(p, id);
+            let before = await cueCount(p);
+            await clickControl(p, profile.start);
+            await until(p, 'the board', s => s.screen === kBoard);
+            const started = await cuesSince(p, before);
+            const events = await playByMouse(p, profile.kind);
+            console.log(
+                `  ${program} cues: start ${started.join(' ')}; ` +
+                events.map(([what, cues]) => `${what} ${cues.join(' ')}`).join('; '));
+            assert.ok(started.includes('success1.wav'), `the board starts with success1: ${started}`);
+            const last = events.length - 1;
+            events.forEach(([what, cues], i) => {
+                const want = i === last ? (profile.kind === 'pairs' ? 'success1.wav' : 'yes.wav') :
+                                          {prompt: 'click.wav', wrong: 'fail.wav', pair: 'ting.wav'}[what];
+                if (want) assert.ok(cues.includes(want), `${what} (event ${i}) plays ${want}: it played ${cues}`);
+            });
+            if (profile.kind === 'bonds')
+                assert.ok(events.some(([, cues]) => cues.includes('ting.wav')), 'a story found plays ting');
+            await until(p, 'the Finished screen', s => s.screen === kFinished && !s.settling);
+            await quiet(p);
+            if (haveShots) {
+                compareScreens(
+                    `${program} Finished`, await canvasPixels(p), headlessFinished(program, profile),
+                    profile.kind === 'pairs' ? [kScore] : []);
+            }
+            const ret = await until(p, 'RETURN TO CHOOSER', s => s.controls.find(c => c.id === profile.finish));
+            await backAtChooser(p, () => p.mouse.click(...centre(ret)));
+            await close();
+        });
+    }
+
+    // The switch games at once, each in its own context: the scanner takes its time
+    // (300 ms a step, each button blinking twice).
+    await Promise.all(kPrograms.map(
+        program => check(
+            `${program}: a whole game by switch (keys and touches) from the Chooser and back`, async () => {
+                const {page: p, close} = await freshPage();
+                const profile = kProfiles[program];
+                await p.goto(base + 'index.html');
+                await p.evaluate(() => {
+                    localStorage.setItem('switch.scanning', 'on');
+                    localStorage.setItem('switch.blinks', '2');
+                });
+                await p.reload();
+                await settled(p);
+                await startFromChooser(
+                    p, program, () => pressWhenBlinking(p, program, c => c.id === kChooserTiles[program], false));
+                const handover = await p.evaluate(() => sessionStorage.getItem('classroom-games.handover'));
+                assert.match(handover, /GAMES_SCANNING=on/);
+                // The teacher chooses the options and starts the board; the pupil plays it.
+                for (const id of profile.options) await clickControl(p, id);
+                await clickControl(p, profile.start);
+                await until(p, 'the board', s => s.screen === kBoard);
+                const presses = await playBySwitch(p, profile.kind);
+                await until(p, 'the Finished screen', s => s.screen === kFinished);
+                console.log(`  ${program}: the board took ${presses} switch presses`);
+                // The switch, pressed while RETURN TO CHOOSER blinks, until the Chooser is back
+                // (the Finished screen ignores presses for a moment as it comes up).
+                const back = p.waitForNavigation({timeout: kWait});
+                let gone = false;
+                back.then(() => (gone = true), () => (gone = true));
+                await backAtChooser(p, async () => {
+                    const end = Date.now() + kWait;
+                    while (!gone && Date.now() < end) {
+                        const state = await gameState(p).catch(() => null);
+                        if (state && state.controls.some(c => c.id === profile.finish && !c.visible))
+                            await p.keyboard.press('Space');
+                        await new Promise(r => setTimeout(r, 100));
+                    }
+                    await back;
+                });
+                await close();
+            })));
 
     await check('a school\'s settings.ini beside the site gives the defaults', async () => {
         schoolSettings = '[switch]\nscanning = on\nblinks = 3\n';
