@@ -10,6 +10,7 @@
 #include "chooser/games.h"
 #include "shell/preferences.h"
 #include "shell/scanner.h"
+#include "shell/switch.h"
 
 namespace chooser {
 
@@ -62,6 +63,7 @@ struct ChooserState {
     // For a pupil who uses a switch, the game buttons blink in turn, as on a board.
     shell::Scanner scanner;
     shell::SwitchGuard guard;
+    shell::Switch access;      // its step, capture and guard
     bool controlHeld = false;  // a Ctrl key is down: no key is the switch
 };
 extern ChooserState state;

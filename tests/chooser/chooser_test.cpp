@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "chooser/chooser.h"
 #include "chooser/state.h"
@@ -199,6 +200,48 @@ TEST_F(ChooserTest, ASwitchUserPicksTheBlinkingGame) {
     }
     TeachersCtrlS(*p);
     EXPECT_TRUE(p->ShowsText("This pupil uses a switch")) << "the teacher's Ctrl+S";
+}
+
+// A game started while its button was hidden in its turn, and a settings screen
+// opened then, leave no button hidden: when the games screen is back every game is
+// seen, but the one whose new turn has just begun.
+TEST_F(ChooserTest, EveryGameIsSeenAgainAfterAGameAndAfterSettings) {
+    AddGame("Fiftystar");
+    fs::create_directories(fs::path(options_.paths.user).parent_path());
+    std::ofstream(options_.paths.user) << "[switch]\nscanning = on\nblinks = 2\n";
+    auto p = Start();
+    const int fiftystar = chooser::kFirstGameId + 1;
+    const auto hiddenGames = [&p] {
+        std::vector<int> hidden;
+        for (int i = 0; i < chooser::kGameCount; ++i) {
+            if (!p->Child(chooser::kFirstGameId + i)->visible) hidden.push_back(i);
+        }
+        return hidden;
+    };
+    // Dazedizu's turn: hide, show, hide, show, quiet; then Fiftystar's first hide.
+    const auto hideFiftystar = [&p, fiftystar] {
+        for (int tick = 0; tick < 6; ++tick) p->Advance(300);
+        ASSERT_FALSE(p->Child(fiftystar)->visible);
+    };
+
+    hideFiftystar();
+    p->PressKey(' ');
+    ASSERT_FALSE(Shown(*p)) << "Fiftystar started";
+    EndGame("Fiftystar");
+    ASSERT_TRUE(WaitUntilShown(*p));
+    EXPECT_EQ(hiddenGames(), std::vector<int>{0}) << "Fiftystar is seen again; Dazedizu's new turn began with a hide";
+
+    p->Advance(300);
+    EXPECT_TRUE(hiddenGames().empty());
+    for (int tick = 0; tick < 4; ++tick) p->Advance(300);  // Dazedizu's turn ends, Fiftystar's begins
+    ASSERT_FALSE(p->Child(fiftystar)->visible);
+    TeachersCtrlS(*p);
+    ASSERT_EQ(state.view, chooser::View::Settings);
+    p->Click(chooser::kCancelId);
+    ASSERT_EQ(state.view, chooser::View::Games);
+    EXPECT_TRUE(hiddenGames().empty()) << "back from the settings, every game is seen";
+    p->Advance(300);
+    EXPECT_EQ(hiddenGames(), std::vector<int>{0}) << "the scan begins again at the first game";
 }
 
 // While the games scan, every press is the switch: no text speaks of clicking, no
