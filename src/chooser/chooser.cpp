@@ -42,17 +42,6 @@ constexpr shell::Place kSettingsPlace{622, 452, 110, 30};
 constexpr int kTeacherKeysX = 612;
 constexpr int kTeacherKeysY = 458;
 
-// Four tiles on the first row, three centred on the second.
-shell::Place TilePlace(int game) {
-    const int row = game < 4 ? 0 : 1;
-    const int inRow = row == 0 ? 4 : 3;
-    const int column = row == 0 ? game : game - 4;
-    const int rowWidth = inRow * kTileWidth + (inRow - 1) * kTileGap;
-    const int left = (742 - rowWidth) / 2;
-    return shell::Place{left + column * (kTileWidth + kTileGap), kFirstRowY + row * (kTileHeight + kTileGap),
-                        kTileWidth, kTileHeight};
-}
-
 HWND MakeControl(HWND parent, const char* caption, DWORD style, shell::Place place, int id) {
     return CreateWindowExA(0, "button", caption, style, place.x, place.y, place.width, place.height, parent,
                            reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr, nullptr);
@@ -308,6 +297,20 @@ LRESULT ChooserWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 }  // namespace
 
+// The tiles stand in rows of at most four, as few rows as hold them, the first
+// rows as full as the others allow (seven: four, then three), each row centred.
+shell::Place TilePlace(int tile, int count) {
+    const int rows = (count + kTilesPerRow - 1) / kTilesPerRow;
+    const int perRow = (count + rows - 1) / rows;
+    const int row = tile / perRow;
+    const int inRow = row < rows - 1 ? perRow : count - perRow * (rows - 1);
+    const int column = tile - row * perRow;
+    const int rowWidth = inRow * kTileWidth + (inRow - 1) * kTileGap;
+    const int left = (742 - rowWidth) / 2;
+    return shell::Place{left + column * (kTileWidth + kTileGap), kFirstRowY + row * (kTileHeight + kTileGap),
+                        kTileWidth, kTileHeight};
+}
+
 void Tell(const std::string& message) {
     std::fprintf(stderr, "classroom-games: %s\n", message.c_str());
     state.notice = message;
@@ -323,7 +326,8 @@ void OpenGames(HWND window) {
     ClearScreen(window);
     state.view = View::Games;
     for (int i = 0; i < kGameCount; ++i) {
-        MakeControl(window, kGames[i].program, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, TilePlace(i), kFirstGameId + i);
+        MakeControl(window, kGames[i].program, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, TilePlace(i, kGameCount),
+                    kFirstGameId + i);
     }
     // A scanning screen has no Settings button: a click-type switch resting on it
     // would open it. The teacher's Ctrl+S is written in its place.

@@ -8,6 +8,7 @@
 
 #include "chooser/chooser.h"
 #include "chooser/games.h"
+#include "shell/layouts.h"
 #include "shell/preferences.h"
 #include "shell/scanner.h"
 #include "shell/switch.h"
@@ -89,6 +90,10 @@ void OpenChoices(HWND window);
 void PaintChoices(HDC hdc);
 void ChoicesCommand(HWND window, int id);
 // ---- The games screen (chooser.cpp) ----
+// Where tile `tile` of `count` stands on the games screen: rows of at most
+// kTilesPerRow, all inside the window above the Settings button for up to eight.
+constexpr int kTilesPerRow = 4;
+shell::Place TilePlace(int tile, int count);
 void OpenGames(HWND window);
 // The timer's period: the scanner's step of the settings.
 void SetScanStep(HWND window);

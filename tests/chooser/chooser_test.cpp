@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "chooser/chooser.h"
@@ -200,6 +201,36 @@ TEST_F(ChooserTest, ASwitchUserPicksTheBlinkingGame) {
     }
     TeachersCtrlS(*p);
     EXPECT_TRUE(p->ShowsText("This pupil uses a switch")) << "the teacher's Ctrl+S";
+}
+
+// Seven tiles stand where they always stood: four, then three centred. Eight stand
+// in two rows of four, every tile inside the window above the Settings button and
+// none on another.
+TEST(ChooserTiles, SevenStandAsTheyDidAndEightFitTheWindow) {
+    const auto at = [](int x, int y) { return shell::Place{x, y, 170, 150}; };
+    const shell::Place seven[] = {at(13, 100),  at(195, 100), at(377, 100), at(559, 100),
+                                  at(104, 262), at(286, 262), at(468, 262)};
+    for (int i = 0; i < 7; ++i) {
+        const shell::Place p = chooser::TilePlace(i, 7);
+        EXPECT_EQ(std::tie(p.x, p.y, p.width, p.height),
+                  std::tie(seven[i].x, seven[i].y, seven[i].width, seven[i].height))
+            << "tile " << i;
+    }
+    for (int count = 1; count <= 8; ++count) {
+        for (int i = 0; i < count; ++i) {
+            const shell::Place p = chooser::TilePlace(i, count);
+            SCOPED_TRACE(testing::Message() << "tile " << i << " of " << count);
+            EXPECT_GE(p.x, 0);
+            EXPECT_LE(p.x + p.width, 742);
+            EXPECT_LE(p.y + p.height, 452) << "above the Settings button";
+            for (int j = 0; j < i; ++j) {
+                const shell::Place q = chooser::TilePlace(j, count);
+                const bool apart = p.x >= q.x + q.width || q.x >= p.x + p.width || p.y >= q.y + q.height ||
+                                   q.y >= p.y + p.height;
+                EXPECT_TRUE(apart) << "on tile " << j;
+            }
+        }
+    }
 }
 
 // A game started while its button was hidden in its turn, and a settings screen
