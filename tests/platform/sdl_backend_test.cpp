@@ -6,11 +6,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/backend/sdl.h"
 #include "platform/core.h"
+#include "platform/report.h"
 
 namespace {
 
@@ -400,6 +405,33 @@ TEST_F(SdlBackendTest, NoAudioDevicePlaysNothingAndNeverFails) {
     EXPECT_FALSE(backend_->WaitForAudio());
     backend_->PlayPcm(pcm);  // silently nothing
     EXPECT_FALSE(backend_->WaitForAudio());
+}
+
+// A machine without a sound card: ALSA's library fails every step of its
+// configuration, and left alone prints a line on stderr for each. The program
+// says once, in a line of its own, that it goes on without sound.
+TEST_F(SdlBackendTest, NoSoundCardIsOneLineOfOursAndSilence) {
+    const std::filesystem::path config = std::filesystem::path(::testing::TempDir()) / "no-card-asound.conf";
+    std::ofstream(config) << "# no card, no PCM: not even a default one\n";
+    setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "alsa");
+    platform::ResetReports();
+    platform::Pcm pcm;
+    pcm.samples.assign(200, 100);
+
+    ::testing::internal::CaptureStderr();
+    backend_->PlayPcm(pcm);
+    const bool open = backend_->WaitForAudio();
+    backend_->PlayPcm(pcm);  // no second try, no second line
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    unsetenv("ALSA_CONFIG_PATH");
+
+    EXPECT_FALSE(open);
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+    const std::vector<std::string> reports = platform::Reports();
+    ASSERT_EQ(reports.size(), 1U) << printed;
+    EXPECT_EQ(reports[0].rfind("sound: no sound device (", 0), 0U) << reports[0];
+    EXPECT_EQ(printed, reports[0] + "\n");
 }
 
 }  // namespace

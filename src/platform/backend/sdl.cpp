@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <iterator>
 
+#include <dlfcn.h>
+
 #include "platform/backend/sdl_identity.h"
 #include "platform/core.h"
 #include "platform/handover.h"
@@ -458,9 +460,38 @@ bool SdlBackend::WaitForAudio() {
     return audioState_ == AudioState::Open;
 }
 
+namespace {
+
+// ALSA's library prints its own lines on stderr for every configuration step that
+// fails on a machine without a sound card, eight of them for one failed open.
+// SDL loads the library itself; loaded here first, it is the same library, and its
+// error handler is silenced before SDL uses it. The program says in one line of its
+// own why it plays no sound.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsaErrors() {
+    static const bool quietened = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (alsa == nullptr) return false;  // no ALSA here: nothing of it can print
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+        if (set == nullptr) return false;
+        set(&IgnoreAlsaError);
+        return true;  // the library stays loaded, for SDL, for the program's life
+    }();
+    (void)quietened;
+}
+
+}  // namespace
+
 void SdlBackend::OpenAudioDevice() {
     SDL_AudioDeviceID device = 0;
+    QuietAlsaErrors();
     const bool initialised = audioSubsystem_ || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!initialised) {
+        Report("sound: no sound device (%s); the program goes on without sound", SDL_GetError());
+    }
     if (initialised) {
         SDL_AudioSpec want{};
         want.freq = kAudioRate;
@@ -469,6 +500,9 @@ void SdlBackend::OpenAudioDevice() {
         want.samples = 256;  // under 6 ms: a cue starts at once
         SDL_AudioSpec have{};
         device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (device == 0) {
+            Report("sound: no sound device (%s); the program goes on without sound", SDL_GetError());
+        }
     }
     std::lock_guard<std::mutex> lock(audioMutex_);
     audioSubsystem_ = initialised;
