@@ -11,6 +11,8 @@
  *            1920 x 1080 and 3840 x 2160: CPU ms of the program and of the X server
  *            per present, bytes presented per present, wakeups/s
  *   idle     wakeups/s on the first screen, from 3 s after it appeared, over 5 s
+ *   (tick and idle also give wakeups by cause: --counts FILE, bench/wake_counter.cpp's
+ *   file, preloaded into the program; without it only the other threads' are apart)
  *   click    --at X,Y: press, --hold MS (60), release; release -> first damage (ms), --count times
  *   audio    --at X,Y, --gap MS, --count N, --file F (SDL's disk audio file): release ->
  *            first non-silent sample written (ms); the first click only opens the way
@@ -54,11 +56,12 @@ static void SleepMs(double ms) {
 /* ---- /proc ------------------------------------------------------------------------ */
 
 /* CPU ns (schedstat) and wakeups (voluntary context switches: each is a sleep that
- * ended), summed over the threads of `pid`. */
-static void SchedStat(pid_t pid, unsigned long long* cpuNs, unsigned long long* runs) {
+ * ended), summed over the threads of `pid`; `mainRuns` (if given) the main thread's. */
+static void SchedStatOf(pid_t pid, unsigned long long* cpuNs, unsigned long long* runs, unsigned long long* mainRuns) {
     char path[64];
     *cpuNs = 0;
     *runs = 0;
+    if (mainRuns != NULL) *mainRuns = 0;
     snprintf(path, sizeof path, "/proc/%d/task", (int)pid);
     DIR* dir = opendir(path);
     if (dir == NULL) return;
@@ -78,11 +81,60 @@ static void SchedStat(pid_t pid, unsigned long long* cpuNs, unsigned long long* 
         char line[256];
         while (fgets(line, sizeof line, f) != NULL) {
             unsigned long long n = 0;
-            if (sscanf(line, "voluntary_ctxt_switches: %llu", &n) == 1) *runs += n;
+            if (sscanf(line, "voluntary_ctxt_switches: %llu", &n) == 1) {
+                *runs += n;
+                if (mainRuns != NULL && atoi(d->d_name) == (int)pid) *mainRuns = n;
+            }
         }
         fclose(f);
     }
     closedir(dir);
+}
+
+static void SchedStat(pid_t pid, unsigned long long* cpuNs, unsigned long long* runs) {
+    SchedStatOf(pid, cpuNs, runs, NULL);
+}
+
+/* ---- Wakeups by cause (bench/wake_counter.cpp, preloaded) ------------------------- */
+
+static const char* countsFile;
+
+/* The main thread's sleeps that ended in a timer deadline, an event, a present. */
+struct Causes {
+    unsigned long long timer, event, present, mainAll, all;
+};
+
+static struct Causes ReadCauses(void) {
+    struct Causes c = {0, 0, 0, 0, 0};
+    unsigned long long ns = 0;
+    SchedStatOf(child, &ns, &c.all, &c.mainAll);
+    if (countsFile != NULL) {
+        const int fd = open(countsFile, O_RDONLY);
+        uint64_t v[4] = {0, 0, 0, 0};
+        if (fd >= 0) {
+            if (pread(fd, v, sizeof v, 0) == (ssize_t)sizeof v) {
+                c.timer = v[0];
+                c.event = v[1];
+                c.present = v[2];
+            }
+            close(fd);
+        }
+    }
+    return c;
+}
+
+/* Prints each cause's wakeups over the interval from `a` to `b`, divided by `per`:
+ * NAME_timer, _event, _present (the main thread, counted by the preload), _main_other
+ * (the main thread's rest), _threads (every other thread). */
+static void PrintCauses(const char* name, struct Causes a, struct Causes b, double per) {
+    const double timer = (double)(b.timer - a.timer), event = (double)(b.event - a.event);
+    const double present = (double)(b.present - a.present);
+    const double main = (double)(b.mainAll - a.mainAll), all = (double)(b.all - a.all);
+    if (countsFile != NULL) {
+        printf("%s_timer %.3f\n%s_event %.3f\n%s_present %.3f\n%s_main_other %.3f\n", name, timer / per, name,
+               event / per, name, present / per, name, (main - timer - event - present) / per);
+    }
+    printf("%s_threads %.3f\n", name, (all - main) / per);
 }
 
 static long Rollup(pid_t pid, const char* field) {
@@ -318,24 +370,27 @@ static void Memory(const char* when) {
 
 static void Idle(void) {
     SleepMs(3000);
-    unsigned long long ns0, runs0, ns1, runs1;
-    SchedStat(child, &ns0, &runs0);
+    const struct Causes c0 = ReadCauses();
     const double t0 = NowMs();
     SleepMs(5000);
-    SchedStat(child, &ns1, &runs1);
-    printf("wakeups_idle %.2f\n", (double)(runs1 - runs0) * 1000.0 / (NowMs() - t0));
+    const struct Causes c1 = ReadCauses();
+    const double seconds = (NowMs() - t0) / 1000.0;
+    printf("wakeups_idle %.2f\n", (double)(c1.all - c0.all) / seconds);
+    PrintCauses("wakeups_idle", c0, c1, seconds);
 }
 
 static void Ticks(const char* size, int w, int h) {
     if (w > 0) Resize(w, h);
     Watch(2000); /* the resize, and the audio device closing after the clicks */
     unsigned long long ns0, runs0, ns1, runs1, x0, xr0, x1, xr1;
+    const struct Causes c0 = ReadCauses();
     SchedStat(child, &ns0, &runs0);
     SchedStat(xserver, &x0, &xr0);
     const double t0 = NowMs();
     const struct Presents p = Watch(6000);
     SchedStat(child, &ns1, &runs1);
     SchedStat(xserver, &x1, &xr1);
+    const struct Causes c1 = ReadCauses();
     const double seconds = (NowMs() - t0) / 1000.0;
     const int n = p.count > 0 ? p.count : 1;
     printf("cpu_ms_per_tick_%s %.3f\n", size, (double)(ns1 - ns0) / 1e6 / n);
@@ -343,6 +398,12 @@ static void Ticks(const char* size, int w, int h) {
     printf("bytes_per_tick_%s %.0f\n", size, p.pixels * 4 / n);
     printf("ticks_per_s_%s %.2f\n", size, p.count / seconds);
     printf("wakeups_board_%s %.2f\n", size, (double)(runs1 - runs0) / seconds);
+    /* Every program here steps its blink every 300 ms. */
+    const double steps = seconds * 1000.0 / 300.0;
+    char name[64];
+    snprintf(name, sizeof name, "wakeups_per_step_%s", size);
+    printf("%s %.3f\n", name, (double)(runs1 - runs0) / steps);
+    PrintCauses(name, c0, c1, steps);
 }
 
 static int IgnoreErrors(Display* d, XErrorEvent* e) {
@@ -377,6 +438,8 @@ int main(int argc, char** argv) {
             hold = atof(argv[++i]);
         } else if (strcmp(argv[i], "--file") == 0 && i + 1 < argc) {
             audioFile = argv[++i];
+        } else if (strcmp(argv[i], "--counts") == 0 && i + 1 < argc) {
+            countsFile = argv[++i];
         } else if (strcmp(argv[i], "--xserver") == 0 && i + 1 < argc) {
             xserver = (pid_t)atoi(argv[++i]);
         }
