@@ -297,9 +297,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ERASEBKGND: {
         if (w->background == nullptr) return 0;
-        RECT client{};
-        GetClientRect(hwnd, &client);
-        FillRect(reinterpret_cast<HDC>(wParam), &client, w->background);
+        platform::EraseBackground(hwnd, reinterpret_cast<HDC>(wParam), w->background);
         return 1;
     }
     case WM_PAINT: {

@@ -75,6 +75,9 @@ void AddDamage(const RECT& area);
 HWND NextWindowToPaint();
 void InvalidateWindow(Window& w, const RECT* rect, bool erase);  // the window and its children under rect
 void MarkParentArea(const Window& child);                        // the area a child leaves, to be redrawn
+// WM_ERASEBKGND's fill of the window's client area with `brush`, within the DC's
+// clip, but for the children that will paint their whole rectangle over it.
+void EraseBackground(HWND hwnd, HDC hdc, HBRUSH brush);
 // After a WM_PAINT: what the procedure left unpainted (it never called BeginPaint)
 // is validated, so that it is not asked again and again.
 void ValidateUnpainted(HWND hwnd);
