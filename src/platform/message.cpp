@@ -208,8 +208,19 @@ bool NextReadyMessage(MSG* msg, bool remove) {
     return NextDueTimer(msg, remove);
 }
 
+// Tells the backend whether the main window takes every press (it holds the
+// capture), when that changed since it was last told.
+void TellWhoTakesPresses() {
+    auto& state = Windows();
+    const bool main = state.main != nullptr && state.capture == state.main;
+    if (main == state.mainHoldsPresses) return;
+    state.mainHoldsPresses = main;
+    CurrentBackend().ExpectPresses(main);
+}
+
 // Asks the backend for input; false when the run is ended from outside.
 bool WaitForInput(bool block) {
+    TellWhoTakesPresses();
     std::vector<InputEvent> events;
     const std::uint64_t deadline = block ? NextTimerDeadline() : CurrentBackend().NowMs();
     const bool goOn = CurrentBackend().Wait(deadline, events);

@@ -42,6 +42,7 @@ struct WindowState {
     bool endedFromOutside = false;               // the backend ended the run
     int cursorCounter = 0;
     HWND capture = nullptr;                      // gets all mouse input: a pressed button, or SetCapture's
+    bool mainHoldsPresses = false;               // what the backend was last told (ExpectPresses)
     std::set<int> keysDown;                      // to drop a held key's repeats
     Canvas canvas;                               // the display scale and where the frame sits
     Surface frame;                               // the canvas, physical pixels

@@ -407,6 +407,24 @@ TEST_F(SdlBackendTest, NoAudioDevicePlaysNothingAndNeverFails) {
     EXPECT_FALSE(backend_->WaitForAudio());
 }
 
+// The device closes after 1.5 s without a cue, but not while every press is the
+// program's (a switch plays): then a press's cue finds it open.
+TEST_F(SdlBackendTest, WhileEveryPressIsTheProgramsTheAudioDeviceStaysOpenLonger) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    platform::Pcm pcm;
+    pcm.samples.assign(200, 100);  // a cue of 100 frames: quiet from 2 ms on
+    backend_->ExpectPresses(true);
+    backend_->PlayPcm(pcm);
+    ASSERT_TRUE(backend_->WaitForAudio());
+    std::vector<InputEvent> events;
+    backend_->Wait(backend_->NowMs() + 1700, events);
+    EXPECT_TRUE(backend_->WaitForAudio()) << "still open after 1.7 s of quiet";
+
+    backend_->ExpectPresses(false);
+    backend_->Wait(backend_->NowMs(), events);
+    EXPECT_FALSE(backend_->WaitForAudio()) << "closed: quiet for longer than 1.5 s";
+}
+
 // A machine without a sound card: ALSA's library fails every step of its
 // configuration, and left alone prints a line on stderr for each. The program
 // says once, in a line of its own, that it goes on without sound.

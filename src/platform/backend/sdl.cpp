@@ -526,10 +526,21 @@ void SdlBackend::OpenAudioDevice() {
 // (mouse or key) opens it again ahead of the cue a click may play, and a cue that
 // comes first opens it itself.
 constexpr std::uint64_t kAudioIdleCloseMs = 1500;
+// While a switch plays, a press comes without the pointer moving first, and its cue
+// would wait for the device to open (4 ms more than a click's, up to 10 ms more):
+// the device stays open longer, through a few blinking turns. Its cost while open is
+// SDL's mixing thread waking every period (bench/compare's "ready" measure).
+constexpr std::uint64_t kAudioSwitchCloseMs = 10000;
 
 std::uint64_t SdlBackend::AudioCloseDeadline() {
     std::lock_guard<std::mutex> lock(audioMutex_);
-    return audioState_ == AudioState::Open ? audioQuietFromMs_ + kAudioIdleCloseMs : kNoDeadline;
+    const std::uint64_t grace = expectPresses_ ? kAudioSwitchCloseMs : kAudioIdleCloseMs;
+    return audioState_ == AudioState::Open ? audioQuietFromMs_ + grace : kNoDeadline;
+}
+
+void SdlBackend::ExpectPresses(bool expect) {
+    std::lock_guard<std::mutex> lock(audioMutex_);
+    expectPresses_ = expect;
 }
 
 void SdlBackend::AudioAhead() {
@@ -543,7 +554,8 @@ void SdlBackend::AudioAhead() {
 
 void SdlBackend::CloseIdleAudio() {
     std::lock_guard<std::mutex> lock(audioMutex_);
-    if (audioState_ != AudioState::Open || NowMs() < audioQuietFromMs_ + kAudioIdleCloseMs) {
+    const std::uint64_t grace = expectPresses_ ? kAudioSwitchCloseMs : kAudioIdleCloseMs;
+    if (audioState_ != AudioState::Open || NowMs() < audioQuietFromMs_ + grace) {
         return;
     }
     SDL_CloseAudioDevice(audioDevice_);

@@ -60,6 +60,9 @@ public:
     void ShowPointer(bool visible) override;
     void ShowMainWindow(bool visible) override;
     void PlayPcm(const Pcm& pcm) override;
+    // While the main window takes every press (a switch plays), the audio device
+    // stays open for kAudioSwitchCloseMs after the last cue or press, not 1.5 s.
+    void ExpectPresses(bool expect) override;
     void ShowMessageBox(const std::string& text, const std::string& caption) override;
 
     // Waits until the audio device has opened or failed to; true when it is open.
@@ -109,6 +112,7 @@ private:
     Pcm pendingPcm_;           // asked for while the device was opening
     bool pending_ = false;
     std::uint64_t audioQuietFromMs_ = 0;  // when the last cue queued has played out
+    bool expectPresses_ = false;          // ExpectPresses: the longer grace
     std::thread audioThread_;
 };
 
