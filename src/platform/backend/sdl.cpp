@@ -91,8 +91,10 @@ SdlBackend::~SdlBackend() {
     if (audioSubsystem_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    if (x11Surface_ != nullptr) SDL_FreeSurface(x11Surface_);
     if (window_ != nullptr) {
         SDL_DelEventWatch(&SdlBackend::WatchResize, this);
+        x11_.Close();  // its shared memory goes before the window does
         SDL_DestroyWindow(window_);
     }
 }
@@ -149,6 +151,7 @@ bool SdlBackend::OpenWindow(const std::string& caption, int x, int y, int client
         return false;
     }
     SetWindowIcon(window_, caption);
+    x11Open_ = x11_.Open(window_);
     SDL_AddEventWatch(&SdlBackend::WatchResize, this);
     SDL_StopTextInput();
     return true;
@@ -194,11 +197,37 @@ int SdlBackend::WatchResize(void* self, SDL_Event* event) {
     return 0;
 }
 
+SDL_Surface* SdlBackend::Target(int clientWidth, int clientHeight) {
+    if (!x11Open_) {
+        return SDL_GetWindowSurface(window_);
+    }
+    int pitch = 0;
+    std::uint32_t* pixels = x11_.Pixels(clientWidth, clientHeight, &pitch);
+    if (pixels == nullptr) {
+        return nullptr;
+    }
+    if (x11Surface_ == nullptr || x11Surface_->pixels != pixels || x11Surface_->w != clientWidth ||
+        x11Surface_->h != clientHeight || x11Surface_->pitch != pitch) {
+        if (x11Surface_ != nullptr) SDL_FreeSurface(x11Surface_);
+        x11Surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels, clientWidth, clientHeight, 32, pitch,
+                                                         SDL_PIXELFORMAT_RGB888);
+    }
+    return x11Surface_;
+}
+
+void SdlBackend::ShowRects(const SDL_Rect* rects, int count) {
+    if (x11Open_) {
+        x11_.Show(rects, count);
+    } else {
+        SDL_UpdateWindowSurfaceRects(window_, rects, count);
+    }
+}
+
 std::uint32_t* SdlBackend::FrameMemory(const FramePlacement& placement, int width, int height, int* stride) {
     if (window_ == nullptr) {
         return nullptr;
     }
-    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    SDL_Surface* target = Target(placement.clientWidth, placement.clientHeight);
     surfaceStale_ = false;
     shownSurface_ = nullptr;  // the next frame fills it all
     if (target == nullptr || target->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(target) ||
@@ -219,10 +248,10 @@ void SdlBackend::Present(const Surface& frame, const FramePlacement& placement, 
         SDL_ShowWindow(window_);
         if (fullscreen_) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
-    if (frame.lent != nullptr && surfaceStale_) {
+    if (frame.lent != nullptr && surfaceStale_ && !x11Open_) {
         return;  // the frame lives in a surface SDL is to replace: the resize presents again
     }
-    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    SDL_Surface* target = Target(placement.clientWidth, placement.clientHeight);
     if (target == nullptr) {
         return;
     }
@@ -260,7 +289,7 @@ void SdlBackend::Present(const Surface& frame, const FramePlacement& placement, 
             SDL_BlitSurface(source, nullptr, target, &into);
         }
         updated_.push_back(SDL_Rect{0, 0, target->w, target->h});
-        SDL_UpdateWindowSurface(window_);
+        ShowRects(updated_.data(), 1);
     } else {
         for (const FrameRect& r : changed) {
             SDL_Rect from{r.x, r.y, r.width, r.height};
@@ -274,7 +303,7 @@ void SdlBackend::Present(const Surface& frame, const FramePlacement& placement, 
             updated_.push_back(into);
         }
         if (!updated_.empty()) {
-            SDL_UpdateWindowSurfaceRects(window_, updated_.data(), static_cast<int>(updated_.size()));
+            ShowRects(updated_.data(), static_cast<int>(updated_.size()));
         }
     }
     SDL_FreeSurface(source);
@@ -422,7 +451,12 @@ void SdlBackend::Translate(const SDL_Event& event, std::vector<InputEvent>& even
             // The window surface still holds the last frame: show it again. After a
             // resize the surface is gone (this fails) and the resized frame follows.
             if (shown_ && shownSurface_ != nullptr) {
-                SDL_UpdateWindowSurface(window_);
+                if (x11Open_) {
+                    const SDL_Rect all{0, 0, shownWidth_, shownHeight_};
+                    x11_.Show(&all, 1);
+                } else {
+                    SDL_UpdateWindowSurface(window_);
+                }
             }
             break;
         default:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/backend/sdl_x11.h"
 
 namespace platform {
 
@@ -87,8 +88,16 @@ private:
     void QueuePcmLocked(const Pcm& pcm);
     void Translate(const SDL_Event& event, std::vector<InputEvent>& events);
     static int WatchResize(void* self, SDL_Event* event);
+    // What a frame is drawn into and shown from: the X11 frame's pixels at the
+    // client area's size, or SDL's window surface.
+    SDL_Surface* Target(int clientWidth, int clientHeight);
+    void ShowRects(const SDL_Rect* rects, int count);
 
     SDL_Window* window_ = nullptr;
+    // On an X server the window's pixels are our own, shown with no round trip.
+    X11Frame x11_;
+    bool x11Open_ = false;
+    SDL_Surface* x11Surface_ = nullptr;  // a view of the X11 frame's pixels
     // The window surface the last frame went into, its size, and where that frame
     // was placed: what the next Present can leave as it is.
     SDL_Surface* shownSurface_ = nullptr;
