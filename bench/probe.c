@@ -15,13 +15,19 @@
  *   file, preloaded into the program; without it only the other threads' are apart)
  *   click    --at X,Y: press, --hold MS (60), release; release -> first damage (ms), --count times
  *   audio    --at X,Y, --gap MS, --count N, --file F (SDL's disk audio file): release ->
- *            first non-silent sample written (ms); the first click only opens the way
+ *            first non-silent sample written (ms); the first click only opens the way.
+ *            --key: after the --click points, space key presses (a switch, the pointer
+ *            still), timed from the press; and the wakeups and CPU a second between them
+ *   resize   after the --click points (a board that stays still), the window resized
+ *            to 1920 x 1080 and 3840 x 2160 and back, --count times: request -> first
+ *            damage covering the whole window (ms)
  *
  * Every result is a line "NAME VALUE"; bench/compare collects them. A wakeup is one
  * of the program's threads ending a sleep (a voluntary context switch). */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
 #include <dirent.h>
@@ -309,6 +315,35 @@ static void Click(int x, int y, double holdMs, double* released) {
     *released = NowMs();
 }
 
+/* A switch press: the space key down (the moment returned), held, then up. The
+ * pointer does not move. */
+static double PressKey(double holdMs) {
+    const KeyCode space = XKeysymToKeycode(dpy, XK_space);
+    XTestFakeKeyEvent(dpy, space, True, 0);
+    XSync(dpy, False);
+    const double pressed = NowMs();
+    SleepMs(holdMs);
+    XTestFakeKeyEvent(dpy, space, False, 0);
+    XFlush(dpy);
+    return pressed;
+}
+
+/* Resizes the window and waits (up to 2 s) for the first damage that covers all of
+ * it at the new size: the first full frame. Returns ms from the request, or -1. */
+static double ResizeToFullFrame(int w, int h) {
+    XSync(dpy, True);  /* drop what came before */
+    const double t0 = NowMs();
+    XResizeWindow(dpy, win, (unsigned)w, (unsigned)h);
+    XFlush(dpy);
+    XEvent e;
+    while (NextEvent(&e, t0 + 2000 - NowMs())) {
+        if (!IsDamage(&e)) continue;
+        const XDamageNotifyEvent* d = (const XDamageNotifyEvent*)&e;
+        if (d->area.x == 0 && d->area.y == 0 && d->area.width == w && d->area.height == h) return NowMs() - t0;
+    }
+    return -1;
+}
+
 /* ---- Audio ----------------------------------------------------------------------- */
 
 /* Waits (up to 1 s) for a non-silent sample written to `path` after `from` bytes;
@@ -420,7 +455,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const char* mode = argv[1];
-    int clicks[16][2], clickCount = 0, atX = 0, atY = 0, count = 20;
+    int clicks[16][2], clickCount = 0, atX = 0, atY = 0, count = 20, key = 0;
     double gap = 400, hold = 60;
     const char* audioFile = NULL;
     int i = 2;
@@ -438,6 +473,8 @@ int main(int argc, char** argv) {
             hold = atof(argv[++i]);
         } else if (strcmp(argv[i], "--file") == 0 && i + 1 < argc) {
             audioFile = argv[++i];
+        } else if (strcmp(argv[i], "--key") == 0) {
+            key = 1;
         } else if (strcmp(argv[i], "--counts") == 0 && i + 1 < argc) {
             countsFile = argv[++i];
         } else if (strcmp(argv[i], "--xserver") == 0 && i + 1 < argc) {
@@ -478,6 +515,7 @@ int main(int argc, char** argv) {
             Click(clicks[c][0], clicks[c][1], 60, &released);
             Watch(500);
         }
+        Watch(10500); /* a switch's cue keeps the audio device open for 10 s */
         Ticks("742x493", 0, 0);
         Ticks("1920x1080", 1920, 1080);
         Ticks("3840x2160", 3840, 2160);
@@ -496,15 +534,60 @@ int main(int argc, char** argv) {
             }
             printf("click_ms %.2f\n", seen < 0 ? -1 : seen - released);
         }
+    } else if (strcmp(mode, "resize") == 0) {
+        /* A board that does not blink (the --click points start it), resized from the
+         * first size to each size and back, --count times. */
+        double released;
+        for (int c = 0; c < clickCount; ++c) {
+            Click(clicks[c][0], clicks[c][1], 60, &released);
+            Watch(700);
+        }
+        XWindowAttributes a;
+        XGetWindowAttributes(dpy, win, &a);
+        for (int c = 0; c < count; ++c) {
+            const double fullHd = ResizeToFullFrame(1920, 1080);
+            Watch(300);
+            ResizeToFullFrame(a.width, a.height);
+            Watch(300);
+            const double uhd = ResizeToFullFrame(3840, 2160);
+            Watch(300);
+            ResizeToFullFrame(a.width, a.height);
+            Watch(300);
+            printf("resize_ms_1920x1080 %.2f\nresize_ms_3840x2160 %.2f\n", fullHd, uhd);
+        }
     } else if (strcmp(mode, "audio") == 0 && audioFile != NULL) {
+        /* --key: switch presses (the space key, the pointer still) on what the --click
+         * points start; each timed from the key going down. Also the program's cost
+         * while it waits for the next press: wakeups and CPU a second. */
+        double released;
+        for (int c = 0; c < clickCount; ++c) {
+            Click(clicks[c][0], clicks[c][1], 60, &released);
+            Watch(500);
+        }
         for (int c = 0; c <= count; ++c) {
-            double released;
+            unsigned long long ns0, runs0, ns1, runs1;
+            SchedStat(child, &ns0, &runs0);
+            const double w0 = NowMs();
             Watch(gap);
+            SchedStat(child, &ns1, &runs1);
+            const double waited = (NowMs() - w0) / 1000.0;
             const off_t from = FileSize(audioFile);
-            Click(atX, atY, hold, &released);
+            double pressed;
+            if (key) {
+                pressed = PressKey(hold);
+            } else {
+                Click(atX, atY, hold, &released);
+                pressed = released;
+            }
             const double heard = FirstSound(audioFile, from);
-            /* A sample a little before the release is the estimate's error: no wait. */
-            if (c > 0) printf("sound_ms %.2f\n", heard < 0 ? -1 : heard < released ? 0 : heard - released);
+            /* A sample a little before the press is the estimate's error: no wait. */
+            if (c > 0) {
+                printf("sound_ms %.2f\n", heard < 0 ? -1 : heard < pressed ? 0 : heard - pressed);
+                if (key) {
+                    printf("between_presses_wakeups_per_s %.2f\n", (double)(runs1 - runs0) / waited);
+                    printf("between_presses_cpu_ms_per_s %.3f\n", (double)(ns1 - ns0) / 1e6 / waited);
+                }
+            }
         }
     } else {
         Fail("unknown mode");
