@@ -181,6 +181,10 @@ bool NextRoutedInput(MSG* msg, bool remove) {
     while (state.queue.empty() && !state.input.empty()) {
         const InputEvent event = state.input.front();
         state.input.pop_front();
+        // Of sizes that came one after another only the latest is fitted and drawn.
+        if (event.kind == InputKind::Resize && !state.input.empty() && state.input.front().kind == InputKind::Resize) {
+            continue;
+        }
         Route(event);
     }
     if (state.queue.empty()) return false;

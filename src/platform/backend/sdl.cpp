@@ -339,12 +339,22 @@ void SdlBackend::ShowMessageBox(const std::string& text, const std::string& capt
 
 std::uint64_t SdlBackend::NowMs() { return SDL_GetTicks64(); }
 
+// A window made smaller keeps the memory of its largest frame for this long, so
+// that growing again (a drag, maximising again) touches no new memory.
+constexpr std::uint64_t kKeepLargerFrameMs = 2000;
+
 bool SdlBackend::Wait(std::uint64_t deadlineMs, std::vector<InputEvent>& events) {
     CloseIdleAudio();
     const std::size_t before = events.size();
     while (!endFromOutside_) {
-        // An open audio device closes while the program waits, once it has been quiet long enough.
-        const std::uint64_t closeAt = AudioCloseDeadline();
+        // An open audio device closes while the program waits, once it has been quiet
+        // long enough; the memory a smaller window no longer uses goes back likewise.
+        const std::uint64_t trimAt = x11_.Holds() ? lastResizeMs_ + kKeepLargerFrameMs : kNoDeadline;
+        if (trimAt != kNoDeadline && NowMs() >= trimAt) {
+            x11_.LetGoOfUnused();
+            continue;
+        }
+        const std::uint64_t closeAt = std::min(AudioCloseDeadline(), trimAt);
         const std::uint64_t until = std::min(deadlineMs, closeAt);
         SDL_Event event;
         int got = 0;
@@ -444,6 +454,7 @@ void SdlBackend::Translate(const SDL_Event& event, std::vector<InputEvent>& even
                 events.pop_back();
             }
             shownSurface_ = nullptr;  // SDL makes a new window surface: all of it again
+            lastResizeMs_ = NowMs();
             events.push_back({InputKind::Resize, event.window.data1, event.window.data2, 0});
             break;
         case SDL_WINDOWEVENT_EXPOSED:

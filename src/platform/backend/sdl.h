@@ -98,6 +98,7 @@ private:
     X11Frame x11_;
     bool x11Open_ = false;
     SDL_Surface* x11Surface_ = nullptr;  // a view of the X11 frame's pixels
+    std::uint64_t lastResizeMs_ = 0;     // when the client area last changed size
     // The window surface the last frame went into, its size, and where that frame
     // was placed: what the next Present can leave as it is.
     SDL_Surface* shownSurface_ = nullptr;

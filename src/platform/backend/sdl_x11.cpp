@@ -8,7 +8,9 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,9 +27,17 @@ struct X11Frame::State {
     Visual* visual = nullptr;
     int depth = 0;
     GC gc = nullptr;
-    XImage* image = nullptr;
+    XImage* image = nullptr;  // the client area's layout of the segment
     XShmSegmentInfo shm{};
+    std::size_t capacity = 0;  // the segment's bytes
+    std::size_t touched = 0;   // how far into it a layout has reached since the last trim
 };
+
+namespace {
+std::size_t BytesOf(const XImage& image) {
+    return static_cast<std::size_t>(image.bytes_per_line) * static_cast<std::size_t>(image.height);
+}
+}  // namespace
 
 namespace {
 
@@ -44,38 +54,49 @@ bool LocalDisplay(Display* display) {
     return name != nullptr && (name[0] == ':' || std::strncmp(name, "unix:", 5) == 0);
 }
 
-void Release(X11Frame::State& s) {
-    if (s.image == nullptr) return;
-    XSync(s.display, False);  // the server has read the last update: the memory may go
-    XShmDetach(s.display, &s.shm);
-    XDestroyImage(s.image);  // the image's own struct; its data is the segment
-    shmdt(s.shm.shmaddr);
-    s.image = nullptr;
-    s.shm = XShmSegmentInfo{};
-}
-
-// A segment for `width` x `height` pixels, attached to the server, or nullptr.
-XImage* Make(X11Frame::State& s, int width, int height) {
+// An image `width` x `height` laid out in the segment from its start: only the
+// struct is made (the server knows the segment already).
+XImage* Layout(X11Frame::State& s, int width, int height) {
     XImage* image = XShmCreateImage(s.display, s.visual, static_cast<unsigned>(s.depth), ZPixmap, nullptr, &s.shm,
                                     static_cast<unsigned>(width), static_cast<unsigned>(height));
     if (image == nullptr) return nullptr;
-    if (image->bits_per_pixel != 32 || image->byte_order != LSBFirst) {
-        XDestroyImage(image);
-        return nullptr;
-    }
-    const std::size_t bytes = static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height);
-    s.shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (s.shm.shmid < 0) {
-        XDestroyImage(image);
-        return nullptr;
-    }
-    s.shm.shmaddr = static_cast<char*>(shmat(s.shm.shmid, nullptr, 0));
-    if (s.shm.shmaddr == reinterpret_cast<char*>(-1)) {
-        shmctl(s.shm.shmid, IPC_RMID, nullptr);
+    if (image->bits_per_pixel != 32 || image->byte_order != LSBFirst ||
+        static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height) > s.capacity) {
         XDestroyImage(image);
         return nullptr;
     }
     image->data = s.shm.shmaddr;
+    return image;
+}
+
+void DropImage(X11Frame::State& s) {
+    if (s.image == nullptr) return;
+    s.image->data = nullptr;  // the segment is not the image's to free
+    XDestroyImage(s.image);
+    s.image = nullptr;
+}
+
+void Release(X11Frame::State& s) {
+    DropImage(s);
+    if (s.capacity == 0) return;
+    XSync(s.display, False);  // the server has read the last update: the memory may go
+    XShmDetach(s.display, &s.shm);
+    shmdt(s.shm.shmaddr);
+    s.shm = XShmSegmentInfo{};
+    s.capacity = 0;
+    s.touched = 0;
+}
+
+// A segment of `bytes`, attached to the server; false when there is none.
+bool MakeSegment(X11Frame::State& s, std::size_t bytes) {
+    s.shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (s.shm.shmid < 0) return false;
+    s.shm.shmaddr = static_cast<char*>(shmat(s.shm.shmid, nullptr, 0));
+    if (s.shm.shmaddr == reinterpret_cast<char*>(-1)) {
+        shmctl(s.shm.shmid, IPC_RMID, nullptr);
+        s.shm = XShmSegmentInfo{};
+        return false;
+    }
     s.shm.readOnly = True;
     attachFailed = false;
     XErrorHandler previous = XSetErrorHandler(NoteAttachError);
@@ -85,12 +106,20 @@ XImage* Make(X11Frame::State& s, int width, int height) {
     shmctl(s.shm.shmid, IPC_RMID, nullptr);  // freed once both sides let go, even after a crash
     if (!attached || attachFailed) {
         shmdt(s.shm.shmaddr);
-        image->data = nullptr;
-        XDestroyImage(image);
         s.shm = XShmSegmentInfo{};
-        return nullptr;
+        return false;
     }
-    return image;
+    s.capacity = bytes;
+    return true;
+}
+
+// The memory of the segment past its first `bytes` goes back to the system (it
+// reads as zeros from then on, and costs a page fault a page when used again).
+void Trim(X11Frame::State& s, std::size_t bytes) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t from = (bytes + page - 1) / page * page;
+    if (from < s.capacity) madvise(s.shm.shmaddr + from, s.capacity - from, MADV_REMOVE);
+    s.touched = bytes;
 }
 
 }  // namespace
@@ -129,8 +158,17 @@ bool X11Frame::Open(SDL_Window* window) {
     state->depth = attributes.depth;
     int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);
-    state->image = Make(*state, std::max(width, 1), std::max(height, 1));
-    if (state->image == nullptr) return false;  // this server shares no memory with us
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (!MakeSegment(*state, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)) {
+        return false;  // this server shares no memory with us
+    }
+    state->image = Layout(*state, width, height);
+    if (state->image == nullptr) {
+        Release(*state);
+        return false;
+    }
+    state->touched = BytesOf(*state->image);
     state->gc = XCreateGC(display, state->window, 0, nullptr);
     state_ = std::move(state);
     return true;
@@ -139,15 +177,29 @@ bool X11Frame::Open(SDL_Window* window) {
 std::uint32_t* X11Frame::Pixels(int width, int height, int* pitch) {
     if (state_ == nullptr || width <= 0 || height <= 0) return nullptr;
     State& s = *state_;
-    if (s.image == nullptr || s.image->width < width || s.image->height < height) {
-        const int w = s.image != nullptr ? std::max(s.image->width, width) : width;
-        const int h = s.image != nullptr ? std::max(s.image->height, height) : height;
-        Release(s);
-        s.image = Make(s, w, h);
+    if (s.image == nullptr || s.image->width != width || s.image->height != height) {
+        // Laid out again at the new size in the same segment, so that a resize asks
+        // nothing of the server; a new segment only when the window outgrows it.
+        const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+        DropImage(s);
+        if (bytes > s.capacity) {
+            Release(s);
+            if (!MakeSegment(s, bytes)) return nullptr;
+        }
+        s.image = Layout(s, width, height);
         if (s.image == nullptr) return nullptr;
+        s.touched = std::max(s.touched, BytesOf(*s.image));
     }
     *pitch = s.image->bytes_per_line;
     return reinterpret_cast<std::uint32_t*>(s.image->data);
+}
+
+bool X11Frame::Holds() const {
+    return state_ != nullptr && state_->image != nullptr && BytesOf(*state_->image) < state_->touched;
+}
+
+void X11Frame::LetGoOfUnused() {
+    if (Holds()) Trim(*state_, BytesOf(*state_->image));
 }
 
 void X11Frame::Show(const SDL_Rect* rects, int count) {
@@ -170,7 +222,17 @@ X11Frame::~X11Frame() = default;
 void X11Frame::Close() {}
 bool X11Frame::Open(SDL_Window*) { return false; }
 std::uint32_t* X11Frame::Pixels(int, int, int*) { return nullptr; }
+bool X11Frame::Holds() const {
+    return state_ != nullptr && state_->image != nullptr && BytesOf(*state_->image) < state_->touched;
+}
+
+void X11Frame::LetGoOfUnused() {
+    if (Holds()) Trim(*state_, BytesOf(*state_->image));
+}
+
 void X11Frame::Show(const SDL_Rect*, int) {}
+bool X11Frame::Holds() const { return false; }
+void X11Frame::LetGoOfUnused() {}
 
 #endif
 

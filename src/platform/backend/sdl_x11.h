@@ -29,9 +29,16 @@ public:
     bool Open(SDL_Window* window);
 
     // The pixels of a client area `width` x `height`, 32-bit 0x00RRGGBB, `*pitch`
-    // bytes from one row to the next. Grown when the client area outgrows them,
-    // kept when it shrinks. nullptr when no shared memory can be had.
+    // bytes from one row to the next: laid out again in the same shared memory at
+    // each new size, so that a resize asks nothing of the server and touches no new
+    // page; new memory only when the window outgrows it. nullptr when none can be had.
     std::uint32_t* Pixels(int width, int height, int* pitch);
+
+    // Whether the memory holds more than the window now uses (it was larger).
+    bool Holds() const;
+    // Gives what the window no longer uses back to the system: memory follows the
+    // window down, once it has stayed smaller a while.
+    void LetGoOfUnused();
 
     // Sends the rectangles (client pixels) to the window; returns at once.
     void Show(const SDL_Rect* rects, int count);
