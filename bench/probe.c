@@ -333,7 +333,7 @@ static double PressKey(double holdMs) {
 static double ResizeToFullFrame(int w, int h) {
     XSync(dpy, True);  /* drop what came before */
     const double t0 = NowMs();
-    XResizeWindow(dpy, win, (unsigned)w, (unsigned)h);
+    XMoveResizeWindow(dpy, win, 0, 0, (unsigned)w, (unsigned)h);  /* all of it on the screen */
     XFlush(dpy);
     XEvent e;
     while (NextEvent(&e, t0 + 2000 - NowMs())) {
