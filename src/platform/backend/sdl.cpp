@@ -261,12 +261,16 @@ void SdlBackend::Present(const Surface& frame, const FramePlacement& placement, 
     const bool inPlace = frame.lent != nullptr && target->format->format == SDL_PIXELFORMAT_RGB888 &&
                          frame.Row(0) == static_cast<const std::uint32_t*>(target->pixels) +
                                              static_cast<std::ptrdiff_t>(at.y) * (target->pitch / 4) + at.x;
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(frame.Row(0)), frame.width, frame.height, 32,
-        (frame.stride > 0 ? frame.stride : frame.width) * static_cast<int>(sizeof(std::uint32_t)),
-        SDL_PIXELFORMAT_RGB888);
-    if (source == nullptr) {
-        return;
+    // A view of the frame to copy from, when it is not drawn in the target itself.
+    SDL_Surface* source = nullptr;
+    if (!inPlace) {
+        source = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint32_t*>(frame.Row(0)), frame.width, frame.height, 32,
+            (frame.stride > 0 ? frame.stride : frame.width) * static_cast<int>(sizeof(std::uint32_t)),
+            SDL_PIXELFORMAT_RGB888);
+        if (source == nullptr) {
+            return;
+        }
     }
     // A new window surface (the first frame, a resize) holds nothing yet; a moved
     // frame or a new margin colour changes the margins too.
@@ -306,7 +310,7 @@ void SdlBackend::Present(const Surface& frame, const FramePlacement& placement, 
             ShowRects(updated_.data(), static_cast<int>(updated_.size()));
         }
     }
-    SDL_FreeSurface(source);
+    if (source != nullptr) SDL_FreeSurface(source);
     if (audioAfterFirstFrame_ && shownSurface_ == nullptr) {
         audioAfterFirstFrame_ = false;
         StartAudio();

@@ -169,7 +169,9 @@ bool X11Frame::Open(SDL_Window* window) {
         return false;
     }
     state->touched = BytesOf(*state->image);
-    state->gc = XCreateGC(display, state->window, 0, nullptr);
+    XGCValues values{};
+    values.graphics_exposures = False;  // no event comes back for what is put
+    state->gc = XCreateGC(display, state->window, GCGraphicsExposures, &values);
     state_ = std::move(state);
     return true;
 }
