@@ -583,7 +583,8 @@ int main(int argc, char** argv) {
             /* A sample a little before the press is the estimate's error: no wait. */
             if (c > 0) {
                 printf("sound_ms %.2f\n", heard < 0 ? -1 : heard < pressed ? 0 : heard - pressed);
-                if (key) {
+                /* (Not when a thread ended meanwhile: its counts left the sums.) */
+                if (key && runs1 >= runs0 && ns1 >= ns0) {
                     printf("between_presses_wakeups_per_s %.2f\n", (double)(runs1 - runs0) / waited);
                     printf("between_presses_cpu_ms_per_s %.3f\n", (double)(ns1 - ns0) / 1e6 / waited);
                 }
