@@ -4,7 +4,7 @@
 # To build and run the programs.
 GAMES_RUNTIME_PACKAGES=(
     cmake make g++ pkg-config
-    libsdl2-dev libsdl2-ttf-dev libfontconfig-dev zlib1g-dev libinih-dev libsdl2-image-dev
+    libsdl2-dev libsdl2-ttf-dev libfontconfig-dev zlib1g-dev libsdl2-image-dev
     fontconfig fonts-liberation2 fonts-dejavu-core
     librsvg2-bin  # rsvg-convert: the icons' PNG sizes, rendered at build time
 )
@@ -15,8 +15,17 @@ GAMES_TEST_PACKAGES=(
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils
     desktop-file-utils appstream libxml2-utils dpkg-dev lintian man-db
+    devscripts  # hardening-check
     python3 libxtst6  # tests/e2e: an X client in Python, ctypes on libX11 and libXtst
+    openbox  # tests/e2e: a real window manager for the Chooser's round trips
+    libstb-dev  # the browser's text rasteriser, held against SDL_ttf natively
 )
+# To build the site (tools/web-build, ./run web): Debian's emscripten, the stb headers
+# (the browser's text rasteriser and its PNG reader), the INI reader's header.
+GAMES_WEB_PACKAGES=(emscripten libstb-dev libinih-dev librsvg2-bin fonts-liberation2 python3)
+# To test it in a real browser (tests/web): Debian's Chromium, driven from node.
+GAMES_WEB_TEST_PACKAGES=(chromium nodejs)
+
 # To fuzz cue decoding (tools/fuzz-cues; not needed by ./test).
 GAMES_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 

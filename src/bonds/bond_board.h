@@ -8,8 +8,6 @@
 
 namespace bonds {
 
-constexpr int kNone = -1;  // no position
-
 struct BondBoard {
     int numberCount = 0;
     int values[kMaxNumbers] = {};

@@ -1,5 +1,7 @@
 #include "bonds/play.h"
 
+#include <cstdio>
+
 #include "bonds/sumtales.h"
 #include "shell/shell.h"
 
@@ -78,15 +80,24 @@ void PickNumber(int i) {
         board.buttons[i] = nullptr;
         const bool storyFound = result == PickResult::StoryFound || result == PickResult::BoardFinished ||
                                 result == PickResult::NoStoryLeft;
+        if (storyFound) ++Sumtales().storiesFound;
         shell::PlayCue(storyFound ? shell::kCueTing : shell::kCueClick);
         shell::RestartTurn(shell::Scanning());  // the next number gets a whole turn
     }
     if (result == PickResult::SumGivenBack) {
-        // The numbers of the sum that could not be finished come back in their places.
+        // The numbers of the sum that could not be finished come back in their places,
+        // each as if never picked: the one in turn next can be picked at once.
         for (int p = 0; p < board.numberCount; ++p) {
             if (board.live[p] && board.buttons[p] == nullptr) MakeNumberButton(p);
         }
+        shell::Scanning().lastPicked = shell::kNoSlot;
         shell::PlayCue(shell::kCueFail);
+    }
+    if (result == PickResult::NoStoryLeft) {
+        // Numbers are left on the board: the closing screen says what was done.
+        const int found = Sumtales().storiesFound;
+        std::snprintf(Sumtales().finishedLine, sizeof Sumtales().finishedLine, "Well done! You found %d %s for ", found,
+                      found == 1 ? "story" : "stories");
     }
     if (result == PickResult::BoardFinished || result == PickResult::NoStoryLeft) {
         // Each cue cuts off the one before: the ting is at once replaced.
@@ -97,6 +108,11 @@ void PickNumber(int i) {
     InvalidateRect(shell::Shell().mainWindow, nullptr, TRUE);
 }
 
-void PaintFinishedTarget(const shell::Game&, HDC hdc) { shell::DrawTextAt(hdc, 625, 100, Sumtales().targetText); }
+// The target after the measured end of the first line (the 240 font is selected).
+void PaintFinishedTarget(const shell::Game& game, HDC hdc) {
+    SIZE line{};
+    GetTextExtentPoint32A(hdc, game.finished.firstLine, lstrlenA(game.finished.firstLine), &line);
+    shell::DrawTextAt(hdc, shell::kFinishedFirstSpot.x + line.cx, shell::kFinishedFirstSpot.y, Sumtales().targetText);
+}
 
 }  // namespace bonds

@@ -17,7 +17,7 @@ void FillSumtalesBoard(const shell::Game& game);
 // Takes number i into the running total, or refuses it. i must be a live position.
 void PickNumber(int i);
 
-// The Finished paint's value: the target, after the first line.
+// The Finished paint's value: the target, after the measured end of the first line.
 void PaintFinishedTarget(const shell::Game& game, HDC hdc);
 
 }  // namespace bonds

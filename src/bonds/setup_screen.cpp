@@ -46,6 +46,15 @@ void FinishTargetButtons(const shell::Game&, HWND mainWindow) {
     SetButtonFont(mainWindow, kStartId);
 }
 
+void PresetTarget(const shell::Game&, HWND mainWindow, const GAMEPREFERENCES& choices) {
+    if (choices.target < kFirstTargetId + 5 || choices.target > kLastTargetId + 5) return;
+    // A TargetButton's click: its mark alone in the group, and the target.
+    for (int k = kFirstTargetId; k <= kLastTargetId; ++k) {
+        SendMessageA(GetDlgItem(mainWindow, k), BM_SETCHECK, k == choices.target - 5 ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    Sumtales().target = choices.target;
+}
+
 void TargetCommand(const shell::Game&, HWND, int id) {
     if (id < kFirstTargetId || id > kLastTargetId) return;
     Sumtales().target = id + 5;

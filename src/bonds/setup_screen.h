@@ -16,6 +16,9 @@ void CreateTargetButtons(const shell::Game& game, HWND mainWindow);
 // the TargetButtons and OK (which the NumberButtons get too).
 void FinishTargetButtons(const shell::Game& game, HWND mainWindow);
 
+// A switch user's target, handed over, chosen as its TargetButton's click would (no cue).
+void PresetTarget(const shell::Game& game, HWND mainWindow, const GAMEPREFERENCES& choices);
+
 // A TargetButton's command (other IDs are left alone): the target and the click cue.
 void TargetCommand(const shell::Game& game, HWND mainWindow, int id);
 

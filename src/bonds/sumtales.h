@@ -34,6 +34,10 @@ struct SumtalesState {
     char targetText[3] = "  ";
     char totalText[3] = "  ";
     BondBoard board;
+    int storiesFound = 0;  // on this board
+    // The Finished screen's first line: all the stories found, or - numbers left
+    // on the board - how many were.
+    char finishedLine[64] = "Well done! You have found all the stories for  ";
 };
 // The program's (SumtalesWinMain sets it anew).
 SumtalesState& Sumtales();

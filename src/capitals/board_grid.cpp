@@ -73,8 +73,9 @@ void CreateCountOptions(HWND mainWindow, int y) {
     SendMessageA(GetDlgItem(mainWindow, kFirstCountId + 2), BM_SETCHECK, BST_CHECKED, 0);
 }
 
-void CountOptionCommand(HWND mainWindow, int id) {
-    if (id < kFirstCountId || id >= kFirstCountId + kCountOptionCount) return;
+namespace {
+// CountOption `id` chosen: pairCount and buttonTextSize, the mark moved to it.
+void ChooseCountOption(HWND mainWindow, int id) {
     shell::MatchBoard& board = shell::Matching();
     board.pairCount = kCountOptions[id - kFirstCountId].pairCount;
     board.buttonTextSize = ButtonTextSizeFor(board.pairCount);
@@ -82,7 +83,18 @@ void CountOptionCommand(HWND mainWindow, int id) {
         const WPARAM mark = kFirstCountId + i == id ? BST_CHECKED : BST_UNCHECKED;
         SendMessageA(GetDlgItem(mainWindow, kFirstCountId + i), BM_SETCHECK, mark, 0);
     }
+}
+}  // namespace
+
+void CountOptionCommand(HWND mainWindow, int id) {
+    if (id < kFirstCountId || id >= kFirstCountId + kCountOptionCount) return;
+    ChooseCountOption(mainWindow, id);
     shell::PlayCue(shell::kCueClick);
+}
+
+void PresetCount(HWND mainWindow, int pairCount) {
+    for (int i = 0; i < kCountOptionCount; ++i)
+        if (kCountOptions[i].pairCount == pairCount) ChooseCountOption(mainWindow, kFirstCountId + i);
 }
 
 void SetCapitalsDefaults(const shell::Game&) {

@@ -25,6 +25,9 @@ void CreateCountOptions(HWND mainWindow, int y);
 // A CountOption command (IDs 14 to 16; other IDs are left alone): pairCount and
 // buttonTextSize, the mark moved, the click cue.
 void CountOptionCommand(HWND mainWindow, int id);
+// A switch user's pair count, handed over: the CountOption's click without its cue
+// (a count that is no option changes nothing).
+void PresetCount(HWND mainWindow, int pairCount);
 
 // The default settings of both games (the setDefaults hook): 20 pairs, size 17.
 void SetCapitalsDefaults(const shell::Game& game);

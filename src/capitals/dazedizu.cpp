@@ -51,6 +51,17 @@ void OptionCommand(const shell::Game&, HWND mainWindow, int id) {
     }
 }
 
+// A switch user's continents and pair count, handed over: each box ticked as its
+// click would tick it, without the cues.
+void PresetChoices(const shell::Game&, HWND mainWindow, const GAMEPREFERENCES& choices) {
+    for (int k = 0; k < kContinentCount; ++k) {
+        if ((choices.continents & (1u << k)) == 0) continue;
+        SendMessageA(GetDlgItem(mainWindow, kFirstContinentId + k), BM_SETCHECK, BST_CHECKED, 0);
+        Capitals().continentChosen[k] = true;
+    }
+    PresetCount(mainWindow, choices.pairCount);
+}
+
 // The start needs at least one continent.
 bool AcceptStart(const shell::Game&) {
     for (bool chosen : Capitals().continentChosen)
@@ -90,6 +101,7 @@ const shell::Game kDazedizuGame{
     .setDefaults = SetCapitalsDefaults,
     .createOptions = CreateCounts,
     .createOptionsAfterStart = CreateContinentBoxes,
+    .presetSetup = PresetChoices,
     .optionCommand = OptionCommand,
     .acceptStart = AcceptStart,
     .fillBoard = FillBoard,

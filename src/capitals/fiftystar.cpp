@@ -20,6 +20,11 @@ void CreateCounts(const shell::Game&, HWND mainWindow) { CreateCountOptions(main
 
 void OptionCommand(const shell::Game&, HWND mainWindow, int id) { CountOptionCommand(mainWindow, id); }
 
+// A switch user's pair count, handed over, as its CountOption's click without the cue.
+void PresetChoices(const shell::Game&, HWND mainWindow, const GAMEPREFERENCES& choices) {
+    PresetCount(mainWindow, choices.pairCount);
+}
+
 void FillBoard(const shell::Game&) {
     DrawStatePairs();
     FillBoardFromPairs();
@@ -50,6 +55,7 @@ const shell::Game kFiftystarGame{
     .finished = kCapitalsFinished,
     .setDefaults = SetCapitalsDefaults,
     .createOptions = CreateCounts,
+    .presetSetup = PresetChoices,
     .optionCommand = OptionCommand,
     .fillBoard = FillBoard,
     .slotPlace = CapitalsSlotPlace,

@@ -35,7 +35,7 @@ const CapitalRow StateCapitalsTable[kStateRowCount] = {
     {"Louisiana",        "Baton Rouge",    kPlayable},  // 26
     {"Mississippi",      "Jackson",        kPlayable},  // 27
     {"Alabama",          "Montgomery",     kPlayable},  // 28
-    {"Florida",          "Talahassee",     kPlayable},  // 29
+    {"Florida",          "Tallahassee",    kPlayable},  // 29
     {"Georgia",          "Atlanta",        kPlayable},  // 30
     {"Tennessee",        "Nashville",      kPlayable},  // 31
     {"South Carolina",   "Columbia",       kPlayable},  // 32

@@ -25,7 +25,7 @@ const CapitalRow WorldCapitalsTable[kWorldRowCount] = {
     {"Finland",          "Helsinki",       kPlayable},  // 14
     {"Estonia",          "Tallinn",        kPlayable},  // 15
     {"Latvia",           "Riga",           kPlayable},  // 16
-    {"Lithuania",        "Vilnyus",        kPlayable},  // 17
+    {"Lithuania",        "Vilnius",        kPlayable},  // 17
     {"Poland",           "Warsaw",         kPlayable},  // 18
     {"Netherlands",      "Amsterdam",      kPlayable},  // 19
     {"Czech Republic",   "Prague",         kPlayable},  // 20
@@ -36,23 +36,23 @@ const CapitalRow WorldCapitalsTable[kWorldRowCount] = {
     {"Hungary",          "Budapest",       kPlayable},  // 25
     {"Romania",          "Bucharest",      kPlayable},  // 26
     {"Bulgaria",         "Sofia",          kPlayable},  // 27
-    {"Albania",          "Tirane",         kPlayable},  // 28
+    {"Albania",          "Tirana",         kPlayable},  // 28
     {"Russia",           "Moscow",         kPlayable},  // 29
     {"France",           "Paris",          kPlayable},  // 30
     {"Belarus",          "Minsk",          kPlayable},  // 31
     {"Bosnia",           "Sarajevo",       kPlayable},  // 32
     {"Croatia",          "Zagreb",         kPlayable},  // 33
-    {"Cypress",          "Nicosia",        kPlayable},  // 34
+    {"Cyprus",           "Nicosia",        kPlayable},  // 34
     {"Faroe Islands",    "Torshavn",       kPlayable},  // 35
-    {"Macedonia",        "Skopje",         kPlayable},  // 36
+    {"N. Macedonia",     "Skopje",         kPlayable},  // 36
     {"Serbia",           "Belgrade",       kPlayable},  // 37
     {"Slovakia",         "Bratislava",     kPlayable},  // 38
     {"Slovenia",         "Ljubljana",      kPlayable},  // 39
     {"Liechtenstein",    "Vaduz",          kPlayable},  // 40
     {"Georgia",          "Tbilisi",        kPlayable},  // 41
     {"Malta",            "Valletta",       kPlayable},  // 42
-    {"Maldova",          "Chisinau",       kPlayable},  // 43
-    {"Ukraine",          "Kiev",           kPlayable},  // 44
+    {"Moldova",          "Chisinau",       kPlayable},  // 43
+    {"Ukraine",          "Kyiv",           kPlayable},  // 44
     // ---- America ----
     {"Canada",           "Ottawa",         kPlayable},  // 45
     {"U.S.A.",           "Washington DC",  kPlayable},  // 46
@@ -73,7 +73,7 @@ const CapitalRow WorldCapitalsTable[kWorldRowCount] = {
     {"Colombia",         "Bogota",         kPlayable},  // 61
     {"Venezuela",        "Caracas",        kPlayable},  // 62
     {"Guyana",           "Georgetown",     kPlayable},  // 63
-    {"Surinam",          "Paramaribo",     kPlayable},  // 64
+    {"Suriname",         "Paramaribo",     kPlayable},  // 64
     {"French Guiana",    "Cayenne",        kPlayable},  // 65
     {"Argentina",        "Buenos Aires",   kPlayable},  // 66
     {"Chile",            "Santiago",       kPlayable},  // 67
@@ -121,12 +121,12 @@ const CapitalRow WorldCapitalsTable[kWorldRowCount] = {
     {"Somalia",          "Mogadishu",      kPlayable},  // 108
     {"Congo",            "Brazzaville",    kPlayable},  // 109
     {"Cen African Rep",  "Bangui",         kPlayable},  // 110
-    {"Zaire",            "Kinshasa",       kPlayable},  // 111
+    {"DR Congo",         "Kinshasa",       kPlayable},  // 111
     {"Uganda",           "Kampala",        kPlayable},  // 112
     {"Kenya",            "Nairobi",        kPlayable},  // 113
     {"Rwanda",           "Kigali",         kPlayable},  // 114
     {"Burundi",          "Bujumbura",      kPlayable},  // 115
-    {"Tanzania",         "Dar es Salaam",  kPlayable},  // 116
+    {"Tanzania",         "Dodoma",         kPlayable},  // 116
     {"Zambia",           "Lusaka",         kPlayable},  // 117
     {"Zimbabwe",         "Harare",         kPlayable},  // 118
     {"Mozambique",       "Maputo",         kPlayable},  // 119
@@ -139,12 +139,12 @@ const CapitalRow WorldCapitalsTable[kWorldRowCount] = {
     {"Morocco",          "Rabat",          kPlayable},  // 126
     {"Burkina Faso",     "Ouagadougou",    kPlayable},  // 127
     {"Cape Verde",       "Praia",          kPlayable},  // 128
-    {"Equ. Guinea",      "Milabo",         kPlayable},  // 129
+    {"Equ. Guinea",      "Milabo",         kNoEntry},   // 129  (a second "Equ. Guinea", misspelt: never drawn)
     {"Gambia",           "Banjul",         kPlayable},  // 130
     {"Guinea-Bissau",    "Bissau",         kPlayable},  // 131
     {"Mauritius",        "Port Louis",     kPlayable},  // 132
     {"Seychelles",       "Victoria",       kPlayable},  // 133
-    {"Swaziland",        "Mbabane",        kPlayable},  // 134
+    {"Eswatini",         "Mbabane",        kPlayable},  // 134
     // ---- Asia and Australasia ----
     {"blankCountry",     "blankCapital",   kNoEntry},  // 135
     {"Turkey",           "Ankara",         kPlayable},  // 136
@@ -158,14 +158,14 @@ const CapitalRow WorldCapitalsTable[kWorldRowCount] = {
     {"Bahrain",          "Manama",         kPlayable},  // 144
     {"Southern Yemen",   "Aden",           kNoEntry},  // 145
     {"Oman",             "Muscat",         kPlayable},  // 146
-    {"Yemen",            "San'a",          kPlayable},  // 147
+    {"Yemen",            "Sana'a",         kPlayable},  // 147
     {"Iran",             "Tehran",         kPlayable},  // 148
     {"Afghanistan",      "Kabul",          kPlayable},  // 149
     {"Pakistan",         "Islamabad",      kPlayable},  // 150
     {"India",            "New Delhi",      kPlayable},  // 151
-    {"Nepal",            "Katmandu",       kPlayable},  // 152
+    {"Nepal",            "Kathmandu",      kPlayable},  // 152
     {"Bangladesh",       "Dhaka",          kPlayable},  // 153
-    {"Burma",            "Rangoon",        kPlayable},  // 154
+    {"Myanmar",          "Naypyidaw",      kPlayable},  // 154
     {"Thailand",         "Bangkok",        kPlayable},  // 155
     {"Vietnam",          "Hanoi",          kPlayable},  // 156
     {"Laos",             "Vientiane",      kPlayable},  // 157
@@ -183,14 +183,14 @@ const CapitalRow WorldCapitalsTable[kWorldRowCount] = {
     {"Armenia",          "Yerevan",        kPlayable},  // 169
     {"Azerbaijan",       "Baku",           kPlayable},  // 170
     {"Bhutan",           "Thimphu",        kPlayable},  // 171
-    {"Kazakstan",        "Astana",         kPlayable},  // 172
+    {"Kazakhstan",       "Astana",         kPlayable},  // 172
     {"Kyrgyzstan",       "Bishkek",        kPlayable},  // 173
     {"Maldives",         "Male",           kPlayable},  // 174
-    {"Papua N. Guinea",  "Port Moresby",   kPlayable},  // 175
+    {"P. New Guinea",    "Port Moresby",   kPlayable},  // 175
     {"Australia",        "Canberra",       kPlayable},  // 176
     {"New Zealand",      "Wellington",     kPlayable},  // 177
     {"Qatar",            "Doha",           kPlayable},  // 178
-    {"Tajikstan",        "Dushanbe",       kPlayable},  // 179
+    {"Tajikistan",       "Dushanbe",       kPlayable},  // 179
     {"Turkmenistan",     "Ashgabat",       kPlayable},  // 180
     {"Utd. Arab Emir.",  "Abu Dhabi",      kPlayable},  // 181
     {"Uzbekistan",       "Tashkent",       kPlayable},  // 182

@@ -38,6 +38,9 @@ constexpr int kIconSize = 64;
 constexpr int kNameSize = 200;
 constexpr int kWordsSize = 150;
 constexpr shell::Place kSettingsPlace{622, 452, 110, 30};
+// In its place while the games scan (every press is then the switch): the teacher's keys.
+constexpr int kTeacherKeysX = 612;
+constexpr int kTeacherKeysY = 458;
 
 // Four tiles on the first row, three centred on the second.
 shell::Place TilePlace(int game) {
@@ -92,6 +95,8 @@ void DrawTile(const DRAWITEMSTRUCT& item) {
     DeleteObject(words);
 }
 
+bool ScansGames();
+
 void PaintGames(HDC hdc) {
     SetBkMode(hdc, TRANSPARENT);
     const HFONT heading = shell::TextFont(hdc, kHeadingSize);
@@ -101,7 +106,17 @@ void PaintGames(HDC hdc) {
     const HFONT greeting = shell::TextFont(hdc, kGreetingSize);
     SelectObject(hdc, greeting);
     SetTextColor(hdc, shell::kBlue);
-    shell::DrawTextAt(hdc, 24, 62, "Choose a game - click it to play");
+    if (ScansGames()) {
+        shell::DrawTextAt(hdc, 24, 62, "Choose a game - press your switch when it blinks");
+        const HFONT teacher = shell::TextFont(hdc, kWordsSize);
+        SelectObject(hdc, teacher);
+        SetTextColor(hdc, shell::kBlack);
+        shell::DrawTextAt(hdc, kTeacherKeysX, kTeacherKeysY, "Settings: Ctrl+S");
+        SelectObject(hdc, greeting);
+        DeleteObject(teacher);
+    } else {
+        shell::DrawTextAt(hdc, 24, 62, "Choose a game - click it to play");
+    }
     SelectObject(hdc, previous);
     DeleteObject(heading);
     DeleteObject(greeting);
@@ -118,15 +133,17 @@ shell::BoardView GamesView() {
     return view;
 }
 
-bool Scanning() { return state.scanner.scanningOn && state.view == View::Games && state.running < 0; }
+// True while the games screen's buttons blink for a switch user.
+bool ScansGames() { return state.scanner.scanningOn && state.view == View::Games && state.running < 0; }
 
 // The games screen is up (again): the scanner starts at the first game, and the
 // main window takes every press, wherever it lands, as the switch.
 void StartScanning(HWND window) {
+    state.controlHeld = false;  // a Ctrl let go while the screen was away is not held for ever
     state.scanner.scanningOn = state.settings.switchUser;
     state.scanner.blinkCount = state.settings.blinkCount;
     shell::StartScan(state.scanner);
-    if (Scanning()) {
+    if (ScansGames()) {
         SetCapture(window);
     } else if (GetCapture() == window) {
         ReleaseCapture();
@@ -142,30 +159,20 @@ void StopScanning(HWND window) {
 }
 
 void ScanTick() {
-    if (!Scanning()) return;
+    if (!ScansGames()) return;
     const shell::BoardView view = GamesView();
     const shell::ScanStep step = shell::Tick(state.scanner, view);
     if (step.action == shell::Blink::None) return;
     ShowWindow(view.button(view.board, step.column, step.item), step.action == shell::Blink::Show ? SW_SHOWNORMAL : SW_HIDE);
 }
 
-bool InSettingsButton(LPARAM lParam) {
-    const int x = GET_X_LPARAM(lParam);
-    const int y = GET_Y_LPARAM(lParam);
-    return x >= kSettingsPlace.x && x < kSettingsPlace.x + kSettingsPlace.width && y >= kSettingsPlace.y &&
-           y < kSettingsPlace.y + kSettingsPlace.height;
-}
-
 void Play(HWND window, int game);
 
-// Any key, or a left press anywhere but on the Settings button (the teacher's),
-// is the switch: it starts the game whose button blinked last.
-void SwitchPress(HWND window, bool mouse, LPARAM lParam) {
-    if (!Scanning()) return;
-    if (mouse && InSettingsButton(lParam)) {
-        OpenSettings(window);
-        return;
-    }
+// Any key, or a left press anywhere in the window, is the switch: it starts the
+// game whose button blinked last. Ctrl and the keys pressed with it are the
+// teacher's (Ctrl+S opens Settings), which no switch interface sends.
+void SwitchPress(HWND window) {
+    if (!ScansGames()) return;
     if (!shell::AdmitSwitchPress(state.guard, GetTickCount(), static_cast<UINT>(state.settings.switchGuardMs))) return;
     const int game = shell::Press(state.scanner, GamesView());
     if (game != shell::kNoSlot) Play(window, game);
@@ -178,8 +185,8 @@ void Play(HWND window, int game) {
         for (const std::string& entry : *state.options.environment) inherited.push_back(const_cast<char*>(entry.c_str()));
         inherited.push_back(nullptr);
     }
-    const std::vector<std::string> environment =
-        GameEnvironment(state.options.environment ? inherited.data() : environ, HandoverOf(state.settings));
+    const std::vector<std::string> environment = GameEnvironment(state.options.environment ? inherited.data() : environ,
+                                                                 HandoverOf(state.settings, game));
     const Started started = StartGame(state.options.gamesFolder, kGames[game].program, environment);
     if (started.pid < 0) {
         Tell(started.error);
@@ -229,6 +236,10 @@ void OnCommand(HWND window, int id) {
         SettingsCommand(window, id);
         return;
     }
+    if (state.view == View::Choices) {
+        ChoicesCommand(window, id);
+        return;
+    }
     if (id >= kFirstGameId && id < kFirstGameId + kGameCount && state.running < 0) Play(window, id - kFirstGameId);
     if (id == kSettingsId) OpenSettings(window);
 }
@@ -243,16 +254,29 @@ LRESULT ChooserWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         ScanTick();
         return 0;
     case WM_LBUTTONDOWN:
+        SwitchPress(window);
+        return 0;
     case WM_KEYDOWN:
-        SwitchPress(window, message == WM_LBUTTONDOWN, lParam);
+        if (wParam == kControlKey) {
+            state.controlHeld = true;
+        } else if (state.controlHeld) {
+            if (wParam == kSettingsKey && state.view == View::Games && state.running < 0) OpenSettings(window);
+        } else {
+            SwitchPress(window);
+        }
+        return 0;
+    case WM_KEYUP:
+        if (wParam == kControlKey) state.controlHeld = false;
         return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps{};
         HDC hdc = BeginPaint(window, &ps);
         if (state.view == View::Games) {
             PaintGames(hdc);
-        } else {
+        } else if (state.view == View::Settings) {
             PaintSettings(hdc);
+        } else {
+            PaintChoices(hdc);
         }
         EndPaint(window, &ps);
         return 0;
@@ -294,7 +318,11 @@ void OpenGames(HWND window) {
     for (int i = 0; i < kGameCount; ++i) {
         MakeControl(window, kGames[i].program, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, TilePlace(i), kFirstGameId + i);
     }
-    MakeControl(window, "Settings...", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, kSettingsPlace, kSettingsId);
+    // A scanning screen has no Settings button: a click-type switch resting on it
+    // would open it. The teacher's Ctrl+S is written in its place.
+    if (!state.settings.switchUser) {
+        MakeControl(window, "Settings...", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, kSettingsPlace, kSettingsId);
+    }
     StartScanning(window);
 }
 

@@ -1,8 +1,10 @@
-// The settings files: read with inih, written whole and atomically.
+// The settings files: read whole by a small reader of our own, written whole and
+// atomically.
 #include "chooser/settings.h"
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <ini.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 
 namespace chooser {
@@ -20,15 +23,13 @@ namespace fs = std::filesystem;
 
 constexpr const char* kFolder = "classroom-games";
 constexpr const char* kFileName = "settings.ini";
+// A save writes "settings.ini.saving-PID-XXXXXX" beside the file, then renames it.
+constexpr const char* kSavingMark = ".saving-";
 
 // What one file said, and the first thing in it that was not understood.
 struct Reading {
-    FILE* file = nullptr;
-    int linesRead = 0;  // the line being parsed: the handler is called for the line read last
     Settings settings;
     bool systemWide = false;
-    int errorLine = 0;
-    std::string error;
 };
 
 bool ParseSwitch(const std::string& text, bool* value) {
@@ -51,21 +52,136 @@ bool ParseWhole(const std::string& text, int low, int high, int* value) {
     return true;
 }
 
+template <std::size_t N>
+bool ParseOneOf(const std::string& text, const int (&values)[N], int* value) {
+    int v = 0;
+    if (!ParseWhole(text, values[0], values[N - 1], &v)) return false;
+    for (int allowed : values) {
+        if (v == allowed) {
+            *value = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+template <std::size_t N>
+std::string ListOf(const int (&values)[N]) {
+    std::string list;
+    for (std::size_t i = 0; i < N; ++i) list += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::to_string(values[i]);
+    return list;
+}
+
+std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// A comma-separated list, each item's bit from `bit` (0: not understood). False for
+// an empty list or one with an item not understood.
+template <typename Bit>
+bool ParseList(const std::string& text, Bit bit, unsigned* bits) {
+    unsigned all = 0;
+    std::stringstream items(text);
+    std::string item;
+    while (std::getline(items, item, ',')) {
+        const unsigned b = bit(Trimmed(item));
+        if (b == 0) return false;
+        all |= b;
+    }
+    if (all == 0 || text.back() == ',') return false;
+    *bits = all;
+    return true;
+}
+
+unsigned ContinentBit(const std::string& name) {
+    for (std::size_t i = 0; i < std::size(platform::kContinentNames); ++i) {
+        if (name == platform::kContinentNames[i]) return 1u << i;
+    }
+    return 0;
+}
+
+unsigned TableBitOf(const std::string& number) {
+    int table = 0;
+    return ParseWhole(number, platform::kMinTable, platform::kMaxTable, &table) ? platform::TableBit(table) : 0u;
+}
+
+std::string ContinentList(unsigned bits) {
+    std::string list;
+    for (std::size_t i = 0; i < std::size(platform::kContinentNames); ++i) {
+        if ((bits & (1u << i)) != 0) list += (list.empty() ? "" : ",") + std::string(platform::kContinentNames[i]);
+    }
+    return list;
+}
+
+std::string TableList(unsigned bits) {
+    std::string list;
+    for (int table = platform::kMinTable; table <= platform::kMaxTable; ++table) {
+        if ((bits & platform::TableBit(table)) != 0) list += (list.empty() ? "" : ",") + std::to_string(table);
+    }
+    return list;
+}
+
+// The game whose Setup choices a section holds, or -1.
+int GameOfSection(const std::string& section) {
+    for (int i = 0; i < kGameCount; ++i) {
+        if (section == kGames[i].section) return i;
+    }
+    return -1;
+}
+
+// One "name = value" of a game's section.
+bool TakeChoice(platform::SetupChoices& c, unsigned fields, const std::string& key, const std::string& value,
+                std::string& why, bool& known) {
+    known = true;
+    const std::string quoted = "\"" + Quoted(value) + "\"";
+    if ((fields & kContinentsChoice) != 0 && key == "continents") {
+        if (ParseList(value, ContinentBit, &c.continents)) return true;
+        why = quoted + " is not a list of all-but-easy, africa, america, europe and asia (with commas between)";
+        return false;
+    }
+    auto oneOf = [&](const auto& values, int* field) {
+        if (ParseOneOf(value, values, field)) return true;
+        why = quoted + " is not " + ListOf(values);
+        return false;
+    };
+    if ((fields & kPairsChoice) != 0 && key == "pairs") return oneOf(platform::kPairCounts, &c.pairCount);
+    if ((fields & kBiggestChoice) != 0 && key == "biggest-first")
+        return oneOf(platform::kNumberLimits, &c.biggestFirst);
+    if ((fields & kBiggestChoice) != 0 && key == "biggest-second")
+        return oneOf(platform::kNumberLimits, &c.biggestSecond);
+    if ((fields & kSumsChoice) != 0 && key == "sums") return oneOf(platform::kSumCounts, &c.sumCount);
+    if ((fields & kTablesChoice) != 0 && key == "tables") {
+        if (ParseList(value, TableBitOf, &c.tables)) return true;
+        why = quoted + " is not a list of times tables from 2 to 10 (with commas between)";
+        return false;
+    }
+    if ((fields & kTargetChoice) != 0 && key == "target") {
+        if (ParseWhole(value, platform::kMinTarget, platform::kMaxTarget, &c.target)) return true;
+        why = quoted + " is not a whole number from 5 to 20";
+        return false;
+    }
+    known = false;
+    return false;
+}
+
 // One "key = value" of the file; false (with the reason) for anything not understood.
 bool Take(Reading& r, const std::string& section, const std::string& key, const std::string& value,
           std::string& why) {
     Settings& s = r.settings;
-    auto range = [&why, &value](int low, int high) {
-        why = "\"" + value + "\" is not a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+    const std::string quoted = "\"" + Quoted(value) + "\"";
+    auto range = [&why, &quoted](int low, int high) {
+        why = quoted + " is not a whole number from " + std::to_string(low) + " to " + std::to_string(high);
         return false;
     };
-    auto onOff = [&why, &value] {
-        why = "\"" + value + "\" is not on or off";
+    auto onOff = [&why, &quoted] {
+        why = quoted + " is not on or off";
         return false;
     };
     if (section == "window" && key == "display") {
         if (platform::ParseDisplayMode(value, &s.display)) return true;
-        why = "\"" + value + "\" is not window, maximised or fullscreen";
+        why = quoted + " is not window, maximised or fullscreen";
         return false;
     }
     if (section == "switch" && key == "scanning") return ParseSwitch(value, &s.switchUser) || onOff();
@@ -87,33 +203,138 @@ bool Take(Reading& r, const std::string& section, const std::string& key, const 
             return false;
         }
         if (!platform::ValidFeedbackAddress(value)) {
-            why = "\"" + value + "\" is not an e-mail address of up to " +
-                  std::to_string(platform::kMaxFeedbackAddressLength) + " characters";
+            why = quoted + " is not an e-mail address of up to " + std::to_string(platform::kMaxFeedbackAddressLength) +
+                  " characters";
             return false;
         }
         s.feedbackAddress = value;
         return true;
     }
-    why = "[" + section + "] " + key + " is not a setting";
+    if (const int game = GameOfSection(section); game >= 0) {
+        bool known = false;
+        if (TakeChoice(s.choices[static_cast<std::size_t>(game)], kGames[game].choices, key, value, why, known))
+            return true;
+        if (known) return false;
+    }
+    why = (section.empty() ? std::string("outside any [section], ") : "[" + Quoted(section) + "] ") + Quoted(key) +
+          " is not a setting";
     return false;
 }
 
-char* ReadLine(char* buffer, int size, void* stream) {
-    auto& r = *static_cast<Reading*>(stream);
-    char* line = std::fgets(buffer, size, r.file);
-    if (line != nullptr) ++r.linesRead;
-    return line;
+// The lines of `text`, each ended by LF, CRLF or CR (the last one by the end too).
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n' || c == '\r') {
+            lines.push_back(line);
+            line.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
 }
 
-int Handler(void* user, const char* section, const char* name, const char* value) {
-    auto& r = *static_cast<Reading*>(user);
-    std::string why;
-    if (Take(r, section, name, value, why)) return 1;
-    if (r.error.empty()) {
-        r.errorLine = r.linesRead;
-        r.error = std::string(name) + ": " + why;
+// Parses the whole text over `r`; 0 when every line was understood, else the
+// first line that was not, with `error` saying why.
+int Parse(const std::string& text, Reading& r, std::string& error) {
+    std::string section;
+    const std::vector<std::string> lines = Lines(text);
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        std::string line = lines[n];
+        if (n == 0 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);  // a UTF-8 byte order mark
+        line = Trimmed(line);
+        const int number = static_cast<int>(n) + 1;
+        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+        // A comment after a value starts with ";" after a space.
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            if (line[i] == ';' && (line[i - 1] == ' ' || line[i - 1] == '\t')) {
+                line = Trimmed(line.substr(0, i));
+                break;
+            }
+        }
+        if (line[0] == '[') {
+            if (line.back() != ']') {
+                error = "\"" + Quoted(line) + "\" is not a [section]";
+                return number;
+            }
+            section = Trimmed(line.substr(1, line.size() - 2));
+            continue;
+        }
+        const std::size_t equals = line.find_first_of("=:");
+        if (equals == std::string::npos || Trimmed(line.substr(0, equals)).empty()) {
+            error = "\"" + Quoted(line) + "\" is neither a [section] nor a \"name = value\" line";
+            return number;
+        }
+        const std::string key = Trimmed(line.substr(0, equals));
+        const std::string value = Trimmed(line.substr(equals + 1));
+        std::string why;
+        if (!Take(r, section, key, value, why)) {
+            error = Quoted(key) + ": " + why;
+            return number;
+        }
     }
     return 0;
+}
+
+// What the file is when it is not a regular file.
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe (FIFO)";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+// Reads a regular file of at most kMaxSettingsFileBytes whole, without waiting on
+// anything that is not one. 1: read; 0: missing; -1: `why` says why not.
+int ReadWhole(const std::string& path, std::string& text, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return 0;
+        why = std::strerror(errno);
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        why = std::strerror(errno);
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        why = std::string("it is ") + KindOf(info.st_mode) + ", not a file";
+        ::close(fd);
+        return -1;
+    }
+    if (info.st_size > kMaxSettingsFileBytes) {
+        why = "it is larger than " + std::to_string(kMaxSettingsFileBytes / 1024) + " KiB";
+        ::close(fd);
+        return -1;
+    }
+    text.clear();
+    char buffer[4096];
+    while (true) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::strerror(errno);
+            ::close(fd);
+            return -1;
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (static_cast<long>(text.size()) > kMaxSettingsFileBytes) {
+            why = "it is larger than " + std::to_string(kMaxSettingsFileBytes / 1024) + " KiB";
+            ::close(fd);
+            return -1;
+        }
+    }
+    ::close(fd);
+    return 1;
 }
 
 std::string Absolute(const char* text) {
@@ -122,7 +343,101 @@ std::string Absolute(const char* text) {
 
 const char* BoolText(bool on) { return on ? "on" : "off"; }
 
+// The file a save replaces: `path`, or where its symlinks lead.
+fs::path SaveTarget(const fs::path& path) {
+    fs::path target = path;
+    std::error_code error;
+    for (int i = 0; i < 40 && fs::is_symlink(fs::symlink_status(target, error)); ++i) {
+        const fs::path next = fs::read_symlink(target, error);
+        if (error) break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target;
+}
+
+// Temporary files of saves that never reached their rename: left by a process
+// that is no longer running (or by this one).
+void RemoveLeftovers(const fs::path& target) {
+    const std::string prefix = target.filename().string() + kSavingMark;
+    std::error_code error;
+    for (fs::directory_iterator it(target.parent_path(), error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const long pid = std::atol(name.c_str() + prefix.size());
+        const bool gone = pid <= 0 || pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+        std::error_code ignored;
+        if (gone && fs::is_regular_file(it->symlink_status(ignored))) fs::remove(it->path(), ignored);
+    }
+}
+
+std::string SettingsText(const Settings& s) {
+    std::ostringstream text;
+    text << "# Classroom Games: the teacher's preferences, kept by the Chooser.\n"
+         << "[window]\n"
+         << "display = " << platform::DisplayModeName(s.display) << "\n\n"
+         << "[switch]\n"
+         << "scanning = " << BoolText(s.switchUser) << "\n"
+         << "blinks = " << s.blinkCount << "\n"
+         << "scan-step-ms = " << s.scanStepMs << "\n"
+         << "guard-ms = " << s.switchGuardMs << "\n\n"
+         << "[sound]\n"
+         << "sound = " << BoolText(s.soundOn) << "\n"
+         << "volume = " << s.volumePercent << "\n";
+    text << "\n# Each game's Setup choices for a switch user.\n";
+    for (int i = 0; i < kGameCount; ++i) {
+        const platform::SetupChoices& c = s.choices[static_cast<std::size_t>(i)];
+        const unsigned f = kGames[i].choices;
+        text << "[" << kGames[i].section << "]\n";
+        if ((f & kContinentsChoice) != 0) text << "continents = " << ContinentList(c.continents) << "\n";
+        if ((f & kPairsChoice) != 0) text << "pairs = " << c.pairCount << "\n";
+        if ((f & kBiggestChoice) != 0) {
+            text << "biggest-first = " << c.biggestFirst << "\n"
+                 << "biggest-second = " << c.biggestSecond << "\n";
+        }
+        if ((f & kTablesChoice) != 0) text << "tables = " << TableList(c.tables) << "\n";
+        if ((f & kSumsChoice) != 0) text << "sums = " << c.sumCount << "\n";
+        if ((f & kTargetChoice) != 0) text << "target = " << c.target << "\n";
+    }
+    return text.str();
+}
+
 }  // namespace
+
+GameChoices DefaultGameChoices() {
+    const platform::SetupChoices all = platform::SwitchUserChoices();
+    GameChoices choices{};
+    for (int i = 0; i < kGameCount; ++i) {
+        platform::SetupChoices& c = choices[static_cast<std::size_t>(i)];
+        const unsigned f = kGames[i].choices;
+        if ((f & kContinentsChoice) != 0) c.continents = all.continents;
+        if ((f & kPairsChoice) != 0) c.pairCount = all.pairCount;
+        if ((f & kBiggestChoice) != 0) {
+            c.biggestFirst = all.biggestFirst;
+            c.biggestSecond = all.biggestSecond;
+        }
+        if ((f & kSumsChoice) != 0) c.sumCount = all.sumCount;
+        if ((f & kTablesChoice) != 0) c.tables = all.tables;
+        if ((f & kTargetChoice) != 0) c.target = all.target;
+    }
+    return choices;
+}
+
+std::string Quoted(const std::string& text, std::size_t limit) {
+    std::string out;
+    std::size_t shown = 0;
+    for (unsigned char c : text) {
+        if (shown == limit) return out + "...";
+        if (c < ' ' || c > '~') {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+        ++shown;
+    }
+    return out;
+}
 
 SettingsPaths PathsFromEnvironment(const platform::Lookup& lookup) {
     SettingsPaths paths;
@@ -144,34 +459,25 @@ SettingsPaths PathsFromEnvironment(const platform::Lookup& lookup) {
 }
 
 bool ReadSettingsFile(const std::string& path, bool systemWide, Settings& settings, std::string& message) {
-    struct stat info{};
-    if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) return true;  // nothing set there
-    FILE* file = std::fopen(path.c_str(), "r");
-    if (file == nullptr || !S_ISREG(info.st_mode)) {
-        const int error = file == nullptr ? errno : EISDIR;
-        if (file != nullptr) std::fclose(file);
-        message = "cannot read the settings file " + path + ": " + std::strerror(error) + "; using the defaults";
+    std::string text;
+    std::string why;
+    const int read = ReadWhole(path, text, why);
+    if (read == 0) return true;  // nothing set there
+    if (read < 0) {
+        message = "cannot read the settings file " + path + ": " + why + "; using the defaults";
         return false;
     }
     Reading reading;
-    reading.file = file;
     reading.settings = settings;
     reading.systemWide = systemWide;
-    const int result = ini_parse_stream(ReadLine, &reading, Handler, &reading);
-    std::fclose(file);
-    if (result == 0) {
+    std::string error;
+    const int line = Parse(text, reading, error);
+    if (line == 0) {
         settings = reading.settings;
         return true;
     }
-    std::string what;
-    if (result < 0) {
-        what = "it could not be read";
-    } else if (!reading.error.empty() && reading.errorLine == result) {
-        what = "line " + std::to_string(result) + ", " + reading.error;
-    } else {
-        what = "line " + std::to_string(result) + " is neither a [section] nor a \"name = value\" line";
-    }
-    message = "the settings file " + path + " was not used: " + what + "; using the defaults";
+    message = "the settings file " + path + " was not used: line " + std::to_string(line) + ", " + error +
+              "; using the defaults";
     return false;
 }
 
@@ -192,30 +498,28 @@ bool SaveSettings(const std::string& path, const Settings& s, std::string& messa
         message = "cannot keep the settings: neither XDG_CONFIG_HOME nor HOME names a folder";
         return false;
     }
+    const fs::path target = SaveTarget(path);
     std::error_code error;
-    const fs::path target(path);
     fs::create_directories(target.parent_path(), error);
-    std::ostringstream text;
-    text << "# Classroom Games: the teacher's preferences, kept by the Chooser.\n"
-         << "[window]\n"
-         << "display = " << platform::DisplayModeName(s.display) << "\n\n"
-         << "[switch]\n"
-         << "scanning = " << BoolText(s.switchUser) << "\n"
-         << "blinks = " << s.blinkCount << "\n"
-         << "scan-step-ms = " << s.scanStepMs << "\n"
-         << "guard-ms = " << s.switchGuardMs << "\n\n"
-         << "[sound]\n"
-         << "sound = " << BoolText(s.soundOn) << "\n"
-         << "volume = " << s.volumePercent << "\n";
-    const std::string bytes = text.str();
+    if (error) {
+        message = "cannot keep the settings in " + path + ": cannot make the folder " + target.parent_path().string() +
+                  ": " + error.message();
+        return false;
+    }
+    RemoveLeftovers(target);
+    const std::string bytes = SettingsText(s);
 
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
+    mode_t mode = 0644;
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) mode = existing.st_mode & 07777;
+
+    std::string temporary = target.string() + kSavingMark + std::to_string(::getpid()) + "-XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         message = "cannot keep the settings in " + path + ": " + std::strerror(errno);
         return false;
     }
-    bool ok = ::fchmod(fd, 0644) == 0;
+    bool ok = ::fchmod(fd, mode) == 0;
     std::size_t written = 0;
     while (ok && written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
@@ -226,16 +530,20 @@ bool SaveSettings(const std::string& path, const Settings& s, std::string& messa
     ok = ok && ::fsync(fd) == 0;
     const int writeError = errno;
     ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!ok || ::rename(temporary.c_str(), target.c_str()) != 0) {
         const int why = ok ? errno : writeError;
         ::unlink(temporary.c_str());
         message = "cannot keep the settings in " + path + ": " + std::strerror(why);
         return false;
     }
+    if (const int folder = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
+        ::fsync(folder);  // the rename itself survives a power cut
+        ::close(folder);
+    }
     return true;
 }
 
-platform::Handover HandoverOf(const Settings& s) {
+platform::Handover HandoverOf(const Settings& s, int game) {
     platform::Handover h;
     h.display = s.display;
     h.scanningOn = s.switchUser;
@@ -244,6 +552,7 @@ platform::Handover HandoverOf(const Settings& s) {
     h.switchGuardMs = s.switchGuardMs;
     h.volumePercent = s.soundOn ? s.volumePercent : 0;
     h.feedbackAddress = s.feedbackAddress;
+    if (s.switchUser && game >= 0 && game < kGameCount) h.choices = s.choices[static_cast<std::size_t>(game)];
     return h;
 }
 

@@ -7,15 +7,26 @@
 //
 // A file that is missing is no error. A file that cannot be read, or holds a line
 // or a value that is not understood, gives nothing at all (the defaults stand)
-// and one message naming the file, the line and what is wrong.
+// and one message naming the file, the line and what is wrong. Only a regular file
+// is read (a named pipe or a device is refused without waiting on it), of at most
+// kMaxSettingsFileBytes; its lines end in LF, CRLF or CR.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "chooser/games.h"
 #include "platform/handover.h"
 
 namespace chooser {
+
+constexpr long kMaxSettingsFileBytes = 64 * 1024;
+
+// Each game's own Setup choices for a switch user (the game's fields of
+// SwitchUserChoices() for a game not set; the other fields 0).
+using GameChoices = std::array<platform::SetupChoices, kGameCount>;
+GameChoices DefaultGameChoices();
 
 struct Settings {
     platform::DisplayMode display = platform::DisplayMode::Maximised;  // the screen's work area
@@ -26,6 +37,7 @@ struct Settings {
     bool soundOn = true;
     int volumePercent = platform::kMaxVolume;   // 0 to 100
     std::string feedbackAddress;  // the school's (system-wide files only); empty: the build's
+    GameChoices choices = DefaultGameChoices();  // by game, as kGames
 
     bool operator==(const Settings&) const = default;
 };
@@ -52,11 +64,19 @@ LoadResult LoadSettings(const SettingsPaths& paths);
 bool ReadSettingsFile(const std::string& path, bool systemWide, Settings& settings, std::string& message);
 
 // Writes the user's file whole, atomically (a temporary file beside it, then a
-// rename), creating its folder. The feedback address is not the user's to keep.
-// False with `message` set when it cannot.
+// rename), creating its folder. A symlinked file stays a symlink (its target is
+// replaced) and an existing file keeps its mode. Temporary files that an earlier
+// save left (it was killed half-way) are removed. The feedback address is not the
+// user's to keep. False with `message` set when it cannot.
 bool SaveSettings(const std::string& path, const Settings& settings, std::string& message);
 
-// What the games are handed for these settings.
-platform::Handover HandoverOf(const Settings& settings);
+// What `game` (of kGames) is handed for these settings: the preferences, and with
+// the switch preference that game's own Setup choices.
+platform::Handover HandoverOf(const Settings& settings, int game);
+
+// A file's text as a message may quote it: control characters and bytes outside
+// printable ASCII written as \xNN, and anything past `limit` characters cut off
+// with "...".
+std::string Quoted(const std::string& text, std::size_t limit = 40);
 
 }  // namespace chooser

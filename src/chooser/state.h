@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 #include "chooser/chooser.h"
 #include "chooser/games.h"
@@ -12,7 +13,7 @@
 
 namespace chooser {
 
-enum class View { Games, Settings };
+enum class View { Games, Settings, Choices };
 
 // ---- Control IDs ------------------------------------------------------------------
 constexpr int kFirstGameId = 100;  // game i: 100 + i
@@ -30,6 +31,23 @@ constexpr int kVolumeDownId = 41;
 constexpr int kVolumeUpId = 42;
 constexpr int kSaveId = 50;
 constexpr int kCancelId = 51;
+constexpr int kChoicesId = 52;  // "Each game's Setup..." (for a switch user)
+// The second page: each game's Setup choices for a switch user, then "Back".
+constexpr int kBackId = 60;
+constexpr int kFirstChoiceId = 200;  // game g's controls: kFirstChoiceId + kChoiceIdStride * g + one of:
+constexpr int kChoiceIdStride = 30;
+constexpr int kContinentBoxes = 0;  // + continent box 0 .. 4
+constexpr int kPairsDown = 5, kPairsUp = 6;
+constexpr int kFirstDown = 7, kFirstUp = 8;
+constexpr int kSecondDown = 9, kSecondUp = 10;
+constexpr int kSumsDown = 11, kSumsUp = 12;
+constexpr int kTableBoxes = 13;  // + table - 2 (the 2 .. 10 times tables)
+constexpr int kTargetDown = 22, kTargetUp = 23;
+constexpr int ChoiceId(int game, int control) { return kFirstChoiceId + kChoiceIdStride * game + control; }
+// The teacher's key chord for Settings on a scanning games screen (a switch
+// interface sends no Ctrl).
+constexpr WPARAM kControlKey = 0x11;  // VK_CONTROL
+constexpr WPARAM kSettingsKey = 'S';
 
 struct ChooserState {
     Options options;
@@ -44,6 +62,7 @@ struct ChooserState {
     // For a pupil who uses a switch, the game buttons blink in turn, as on a board.
     shell::Scanner scanner;
     shell::SwitchGuard guard;
+    bool controlHeld = false;  // a Ctrl key is down: no key is the switch
 };
 extern ChooserState state;
 
@@ -55,8 +74,18 @@ void ClearScreen(HWND window);
 
 // ---- The settings screen (settings_screen.cpp) ----
 void OpenSettings(HWND window);     // the games screen's controls go, the settings' come
+void ShowSettingsPage(HWND window);  // the settings' first page, of what is being edited
 void PaintSettings(HDC hdc);
 void SettingsCommand(HWND window, int id);
+// "1.2 s": the time one button is in turn (all its blinks and the pause after).
+std::string TurnText(int blinkCount, int scanStepMs);
+// `text` broken at spaces (or anywhere in a word too long) into lines no wider than
+// `width` in the DC's font.
+std::vector<std::string> WrappedLines(HDC hdc, const std::string& text, int width);
+// ---- The settings' second page: each game's Setup choices (choices_screen.cpp) ----
+void OpenChoices(HWND window);
+void PaintChoices(HDC hdc);
+void ChoicesCommand(HWND window, int id);
 // ---- The games screen (chooser.cpp) ----
 void OpenGames(HWND window);
 // The timer's period: the scanner's step of the settings.

@@ -51,6 +51,9 @@ const PairsProgram& ProgramOf(const shell::Game& game) { return *static_cast<con
 
 void CreateOptions(const shell::Game& game, HWND mainWindow) { CreatePairsOptions(ProgramOf(game), mainWindow); }
 void OptionCommand(const shell::Game& game, HWND, int id) { PairsOptionCommand(ProgramOf(game), id); }
+void PresetChoices(const shell::Game& game, HWND mainWindow, const GAMEPREFERENCES& choices) {
+    PresetPairsChoices(ProgramOf(game), mainWindow, choices);
+}
 void FillBoard(const shell::Game& game) { FillPairsBoard(ProgramOf(game)); }
 
 // The table of one pairs program.
@@ -76,6 +79,7 @@ shell::Game PairsGame(const PairsProgram& program) {
         .context = &program,
         .setDefaults = SetPairsDefaults,
         .createOptions = CreateOptions,
+        .presetSetup = PresetChoices,
         .optionCommand = OptionCommand,
         .acceptStart = tables ? AcceptTableStart : nullptr,
         .fillBoard = FillBoard,

@@ -92,6 +92,42 @@ void PairsOptionCommand(const PairsProgram& program, int id) {
     shell::PlayCue(shell::kCueClick);
 }
 
+namespace {
+// An auto radio button's click: its mark alone among `count` buttons from `firstId`.
+void MarkAlone(HWND mainWindow, int firstId, int count, int id) {
+    for (int i = 0; i < count; ++i)
+        SendMessageA(GetDlgItem(mainWindow, firstId + i), BM_SETCHECK, firstId + i == id ? BST_CHECKED : BST_UNCHECKED,
+                     0);
+}
+
+// The row's button for `value` as clicked: its mark and the limit (no button has it: nothing).
+void PresetLimit(HWND mainWindow, int firstId, int value, int& limit) {
+    for (int i = 0; i < kLimitCount; ++i) {
+        if (kNumberLimits[i].value != value) continue;
+        MarkAlone(mainWindow, firstId, kLimitCount, firstId + i);
+        limit = value;
+    }
+}
+}  // namespace
+
+void PresetPairsChoices(const PairsProgram& program, HWND mainWindow, const GAMEPREFERENCES& choices) {
+    if (program.firstOptions == FirstOptions::NumberLimits) {
+        PresetLimit(mainWindow, kFirstRowFirstId, choices.biggestFirst, Pairs().limits.biggestFirst);
+        PresetLimit(mainWindow, kSecondRowFirstId, choices.biggestSecond, Pairs().limits.biggestSecond);
+    } else {
+        for (int table = kFirstTable; table <= kLastTable; ++table) {
+            if ((choices.tables & (1u << table)) == 0) continue;
+            SendMessageA(GetDlgItem(mainWindow, table), BM_SETCHECK, BST_CHECKED, 0);
+            Pairs().limits.tableChosen[table] = true;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (kCountButtons[i].pairCount != choices.sumCount) continue;
+        MarkAlone(mainWindow, program.firstCountId, 3, program.firstCountId + i);
+        SetPairCount(choices.sumCount);
+    }
+}
+
 bool AcceptTableStart(const shell::Game&) {
     if (!AnyTableChosen(Pairs().limits)) {
         shell::PlayCue(shell::kCueTable);

@@ -66,6 +66,10 @@ void SetPairCount(int pairCount);
 // program's own effect, then the click cue.
 void PairsOptionCommand(const PairsProgram& program, int id);
 
+// A switch user's choices, handed over (the number limits or the tables, and the
+// count), made as their clicks would make them, without the cues.
+void PresetPairsChoices(const PairsProgram& program, HWND mainWindow, const GAMEPREFERENCES& choices);
+
 // Command chain step 4: the times-table games refuse to start without a table,
 // with the table cue.
 bool AcceptTableStart(const shell::Game& game);

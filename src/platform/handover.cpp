@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <optional>
+#include <string>
 
 #include "platform/report.h"
 #include "platform/winapi.h"
@@ -12,8 +14,10 @@
 namespace platform {
 namespace {
 
-constexpr const char* kAllVariables[] = {kDisplayVariable,  kScanningVariable,    kBlinksVariable, kScanStepVariable,
-                                         kSwitchGuardVariable, kVolumeVariable, kFeedbackVariable};
+constexpr const char* kAllVariables[] = {
+    kDisplayVariable,    kScanningVariable,     kBlinksVariable,        kScanStepVariable, kSwitchGuardVariable,
+    kVolumeVariable,     kFeedbackVariable,     kContinentsVariable,    kPairsVariable,    kBiggestFirstVariable,
+    kBiggestSecondVariable, kSumsVariable,      kTablesVariable,        kTargetVariable};
 
 struct ModeName {
     DisplayMode mode;
@@ -41,6 +45,91 @@ void ReadNumber(const Lookup& lookup, const char* variable, int low, int high, c
     } else {
         Report("%s=\"%s\" is not %s from %d to %d; ignored", variable, text, what, low, high);
     }
+}
+
+// Reads one variable that must be one of `values` into `field`; others are reported.
+template <std::size_t N>
+void ReadOneOf(const Lookup& lookup, const char* variable, const int (&values)[N], const char* what, int* field) {
+    const char* text = lookup(variable);
+    if (text == nullptr || text[0] == '\0') return;
+    const auto value = WholeNumber(text, 0, values[N - 1]);
+    for (int v : values) {
+        if (value && *value == v) {
+            *field = v;
+            return;
+        }
+    }
+    std::string list;
+    for (std::size_t i = 0; i < N; ++i) list += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::to_string(values[i]);
+    Report("%s=\"%s\" is not %s (%s); ignored", variable, text, what, list.c_str());
+}
+
+// The items of a comma-separated list, each passed to `item`, which gives its bit or 0.
+// A list with an item that is not understood, or an empty one, gives 0.
+template <typename Item>
+unsigned ReadList(const char* text, Item item) {
+    unsigned bits = 0;
+    std::string rest = text;
+    while (true) {
+        const std::size_t comma = rest.find(',');
+        const unsigned bit = item(rest.substr(0, comma));
+        if (bit == 0) return 0;
+        bits |= bit;
+        if (comma == std::string::npos) return bits;
+        rest.erase(0, comma + 1);
+    }
+}
+
+void ReadContinents(const Lookup& lookup, unsigned* field) {
+    const char* text = lookup(kContinentsVariable);
+    if (text == nullptr || text[0] == '\0') return;
+    const unsigned bits = ReadList(text, [](const std::string& name) {
+        for (std::size_t i = 0; i < std::size(kContinentNames); ++i) {
+            if (name == kContinentNames[i]) return 1u << i;
+        }
+        return 0u;
+    });
+    if (bits != 0) {
+        *field = bits;
+    } else {
+        Report("%s=\"%s\" is not a list of all-but-easy, africa, america, europe and asia; ignored",
+               kContinentsVariable, text);
+    }
+}
+
+void ReadTables(const Lookup& lookup, unsigned* field) {
+    const char* text = lookup(kTablesVariable);
+    if (text == nullptr || text[0] == '\0') return;
+    const unsigned bits = ReadList(text, [](const std::string& number) {
+        const auto table = WholeNumber(number.c_str(), kMinTable, kMaxTable);
+        return table ? TableBit(*table) : 0u;
+    });
+    if (bits != 0) {
+        *field = bits;
+    } else {
+        Report("%s=\"%s\" is not a list of times tables from %d to %d; ignored", kTablesVariable, text, kMinTable,
+               kMaxTable);
+    }
+}
+
+std::string ContinentList(unsigned bits) {
+    std::string list;
+    for (std::size_t i = 0; i < std::size(kContinentNames); ++i) {
+        if ((bits & (1u << i)) == 0) continue;
+        if (!list.empty()) list += ',';
+        list += kContinentNames[i];
+    }
+    return list;
+}
+
+std::string TableList(unsigned bits) {
+    std::string list;
+    for (int table = kMinTable; table <= kMaxTable; ++table) {
+        if ((bits & TableBit(table)) == 0) continue;
+        if (!list.empty()) list += ',';
+        list += std::to_string(table);
+    }
+    return list;
 }
 
 struct HandoverState {
@@ -71,6 +160,31 @@ bool ParseDisplayMode(const std::string& text, DisplayMode* mode) {
         }
     }
     return false;
+}
+
+SetupChoices SwitchUserChoices() {
+    SetupChoices c;
+    c.continents = kAllContinents;
+    c.pairCount = 20;
+    c.biggestFirst = 10;
+    c.biggestSecond = 10;
+    c.sumCount = 32;
+    c.tables = TableBit(2) | TableBit(5) | TableBit(10);
+    c.target = 9;
+    return c;
+}
+
+SetupChoices WithSwitchUserChoices(const SetupChoices& handed) {
+    const SetupChoices defaults = SwitchUserChoices();
+    SetupChoices c = handed;
+    if (c.continents == 0) c.continents = defaults.continents;
+    if (c.pairCount == 0) c.pairCount = defaults.pairCount;
+    if (c.biggestFirst == 0) c.biggestFirst = defaults.biggestFirst;
+    if (c.biggestSecond == 0) c.biggestSecond = defaults.biggestSecond;
+    if (c.sumCount == 0) c.sumCount = defaults.sumCount;
+    if (c.tables == 0) c.tables = defaults.tables;
+    if (c.target == 0) c.target = defaults.target;
+    return c;
 }
 
 bool ValidFeedbackAddress(const std::string& address) {
@@ -108,6 +222,14 @@ Handover ReadHandover(const Lookup& lookup) {
                    kMaxFeedbackAddressLength);
         }
     }
+    SetupChoices& c = h.choices;
+    ReadContinents(lookup, &c.continents);
+    ReadOneOf(lookup, kPairsVariable, kPairCounts, "a number of pairs", &c.pairCount);
+    ReadOneOf(lookup, kBiggestFirstVariable, kNumberLimits, "a biggest number", &c.biggestFirst);
+    ReadOneOf(lookup, kBiggestSecondVariable, kNumberLimits, "a biggest number", &c.biggestSecond);
+    ReadOneOf(lookup, kSumsVariable, kSumCounts, "a number of sums", &c.sumCount);
+    ReadTables(lookup, &c.tables);
+    ReadNumber(lookup, kTargetVariable, kMinTarget, kMaxTarget, "a target", &c.target);
     return h;
 }
 
@@ -124,6 +246,14 @@ std::vector<std::string> HandoverEnvironment(const Handover& h) {
     if (h.switchGuardMs != unset.switchGuardMs) add(kSwitchGuardVariable, std::to_string(h.switchGuardMs));
     if (h.volumePercent != unset.volumePercent) add(kVolumeVariable, std::to_string(h.volumePercent));
     if (!h.feedbackAddress.empty()) add(kFeedbackVariable, h.feedbackAddress);
+    const SetupChoices& c = h.choices;
+    if (c.continents != 0) add(kContinentsVariable, ContinentList(c.continents));
+    if (c.pairCount != 0) add(kPairsVariable, std::to_string(c.pairCount));
+    if (c.biggestFirst != 0) add(kBiggestFirstVariable, std::to_string(c.biggestFirst));
+    if (c.biggestSecond != 0) add(kBiggestSecondVariable, std::to_string(c.biggestSecond));
+    if (c.sumCount != 0) add(kSumsVariable, std::to_string(c.sumCount));
+    if (c.tables != 0) add(kTablesVariable, TableList(c.tables));
+    if (c.target != 0) add(kTargetVariable, std::to_string(c.target));
     return entries;
 }
 
@@ -178,4 +308,13 @@ void GetGamePreferences(GAMEPREFERENCES* preferences) {
     preferences->scanStepMs = static_cast<UINT>(h.scanStepMs);
     preferences->switchGuardMs = static_cast<UINT>(h.switchGuardMs);
     std::strncpy(preferences->feedbackAddress, h.feedbackAddress.c_str(), sizeof preferences->feedbackAddress - 1);
+    if (!h.scanningOn) return;
+    const platform::SetupChoices c = platform::WithSwitchUserChoices(h.choices);
+    preferences->continents = c.continents;
+    preferences->pairCount = c.pairCount;
+    preferences->biggestFirst = c.biggestFirst;
+    preferences->biggestSecond = c.biggestSecond;
+    preferences->sumCount = c.sumCount;
+    preferences->tables = c.tables;
+    preferences->target = c.target;
 }

@@ -53,6 +53,7 @@ struct SoundState {
     std::size_t cacheBytes = 0;
     std::uint64_t plays = 0;
     std::set<std::string> reported;          // files already said to be unplayable
+    std::uint64_t playsUntilMs = 0;          // when the sound started last ends (backend clock)
 };
 
 std::size_t BytesOf(const Pcm& pcm) { return pcm.samples.size() * sizeof(std::int16_t); }
@@ -81,6 +82,13 @@ void SayUnplayable(SoundState& state, const std::string& path, const std::string
 SoundState& State() {
     static SoundState state;
     return state;
+}
+
+// What PlaySoundA hands the backend now plays from this moment for its length;
+// an empty one (a stop) ends what played.
+void NotePlaying(const Pcm& pcm) {
+    const auto lengthMs = static_cast<std::uint64_t>(pcm.frames()) * 1000 / kAudioRate;
+    State().playsUntilMs = pcm.frames() == 0 ? 0 : CurrentBackend().NowMs() + lengthMs;
 }
 
 fs::file_type TypeOf(const fs::path& path) {
@@ -147,6 +155,7 @@ BOOL PlaySoundA(LPCSTR sound, HINSTANCE /*module*/, DWORD flags) {
     using namespace platform;
     if (sound == nullptr) {  // stop whatever plays
         CurrentBackend().PlayPcm(Pcm{});
+        NotePlaying(Pcm{});
         return TRUE;
     }
     // Names are file names (SND_FILENAME); we have no registry aliases, so a name
@@ -200,11 +209,20 @@ BOOL PlaySoundA(LPCSTR sound, HINSTANCE /*module*/, DWORD flags) {
 
     if (pcm) {
         PlayAtVolume(*pcm);
+        NotePlaying(*pcm);
     } else if ((flags & SND_NODEFAULT) == 0) {
         PlayAtVolume(DefaultSoundPcm());
+        NotePlaying(DefaultSoundPcm());
     } else {
         CurrentBackend().PlayPcm(Pcm{});
+        NotePlaying(Pcm{});
         return FALSE;
     }
     return TRUE;
+}
+
+DWORD GetSoundTimeLeft() {
+    const std::uint64_t now = platform::CurrentBackend().NowMs();
+    const std::uint64_t until = platform::State().playsUntilMs;
+    return until > now ? static_cast<DWORD>(until - now) : 0;
 }

@@ -417,6 +417,9 @@ int lstrlenA(LPCSTR text);
 
 // ---- WINMM ---------------------------------------------------------------------
 BOOL PlaySoundA(LPCSTR sound, HINSTANCE module, DWORD flags);
+// This window system's own: how many more milliseconds the sound PlaySoundA started
+// last still plays (0: none plays, or it has ended or been stopped).
+DWORD GetSoundTimeLeft();
 
 // ---- The launcher's handover (this window system's own) ------------------------
 // The teacher's preferences that the suite's launcher hands a game it starts (the
@@ -428,5 +431,14 @@ struct GAMEPREFERENCES {
     UINT scanStepMs;           // 300 to 2000: the scanner's step; 0: the game's own
     UINT switchGuardMs;        // up to 1500: a switch press this soon after the last is ignored; 0: none
     char feedbackAddress[64];  // the closing screen's contact address; empty: the build's own
+    // With scanningOn, the game's own Setup choices, as handed over or, where none was,
+    // the switch user's defaults (choices its start button accepts); all 0 otherwise.
+    DWORD continents;          // bit i: ContinentBox i ticked (All but Easy, Africa, America, Europe, Asia)
+    int pairCount;             // 12, 16 or 20
+    int biggestFirst;          // 5, 10, 20, 30, 40, 50 or 100
+    int biggestSecond;
+    int sumCount;              // 9, 20 or 32
+    DWORD tables;              // bit n: the n times table (2 to 10)
+    int target;                // 5 to 20
 };
 void GetGamePreferences(GAMEPREFERENCES* preferences);

@@ -8,6 +8,8 @@
 //   setDefaults                WM_CREATE, after the blink count, before the seed and the timer
 //   createOptions              WM_CREATE, the controls: before the StartButton
 //   createOptionsAfterStart    WM_CREATE, the controls: after the StartButton (Dazedizu's continents)
+//   presetSetup                WM_CREATE, once the Setup controls stand, for a switch user only:
+//                              the handed-over choices, made as the teacher's clicks would, no cues
 //   paintInstructions          Setup paint, after the `instructions` lines, line font selected
 //   optionCommand              command chain, step 1 (every command; the game tests its own IDs)
 //   acceptStart                command chain, step 4 (false: refused, the game played its cue)
@@ -153,6 +155,7 @@ struct Game {
     void (*setDefaults)(const Game& game) = nullptr;
     void (*createOptions)(const Game& game, HWND mainWindow) = nullptr;
     void (*createOptionsAfterStart)(const Game& game, HWND mainWindow) = nullptr;
+    void (*presetSetup)(const Game& game, HWND mainWindow, const GAMEPREFERENCES& choices) = nullptr;
     void (*paintInstructions)(const Game& game, HDC hdc) = nullptr;
     void (*optionCommand)(const Game& game, HWND mainWindow, int id) = nullptr;
     bool (*acceptStart)(const Game& game) = nullptr;

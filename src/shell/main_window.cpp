@@ -18,10 +18,16 @@ constexpr int kMainLeft = 25;
 constexpr int kMainTop = 30;
 constexpr int kMainWidth = 750;
 constexpr int kMainHeight = 520;
+// The scanner's step: runs only while something is scanned, and starts again at
+// the moment each new turn begins.
 constexpr UINT_PTR kScanTimerId = 1;
 constexpr UINT kScanTimerMs = 300;
 // Times kSettleMs after a screen change: a second timer, stopped at its first tick.
 constexpr UINT_PTR kSettleTimerId = 2;
+// After a board played by the switch, the ReturnButton's first turn waits for the
+// closing cue to end, and at least kClosingPauseMs after the last pick: a one-shot timer.
+constexpr UINT_PTR kClosingTimerId = 3;
+constexpr DWORD kClosingPauseMs = 1000;
 constexpr const char* kStartUpFailure = "This program requires Windows NT!";
 
 const Game& CurrentGame() { return *shellState.game; }
@@ -50,15 +56,20 @@ void EnterBoard(const Game& game, HWND) {
     ShowCursor(Scanning().scanningOn ? FALSE : TRUE);
 }
 
-// The Finished screen's ReturnButton as the scanner sees it: one column, one slot.
-BoardView ReturnButtonView() {
+// The one button a switch user's Setup screen (the StartButton) or the Finished
+// screen after a board played by the switch (the ReturnButton) scans.
+HWND ScannedButton() {
+    const CommonControls& c = shellState.game->controls;
+    return GetDlgItem(shellState.mainWindow, shellState.screen == Screen::Setup ? c.startId : c.returnId);
+}
+
+// That button as the scanner sees it: one column, one slot.
+BoardView OneButtonView() {
     BoardView view;
     view.slots = 1;
     view.item = [](const void*, int, int) { return 0; };
-    view.live = [](const void*, int, int) {
-        return GetDlgItem(shellState.mainWindow, shellState.game->controls.returnId) != nullptr;
-    };
-    view.button = [](const void*, int, int) { return GetDlgItem(shellState.mainWindow, shellState.game->controls.returnId); };
+    view.live = [](const void*, int, int) { return ScannedButton() != nullptr; };
+    view.button = [](const void*, int, int) { return ScannedButton(); };
     return view;
 }
 
@@ -68,7 +79,7 @@ void EnterFinished(const Game& game, HWND window) {
     if (game.showsPointerAtFinish) ShowCursor(TRUE);
     CreateReturnButton(window, game.controls);
     // A board played by the switch is left by the switch: the ReturnButton blinks
-    // as the board's buttons did.
+    // as the board's buttons did, once the closing cue has been heard.
     ScanFrom(Scanning(), 0);
 }
 
@@ -88,28 +99,86 @@ constexpr ScreenRules kScreens[] = {
 };
 const ScreenRules& RulesOf(Screen screen) { return kScreens[static_cast<int>(screen)]; }
 
-// What the scanner walks on the screen shown: the board, or the Finished screen's
-// ReturnButton after a board played by the switch. False: nothing is scanned.
+// Whether the switch plays the screen shown: a switch user's Setup screen, and
+// the Board and Finished screens with scanning on.
+bool SwitchPlays() { return Scanning().scanningOn && (shellState.screen != Screen::Setup || shellState.switchUser); }
+
+// What the scanner walks on the screen shown: the board, or the one button of the
+// Setup or Finished screen. False: nothing is scanned.
 bool ScannedView(const Game& game, BoardView* view) {
-    if (!Scanning().scanningOn) return false;
-    if (shellState.screen == Screen::Setup) return false;
-    *view = shellState.screen == Screen::Board ? game.board->view() : ReturnButtonView();
+    if (!SwitchPlays()) return false;
+    *view = shellState.screen == Screen::Board ? game.board->view() : OneButtonView();
     return true;
 }
 
 // The main window holds the capture, so that every press anywhere in the window
 // (on a button, on the background, in the margins) is its own: while the switch
-// plays (scanning on, past the Setup screen) and while the screen settles.
+// plays and while the screen settles.
 void HoldPressesWhileNeeded(HWND window) {
-    const bool hold = shellState.settling || (Scanning().scanningOn && shellState.screen != Screen::Setup);
+    const bool hold = shellState.settling || shellState.closing || SwitchPlays();
     if (hold && GetCapture() != window) SetCapture(window);
     if (!hold && GetCapture() == window) ReleaseCapture();
+}
+
+// One scanner step, shown on the button it names. With nothing scanned the scan
+// timer stops: an idle screen sleeps until input.
+void OnTick(HWND window) {
+    BoardView view;
+    if (!ScannedView(CurrentGame(), &view)) {
+        KillTimer(window, kScanTimerId);
+        return;
+    }
+    const ScanStep step = Tick(Scanning(), view);
+    if (step.action == Blink::None) return;
+    ShowWindow(view.button(view.board, step.column, step.item), step.action == Blink::Show ? SW_SHOWNORMAL : SW_HIDE);
+}
+
+// A new turn begins at the moment it is set (a choice, a take, the screen settled):
+// its first step, a hide, is taken now and the scan step starts again from here,
+// so that whatever looks in turn is what a press picks. Nothing begins while the
+// screen settles or the closing cue plays.
+void BeginPendingTurn(HWND window) {
+    BoardView view;
+    if (!Scanning().turnPending || shellState.settling || shellState.closing) return;
+    if (!ScannedView(CurrentGame(), &view)) return;
+    OnTick(window);
+    SetTimer(window, kScanTimerId, ScanStepMs(kScanTimerMs), nullptr);
+}
+
+// Mouse presses are ignored for kSettleMs from now, and no turn begins before.
+void StartSettling(HWND window) {
+    shellState.settling = true;
+    SetTimer(window, kSettleTimerId, kSettleMs, nullptr);
+}
+
+// On the Finished screen after a board played by the switch: whether the
+// ReturnButton must still wait (the closing cue plays, or the last pick was less
+// than kClosingPauseMs ago); if so, the closing timer is set for the rest.
+void WaitForTheClosingCue(HWND window) {
+    shellState.closing = false;
+    if (shellState.screen != Screen::Finished || !Scanning().scanningOn) return;
+    const DWORD since = GetTickCount() - shellState.screenSinceMs;
+    const DWORD pause = since < kClosingPauseMs ? kClosingPauseMs - since : 0;
+    const DWORD cue = GetSoundTimeLeft();
+    const DWORD wait = cue > pause ? cue : pause;
+    if (wait == 0) return;
+    shellState.closing = true;
+    SetTimer(window, kClosingTimerId, wait, nullptr);
 }
 
 void EndSettling(HWND window) {
     KillTimer(window, kSettleTimerId);
     shellState.settling = false;
+    WaitForTheClosingCue(window);
     HoldPressesWhileNeeded(window);
+    BeginPendingTurn(window);
+}
+
+void EndClosingWait(HWND window) {
+    KillTimer(window, kClosingTimerId);
+    WaitForTheClosingCue(window);
+    HoldPressesWhileNeeded(window);
+    BeginPendingTurn(window);
 }
 
 // The class brush follows the screen, so that the margins around the canvas take
@@ -137,10 +206,16 @@ void OnCreate(HWND window) {
     Scanning().blinkCount = game.controls.defaultBlinkCount;
     if (game.setDefaults != nullptr) game.setDefaults(game);
     if (!game.seedsAtBoardStart) SeedFromLocalTime();
-    SetTimer(window, kScanTimerId, ScanStepMs(kScanTimerMs), nullptr);
     PlayCue(kCueSuccess2);
     RulesOf(Screen::Setup).enter(game, window);
-    PresetSwitchAccess(window, game.controls);
+    // A switch user's Setup screen comes with its choices made; the StartButton is
+    // scanned, as a board's button, once the screen has settled.
+    shellState.switchUser = PresetSwitchAccess(window, game);
+    shellState.screenSinceMs = GetTickCount();
+    if (!shellState.switchUser) return;
+    StartScan(Scanning());
+    StartSettling(window);
+    HoldPressesWhileNeeded(window);
 }
 
 void OnPaint(HWND window) {
@@ -150,30 +225,26 @@ void OnPaint(HWND window) {
     EndPaint(window, &ps);
 }
 
-// A scanner tick: one step, shown on the board's buttons (or the ReturnButton).
-void OnTick() {
-    BoardView view;
-    if (!ScannedView(CurrentGame(), &view)) return;
-    const ScanStep step = Tick(Scanning(), view);
-    if (step.action == Blink::None) return;
-    ShowWindow(view.button(view.board, step.column, step.item), step.action == Blink::Show ? SW_SHOWNORMAL : SW_HIDE);
-}
-
 // A switch press: any key, or a press on the window - anywhere in it while the
-// switch plays. The item that blinked last is picked; on the Finished screen the
-// blinking ReturnButton is pressed, once the screen has settled.
+// switch plays. The item in turn is picked; on the Setup and Finished screens the
+// one button in turn (the StartButton, the ReturnButton) is pressed. Then the turn
+// a pick set begins at once.
 void OnSwitchPress(HWND window) {
     const Game& game = CurrentGame();
     if (shellState.screen == Screen::Board) {
         const int item = Press(Scanning(), game.board->view());
         if (item != kNoSlot) game.board->pick(Scanning().column, item);
     }
-    if (shellState.screen != Screen::Finished) return;
-    if (!game.showsPointerAtFinish) ShowCursor(TRUE);
-    if (!shellState.settling && Press(Scanning(), ReturnButtonView()) != kNoSlot) {
-        const int id = game.controls.returnId;
-        SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
+    if (shellState.screen == Screen::Finished && !game.showsPointerAtFinish) ShowCursor(TRUE);
+    BoardView view;
+    if (shellState.screen != Screen::Board && ScannedView(game, &view) && Press(Scanning(), view) != kNoSlot) {
+        HWND button = ScannedButton();
+        ShowWindow(button, SW_SHOWNORMAL);  // caught hidden, it is seen pressed
+        SendMessageA(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(button));
+        return;
     }
+    BeginPendingTurn(window);
 }
 
 // A board button's command, mouse play only.
@@ -268,8 +339,10 @@ LRESULT ShellWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_TIMER) {
         if (wParam == kSettleTimerId)
             EndSettling(window);
+        else if (wParam == kClosingTimerId)
+            EndClosingWait(window);
         else
-            OnTick();
+            OnTick(window);
         return 0;
     }
     if (message == WM_LBUTTONDOWN || message == WM_KEYDOWN) {
@@ -299,12 +372,15 @@ void ChangeScreen(Screen next) {
     const Game& game = CurrentGame();
     EnumChildWindows(window, CloseChild, 0);
     ValidateRect(window, nullptr);
+    KillTimer(window, kScanTimerId);
+    KillTimer(window, kClosingTimerId);
+    shellState.closing = false;
     shellState.screen = next;
+    shellState.screenSinceMs = GetTickCount();
     SetBackground(window, next == Screen::Board ? game.board->background : RGB(255, 255, 255));
     InvalidateRect(window, nullptr, TRUE);
     RulesOf(next).enter(game, window);
-    shellState.settling = next != Screen::Setup;
-    if (shellState.settling) SetTimer(window, kSettleTimerId, kSettleMs, nullptr);
+    if (next != Screen::Setup) StartSettling(window);
     HoldPressesWhileNeeded(window);
 }
 

@@ -18,6 +18,13 @@ struct ShellState {
     // are ignored: the second press of a double-click must not land on a button
     // that has just appeared under the pointer.
     bool settling = false;
+    // A switch user was handed over: the Setup screen's StartButton is scanned and
+    // no press on it changes a choice.
+    bool switchUser = false;
+    // The Finished screen after a board played by the switch, until the ReturnButton's
+    // first turn: the closing cue is still heard.
+    bool closing = false;
+    DWORD screenSinceMs = 0;  // when the screen shown came up (GetTickCount)
 };
 
 // The program's main window state (reset when a program starts).
@@ -54,8 +61,9 @@ void ChangeScreen(Screen next);
 // the launcher). The window itself is not destroyed here.
 void ReturnToChooser();
 
-// For this long after the Board or the Finished screen comes up, mouse presses are
-// ignored (keys are not, but the Finished screen's ReturnButton waits for it too).
+// For this long after the Board or the Finished screen (or a switch user's Setup
+// screen) comes up, mouse presses are ignored and nothing is in turn: a key picks
+// nothing either. The first turn begins when it ends.
 constexpr int kSettleMs = 500;
 
 }  // namespace shell

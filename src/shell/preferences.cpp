@@ -24,20 +24,24 @@ UINT ScanStepMs(UINT own) {
     return handed != 0 ? handed : own;
 }
 
-void PresetSwitchAccess(HWND mainWindow, const CommonControls& c) {
+bool PresetSwitchAccess(HWND mainWindow, const Game& game) {
+    const CommonControls& c = game.controls;
     const GAMEPREFERENCES p = Handed();
-    if (!p.scanningOn) return;
+    if (!p.scanningOn) return false;
     // The ScanningBox's click: the tick, scanning on, the blink buttons enabled.
     SendMessageA(GetDlgItem(mainWindow, c.scanningId), BM_SETCHECK, BST_CHECKED, 0);
     Scanning().scanningOn = true;
     for (int i = 0; i < 4; ++i) EnableWindow(GetDlgItem(mainWindow, c.firstBlinkId + i), TRUE);
-    if (p.blinkCount < 2 || p.blinkCount > 5) return;
-    // A BlinkRadio's click: the count, and the check on that button alone.
-    Scanning().blinkCount = p.blinkCount;
-    for (int i = 0; i < 4; ++i) {
-        SendMessageA(GetDlgItem(mainWindow, c.firstBlinkId + i), BM_SETCHECK,
-                     i == p.blinkCount - 2 ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (p.blinkCount >= 2 && p.blinkCount <= 5) {
+        // A BlinkRadio's click: the count, and the check on that button alone.
+        Scanning().blinkCount = p.blinkCount;
+        for (int i = 0; i < 4; ++i) {
+            SendMessageA(GetDlgItem(mainWindow, c.firstBlinkId + i), BM_SETCHECK,
+                         i == p.blinkCount - 2 ? BST_CHECKED : BST_UNCHECKED, 0);
+        }
     }
+    if (game.presetSetup != nullptr) game.presetSetup(game, mainWindow, p);
+    return true;
 }
 
 bool AdmitSwitchPress(SwitchGuard& guard, DWORD nowMs, UINT guardMs) {

@@ -11,9 +11,11 @@ namespace shell {
 // The scanner's step in ms: the handed-over one, else `own`.
 UINT ScanStepMs(UINT own);
 
-// A fresh Setup screen for a switch user: "Scanning On??" ticked and the blink
-// count chosen, exactly as if the teacher had clicked them, but without the cues.
-void PresetSwitchAccess(HWND mainWindow, const CommonControls& c);
+// A fresh Setup screen for a switch user: "Scanning On??" ticked, the blink count
+// and the game's own choices made (its presetSetup), exactly as if the teacher had
+// clicked them, but without the cues. False, and nothing done, when no switch user
+// was handed over.
+bool PresetSwitchAccess(HWND mainWindow, const Game& game);
 
 // Ignoring a second switch press that comes too soon after the first.
 struct SwitchGuard {

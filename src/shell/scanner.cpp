@@ -1,65 +1,76 @@
 // The switch-access scanner.
 //
-// Every 300 ms tick works on the current slot of the scanned column and does one of
-// three things: a show (it counts as one of the button's `blinkCount` shows), a
-// hide, or - once the button has had all its shows - a quiet move-on to the next
-// slot. Dead slots are skipped before the tick acts; past the last live slot the
-// scanner stands on the empty position (slot `slots`), which takes a whole turn in
-// which nothing blinks. A turn is hide, show, ... (`blinkCount` of each), then the
-// quiet tick, and the next turn starts with a hide: the phase flips on every show
-// or hide. A board's start, a choice and a take start a new turn (RestartTurn), so
-// the next live button gets all of it however late in a turn the press came. After
-// the last slot the pass ends: a two-column board goes on with the other column (a
-// press picks nothing until a button of it has blinked), a one-column board starts
-// its column again.
+// Every tick works on the current slot of the scanned column and does one of three
+// things: a show (it counts as one of the button's `blinkCount` shows), a hide, or -
+// once the button has had all its shows - a quiet move-on to the next slot. Dead
+// slots are skipped before the tick acts; past the last live slot the scanner
+// stands on the empty position (slot `slots`), which takes a whole turn in which
+// nothing blinks. A turn is hide, show, ... (`blinkCount` of each), then the quiet
+// tick, and the next turn starts with a hide: the phase flips on every show or
+// hide. A board's start, a choice and a take start a new turn (RestartTurn), so the
+// next live button gets all of it however late in a turn the press came. After the
+// last slot the pass ends: a two-column board goes on with the other column, a
+// one-column board starts its column again.
 //
-// Two columns of three live slots, blinkCount 2 (tests/shell/scanner_test.cpp
-// replays this table, and one turn for every blink count and a press on each tick):
+// The frame takes a new turn's first tick at the moment the turn is set - the
+// choice, the take, the end of the 500 ms in which a new screen settles - and the
+// scan step starts again from there; the other ticks come one scan step apart
+// (300 ms unless the launcher hands over another, up to 2000 ms). So a button is
+// in turn from the instant it is hidden, and a press never falls into a gap. With
+// nothing scanned the timer does not run.
 //
-//   tick  slot  what the tick does             a press picks
-//   --    --    (board just started)           nothing
-//    1    0     hide                           slot 0
-//    2    0     show, 1st                      slot 0
-//    3    0     hide                           slot 0
-//    4    0     show, 2nd                      slot 0
-//    5    0->1  quiet: move on                 slot 0 (still visible)
-//    6    1     hide                           slot 1
-//    7    1     show, 1st                      slot 1
-//    8    1     hide                           slot 1
-//    9    1     show, 2nd                      slot 1
-//   10    1->2  quiet: move on                 slot 1
-//   11    2     hide                           slot 2
-//   12    2     show, 1st                      slot 2
-//   13    2     hide                           slot 2
-//   14    2     show, 2nd                      slot 2
-//   15    2->0  quiet: end of the pass         nothing (the other column is next)
-//   16    0'    hide, other column             slot 0 of the other column
+// Two columns of three live slots, blinkCount 2, at a step of 300 ms (ms: since the
+// board came up; tests/shell/scanner_test.cpp replays this table at 300 and 2000
+// ms, on the scanner alone and on a program, with one turn for every blink count
+// and a press on each tick):
+//
+//   ms    tick  slot  what the tick does             a press picks
+//   0-499 --    --    (the board settles)            nothing
+//   500    1    0     hide                           slot 0
+//   800    2    0     show, 1st                      slot 0
+//   1100   3    0     hide                           slot 0
+//   1400   4    0     show, 2nd                      slot 0
+//   1700   5    0->1  quiet: move on                 slot 0 (still visible)
+//   2000   6    1     hide                           slot 1
+//   2300   7    1     show, 1st                      slot 1
+//   2600   8    1     hide                           slot 1
+//   2900   9    1     show, 2nd                      slot 1
+//   3200  10    1->2  quiet: move on                 slot 1
+//   3500  11    2     hide                           slot 2
+//   3800  12    2     show, 1st                      slot 2
+//   4100  13    2     hide                           slot 2
+//   4400  14    2     show, 2nd                      slot 2
+//   4700  15    2->0  quiet: end of the pass         nothing (the other column is next)
+//   5000  16    0'    hide, other column             slot 0 of the other column
 //
 // With slot 2 dead instead, tick 11 finds no live slot after slot 1 and stands on
 // the empty position: ticks 11 to 14 hide/show nothing and a press picks nothing,
 // tick 15 ends the pass. A choice restarts the scanner at slot 0 of the other
-// column (ScanFrom) with a new turn: the next tick hides that slot.
+// column (ScanFrom) with a new turn: at that same moment slot 0 of the other column
+// is hidden and a press picks it; its next tick comes one step later.
 //
 // One column of four numbers, blinkCount 2, a board that skips the item picked
 // last (tests/bonds/scanner_test.cpp replays this table in full):
 //
 //   step           button   slot  blinkTicks  a press picks
-//   board built    -          0      0        nothing  nothing has blinked on it yet
-//   tick x 4       h/s/h/s 0  0      2        0
+//   board settled  hide 0     0      0        0        the first turn, at once
+//   tick x 3       s/h/s 0    0      2        0
 //   tick           -          1      0        0        move on
 //   tick           hide 1     1      0        1
 //   tick           show 1     1      1        1
-//   1 taken        -          1      0        nothing  a new turn
-//   tick           hide 2     2      0        2        skipped to 2: a whole turn for it
+//   1 taken        hide 2     2      0        2        skipped to 2: a whole turn, at once
 //   tick x 3       s/h/s 2    2      2        2
 //   tick           -          3      0        2
 //   tick           hide 3     3      0        3
-//   3 taken        -          3      0        nothing
-//   tick x 4       -          4      2        nothing  past the last live number: the pause
+//   3 taken        -          4      0        nothing  past the last live number: the pause
+//   tick x 3       -          4      2        nothing
 //   tick           -          0      0        nothing  from the start again
 //   tick           hide 0     0      0        0
 //   tick           show 0     0      1        0
 //   0 refused      -          0      1        nothing  its turn goes on; picked last
+//
+// A sum given back in Sumtales leaves no number picked last: the number in turn
+// next can be picked at once.
 #include "shell/scanner.h"
 
 namespace shell {
@@ -77,6 +88,7 @@ Scanner& Scanning() { return scanner; }
 ScanStep Tick(Scanner& scanner, const BoardView& board) {
     ScanStep step;
     if (!scanner.scanningOn) return step;
+    scanner.turnPending = false;
     const int slots = board.slots;
     while (scanner.slot < slots && !SlotLive(board, scanner.column, scanner.slot)) ++scanner.slot;
 
@@ -120,6 +132,7 @@ void RestartTurn(Scanner& scanner) {
     scanner.blinkTicks = 0;
     scanner.blinkPhase = false;  // a turn starts with a hide
     scanner.pickSlot = kNoSlot;
+    scanner.turnPending = true;
 }
 
 void StartScan(Scanner& scanner) {

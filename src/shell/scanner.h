@@ -36,6 +36,7 @@ struct Scanner {
     int blinked = kNoSlot;    // the slot last shown or hidden (kNoSlot: the empty position)
     int pickSlot = kNoSlot;   // the slot a press picks (kNoSlot: a press picks nothing)
     int lastPicked = kNoSlot; // the item picked last (by mouse or switch)
+    bool turnPending = false;  // a new turn waits for its first step (RestartTurn; a Tick takes it)
 };
 
 // The program's scanner (reset when a program starts).
@@ -55,12 +56,13 @@ ScanStep Tick(Scanner& scanner, const BoardView& board);
 // The item a switch press picks now, in `scanner.column`, or kNoSlot.
 int Press(const Scanner& scanner, const BoardView& board);
 
-// A new turn for the next live button from here on: on the next tick it is hidden,
-// and it is then shown `blinkCount` times, whatever was left of the turn before (so
-// a press late in a turn never makes the scanner pass over the next button, nor
-// leaves one pickable without ever being hidden). A press picks nothing until a
-// button has blinked. Used when a board starts, after every choice or take, and
-// when the Finished screen starts blinking its ReturnButton.
+// A new turn for the next live button from here on: its first tick hides it, and it
+// is then shown `blinkCount` times, whatever was left of the turn before (so a press
+// late in a turn never makes the scanner pass over the next button, nor leaves one
+// pickable without ever being hidden). A press picks nothing until that first tick;
+// the frame takes it at once (`turnPending`), so the turn begins at the moment of
+// the choice. Used when a board starts, after every choice or take, and when a
+// one-button screen (the StartButton, the ReturnButton) starts blinking.
 void RestartTurn(Scanner& scanner);
 
 // The board has just been built: slot 0 of the first column, a new turn.

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "bonds/sumtales.h"
-#include "support/sumtales_session.h"
 #include "shell/shell.h"
+#include "support/expect.h"
+#include "support/sumtales_session.h"
 
 namespace {
 
@@ -145,11 +146,36 @@ TEST(SumtalesGameTest, NoDeadEndAndNoBoardThatCannotBeFinished) {
     const auto children = p.Children();
     ASSERT_EQ(children.size(), 1u) << "the 4s left the board with the Board screen";
     EXPECT_EQ(children[0].text, "RETURN TO CHOOSER");
-    EXPECT_TRUE(p.ShowsText("Well done! You have found all the stories for  "));
+    // Numbers are left: the closing screen says what was done, not "all the stories".
+    // Three stories of five 1s, then ten of 2 + 3.
+    const std::string line = "Well done! You found 13 stories for ";
+    const expect::Line lines[] = {
+        {line.c_str(), 50, 100, -32},
+        {" 5", bonds_test::FinishedLineEnd(p, line), 100, -32},
+        {"Why not try again with another target?", 50, 200, -32},
+        {shell::FeedbackLine(), 50, 445, -16},
+        {shell::NoticeLine(), 50, 465, -16},
+    };
+    expect::ExpectLines("Sumtales Finished, numbers left", p.TextRuns(), lines);
+    EXPECT_FALSE(p.ShowsText("Well done! You have found all the stories for  "));
     p.Advance(shell::kSettleMs);
     p.Click(bonds::kReturnId);
     EXPECT_TRUE(p.Ended());
     EXPECT_EQ(p.ExitCode(), 0);
+}
+
+// One story found, and the numbers left make no other: "1 story", in the singular.
+TEST(SumtalesGameTest, OneStoryFoundIsOneStory) {
+    Session session(9);
+    session.Start(5);
+    auto& p = session.program;
+    bonds::BondBoard& board = bonds::Sumtales().board;
+    for (int i = 0; i < board.numberCount; ++i) board.values[i] = 4;
+    board.values[0] = 1;
+    p.Click(200);
+    p.Click(201);
+    ASSERT_EQ(shell::Shell().screen, shell::Screen::Finished);
+    EXPECT_TRUE(p.ShowsText("Well done! You found 1 story for "));
 }
 
 // True when every pixel of the rectangle is white.

@@ -126,9 +126,14 @@ void ExpectLastStoryFinishes(Session& session, bool bySwitch) {
         {bonds::kReturnId, "RETURN TO CHOOSER", 208, 330, 210, 78, 0x50020000},
     };
     expect::ExpectControls("Sumtales Finished", p.Children(), returnButton);
+    // The board is cleared: all the stories; the target after the line's measured end.
+    const std::string line = "Well done! You have found all the stories for  ";
+    const int lineEnd = bonds_test::FinishedLineEnd(p, line);
+    EXPECT_GT(lineEnd, 625) << "past the end of the line, no longer over its last letter";
+    EXPECT_LT(lineEnd + 30, 742) << "the target fits the canvas";
     const expect::Line lines[] = {
-        {"Well done! You have found all the stories for  ", 50, 100, -32},
-        {" 9", 625, 100, -32},
+        {line.c_str(), 50, 100, -32},
+        {" 9", lineEnd, 100, -32},
         {"Why not try again with another target?", 50, 200, -32},
         {shell::FeedbackLine(), 50, 445, -16},
         {shell::NoticeLine(), 50, 465, -16},
@@ -166,7 +171,7 @@ TEST(SumtalesPickTest, ClicksOnNumbersWhileScanningPickTheBlinkingOne) {
     Session session(3);
     session.Start(9, true, 2);
     auto& p = session.program;
-    p.Advance(900);  // hide, show, hide: number 0 blinks
+    p.Advance(shell::kSettleMs + 600);  // hide, show, hide: number 0 blinks
     ASSERT_EQ(shell::Scanning().blinked, 0);
     ASSERT_FALSE(p.Child(200)->visible);
     const std::size_t mark = p.CueMark();
@@ -174,9 +179,40 @@ TEST(SumtalesPickTest, ClicksOnNumbersWhileScanningPickTheBlinkingOne) {
     EXPECT_FALSE(Board().live[0]) << "the blinking number is taken";
     EXPECT_TRUE(Board().live[15]) << "the one under the pointer stays";
     EXPECT_EQ(shell::Scanning().lastPicked, 0);
-    p.Click(216);  // nothing has blinked since the take: nothing is picked
-    EXPECT_EQ(Board().Remaining(), 72);
-    EXPECT_EQ(p.CuesSince(mark).size(), 1u);
+    ASSERT_EQ(shell::Scanning().blinked, 1) << "the next number's turn begins with the take";
+    ASSERT_FALSE(p.Child(201)->visible);
+    p.Click(216);
+    EXPECT_TRUE(Board().live[16]);
+    EXPECT_EQ(shell::Scanning().lastPicked, 1) << "the number in turn is picked, not the one under the pointer";
+    EXPECT_EQ(p.CuesSince(mark).size(), 2u);
+}
+
+// A sum given back leaves no number "picked last": the number in turn when the sum
+// comes back - the one whose take gave it back - can be picked again at once, and
+// in the rest of its turn.
+TEST(SumtalesPickTest, ANumberGivenBackCanBePickedAtOnce) {
+    for (const int laterMs : {0, 300, 900}) {
+        SCOPED_TRACE("a press " + std::to_string(laterMs) + " ms after the sum came back");
+        Session session(3);
+        session.Start(9, true, 5);
+        auto& p = session.program;
+        // Number 0 is an 8 and no 1 is left: taking it gives the sum back.
+        bonds::BondBoard& board = bonds::Sumtales().board;
+        board.values[0] = 8;
+        for (int i = 1; i < board.numberCount; ++i)
+            if (board.values[i] == 1) board.values[i] = 2;
+        p.Advance(shell::kSettleMs);
+        ASSERT_EQ(shell::Scanning().blinked, 0);
+        std::size_t mark = p.CueMark();
+        p.PressKey();
+        ASSERT_EQ(p.CuesSince(mark), (Cues{kClick, kFail})) << "given back";
+        ASSERT_TRUE(Board().live[0]);
+        p.Advance(laterMs);
+        EXPECT_EQ(shell::Scanning().blinked, 0) << "its turn again";
+        mark = p.CueMark();
+        p.PressKey();
+        EXPECT_EQ(p.CuesSince(mark), (Cues{kClick, kFail})) << "picked again, and given back again";
+    }
 }
 
 // By the switch: a refused number is not picked by a second press while it still
@@ -189,7 +225,7 @@ TEST(SumtalesPickTest, SwitchIgnoresTheNumberPickedLast) {
         for (int tick = 0; tick < 2000; ++tick) {
             p.Advance(300);
             const int b = shell::Scanning().blinked;
-            if (b != bonds::kNone && Board().live[b] && wanted(b)) return b;
+            if (b != shell::kNoSlot && Board().live[b] && wanted(b)) return b;
         }
         ADD_FAILURE() << "the scanner never offered the number wanted";
         return 0;

@@ -9,7 +9,7 @@
 namespace {
 
 using BlinkAction = shell::Blink;
-constexpr int kNone = shell::kNoSlot;
+using shell::kNoSlot;
 
 // A column of numbers as the Sumtales board shows it to the scanner: slot i shows
 // number i, a number picked last is not picked again.
@@ -37,10 +37,10 @@ shell::Scanner Scanning(bool on, int blinkCount) {
 }
 
 enum class Op {
-    Tick,      // one timer tick
-    Build,     // the board of four numbers is built (StartScan)
-    Take,      // number `arg` is picked and taken (it leaves the board)
-    Refuse,    // number `arg` is picked and refused (it stays)
+    Tick,    // one timer tick
+    Build,   // the board of four numbers is built and has settled: its first turn begins
+    Take,    // number `arg` is picked and taken (it leaves the board): the next turn begins
+    Refuse,  // number `arg` is picked and refused (it stays)
 };
 
 struct Row {
@@ -56,29 +56,27 @@ struct Row {
 constexpr BlinkAction N = BlinkAction::None;
 constexpr BlinkAction S = BlinkAction::Show;
 constexpr BlinkAction H = BlinkAction::Hide;
-constexpr int X = kNone;
+constexpr int X = kNoSlot;
 
-// Four numbers, two blinks. A take (as Sumtales' pick makes it) starts a new turn.
+// Four numbers, two blinks. A take (as Sumtales' pick makes it) starts a new turn,
+// whose first step the frame takes at once, as it does when the board has settled.
 // clang-format off
 const Row kTimeline[] = {
 //   op          arg  button  idx scan ticks  press
-    {Op::Build,   0,   N,     X,   0,   0,     X},  // the board: nothing has blinked on it yet
-    {Op::Tick,    0,   H,     0,   0,   0,     0},  // a turn starts with a hide
+    {Op::Build,   0,   H,     0,   0,   0,     0},  // a turn starts with a hide, at once
     {Op::Tick,    0,   S,     0,   0,   1,     0},
     {Op::Tick,    0,   H,     0,   0,   1,     0},
     {Op::Tick,    0,   S,     0,   0,   2,     0},
     {Op::Tick,    0,   N,     X,   1,   0,     0},  // move on; a press still picks the last shown
     {Op::Tick,    0,   H,     1,   1,   0,     1},
     {Op::Tick,    0,   S,     1,   1,   1,     1},
-    {Op::Take,    1,   N,     X,   1,   0,     X},  // taken late in its turn: nothing to pick
-    {Op::Tick,    0,   H,     2,   2,   0,     2},  // skipped to 2, which gets a whole turn
+    {Op::Take,    1,   H,     2,   2,   0,     2},  // taken late in its turn: 2's whole turn, at once
     {Op::Tick,    0,   S,     2,   2,   1,     2},
     {Op::Tick,    0,   H,     2,   2,   1,     2},
     {Op::Tick,    0,   S,     2,   2,   2,     2},
     {Op::Tick,    0,   N,     X,   3,   0,     2},
     {Op::Tick,    0,   H,     3,   3,   0,     3},
-    {Op::Take,    3,   N,     X,   3,   0,     X},  // the last position taken
-    {Op::Tick,    0,   N,     X,   4,   0,     X},  // past the last live number: the pause
+    {Op::Take,    3,   N,     X,   4,   0,     X},  // the last position taken: the pause, at once
     {Op::Tick,    0,   N,     X,   4,   1,     X},
     {Op::Tick,    0,   N,     X,   4,   1,     X},
     {Op::Tick,    0,   N,     X,   4,   2,     X},
@@ -119,11 +117,15 @@ TEST(ScannerTest, TickByTick) {
                 board.count = 4;
                 for (int p = 0; p < 4; ++p) board.live[p] = true;
                 shell::StartScan(scanner);
+                EXPECT_TRUE(scanner.turnPending);
+                step = shell::Tick(scanner, board.View());
                 break;
             case Op::Take:
                 board.live[r.arg] = false;
                 scanner.lastPicked = r.arg;
                 shell::RestartTurn(scanner);
+                EXPECT_EQ(shell::Press(scanner, board.View()), kNoSlot) << "nothing is in turn before the first step";
+                step = shell::Tick(scanner, board.View());
                 break;
             case Op::Refuse:
                 scanner.lastPicked = r.arg;
@@ -150,7 +152,7 @@ TEST(ScannerTest, NothingHappensWithScanningOff) {
     EXPECT_EQ(scanner.blinkTicks, 0);
     EXPECT_TRUE(scanner.blinkPhase);
     scanner.pickSlot = 1;
-    EXPECT_EQ(shell::Press(scanner, board.View()), kNone);
+    EXPECT_EQ(shell::Press(scanner, board.View()), kNoSlot);
 }
 
 // Whatever ticks came before the board (a turn that has just ended on its last

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "bonds/sumtales.h"
-#include "support/sumtales_session.h"
 #include "shell/shell.h"
 #include "support/expect.h"
+#include "support/sumtales_session.h"
+#include "support/switch_setup.h"
 
 namespace {
 
@@ -169,6 +170,26 @@ TEST(SumtalesSetupTest, ScanningHidesThePointerOnTheBoard) {
     session.Start(12, true, 3);
     EXPECT_EQ(session.program.CursorCounter(), before - 1);
     EXPECT_EQ(shell::Scanning().blinkCount, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A switch user's Setup screen: the target handed over, exactly as the teacher's
+// click leaves it; the StartButton is started by the switch.
+TEST(SumtalesSetupBySwitch, TheHandedTargetIsChosenAndTheSwitchStarts) {
+    const auto target = [] { return "target " + std::to_string(bonds::Sumtales().target); };
+    // clang-format off
+    const switch_setup::Case cases[] = {
+        // TargetButton 13 (ID 8); a press over TargetButton 5
+        {"Sumtales", bonds::SumtalesWinMain, {{"GAMES_TARGET", "13"}}, {8}, bonds::kScanningId, bonds::kStartId,
+         {20, 110}, target},
+        {"Sumtales, the switch user's default", bonds::SumtalesWinMain, {}, {}, bonds::kScanningId, bonds::kStartId,
+         {20, 110}, target},
+    };
+    // clang-format on
+    for (const switch_setup::Case& c : cases) switch_setup::ExpectSetupBySwitch(c);
 }
 
 }  // namespace

@@ -97,7 +97,8 @@ TEST(DrawPairsTest, TheUnionAndTheLastAsiaRowAreReached) {
     EXPECT_TRUE(row183) << "East Timor is never drawn";
 }
 
-// Each draw is NextRandom() % 185 + 1, redrawn on a rejected row.
+// Each draw is NextRandom() % 185 + 1, redrawn on a rejected row (Africa holds row
+// 129, which is never drawn).
 TEST(DrawPairsTest, FollowsTheGeneratorDrawByDraw) {
     Draw(42, 12, {kAfrica});
     shell::SeedRandom(42);
@@ -106,7 +107,7 @@ TEST(DrawPairsTest, FollowsTheGeneratorDrawByDraw) {
         int row = 0;
         do {
             row = shell::NextRandom() % 185 + 1;
-        } while (!InRange(row, kAfricaRows) || picked.count(row) != 0);
+        } while (WorldCapitalsTable[row].entryCode == kNoEntry || !InRange(row, kAfricaRows) || picked.count(row) != 0);
         picked.insert(row);
         EXPECT_EQ(Capitals().pairSet.pairs[p].pickedRow, row) << "pair " << p;
     }

@@ -100,13 +100,13 @@ TEST(CapitalsBoardTest, TheHeaderReadsCityAndState) {
     }
 }
 
-// The two "Equ. Guinea" rows each match their own capital only.
-TEST(CapitalsBoardTest, EachEquatorialGuineaMatchesOnlyItsOwnCapital) {
-    // A seed whose Africa board of 20 holds both rows (the program draws nothing
-    // before the board, so a draw here replays the program's).
+// Equatorial Guinea stands once on an Africa board (its second, misspelt row is
+// never drawn) and its capital matches it.
+TEST(CapitalsBoardTest, EquatorialGuineaStandsOnceAndMatchesMalabo) {
+    // A seed whose Africa board of 20 holds it (the program draws nothing before
+    // the board, so a draw here replays the program's).
     unsigned seed = 0;
     int malabo = -1;
-    int milabo = -1;
     for (unsigned s = 1; s < 5000 && seed == 0; ++s) {
         shell::ResetShell();
         capitals::ResetCapitals();
@@ -114,29 +114,29 @@ TEST(CapitalsBoardTest, EachEquatorialGuineaMatchesOnlyItsOwnCapital) {
         capitals::Capitals().continentChosen[capitals::kAfrica] = true;
         shell::SeedRandom(s);
         capitals::DrawPairs();
-        malabo = milabo = -1;
         for (int p = 0; p < 20; ++p) {
-            if (capitals::Capitals().pairSet.pairs[p].pickedRow == 101) malabo = p;
-            if (capitals::Capitals().pairSet.pairs[p].pickedRow == 129) milabo = p;
+            if (capitals::Capitals().pairSet.pairs[p].pickedRow == 101) {
+                malabo = p;
+                seed = s;
+            }
         }
-        if (malabo >= 0 && milabo >= 0) seed = s;
     }
     ASSERT_NE(seed, 0u);
     harness::Program program(capitals::DazedizuWinMain, Seeded(seed));
+    program.Click(kCount20);
     program.Click(kAfricaBox);
     program.Click(kStart);
     program.Advance(shell::kSettleMs);
+    int standing = 0;
+    for (const auto& c : program.Children()) standing += c.text == "Equ. Guinea" ? 1 : 0;
+    EXPECT_EQ(standing, 1);
     ASSERT_EQ(program.Child(300 + malabo)->text, "Equ. Guinea");
-    ASSERT_EQ(program.Child(300 + milabo)->text, "Equ. Guinea");
     ASSERT_EQ(program.Child(200 + malabo)->text, "Malabo");
     const auto mark = program.CueMark();
     program.Click(200 + malabo);
-    program.Click(300 + milabo);
-    EXPECT_EQ(program.CuesSince(mark).back(), shell::kCueFail);
     program.Click(300 + malabo);
     EXPECT_EQ(program.CuesSince(mark).back(), shell::kCueTing);
     EXPECT_FALSE(program.Child(300 + malabo).has_value());
-    EXPECT_TRUE(program.Child(300 + milabo).has_value());
 }
 
 enum class Play { Mouse, Switch };

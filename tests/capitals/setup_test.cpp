@@ -4,6 +4,7 @@
 
 #include "capitals_play.h"
 #include "support/expect.h"
+#include "support/switch_setup.h"
 
 namespace capitalstest {
 namespace {
@@ -158,6 +159,37 @@ TEST(CapitalsSetupTest, FiftystarStartsAtOnce) {
     EXPECT_EQ(program.CuesSince(mark), std::vector<std::string>{shell::kCueSuccess1});
     EXPECT_EQ(shell::Shell().screen, shell::Screen::Board);
     EXPECT_EQ(program.Children().size(), 40u);
+}
+
+}  // namespace
+}  // namespace capitalstest
+
+namespace capitalstest {
+namespace {
+
+// A switch user's Setup screen: the continents and the pair count handed over,
+// exactly as the teacher's clicks leave them; the StartButton is started by the switch.
+TEST(CapitalsSetupBySwitch, TheHandedChoicesAreMadeAndTheSwitchStarts) {
+    const auto continents = [] {
+        std::string state = "continents ";
+        for (bool chosen : capitals::Capitals().continentChosen) state += chosen ? '1' : '0';
+        return state + " pairs " + std::to_string(shell::Matching().pairCount) + " size " +
+               std::to_string(shell::Matching().buttonTextSize);
+    };
+    const auto pairs = [] {
+        return "pairs " + std::to_string(shell::Matching().pairCount) + " size " +
+               std::to_string(shell::Matching().buttonTextSize);
+    };
+    // clang-format off
+    const switch_setup::Case cases[] = {
+        {"Dazedizu", capitals::DazedizuWinMain, {{"GAMES_CONTINENTS", "africa,europe"}, {"GAMES_PAIRS", "12"}},
+         {25, 27, 14}, 18, 17, {637, 185}, continents},
+        {"Dazedizu, the switch user's defaults", capitals::DazedizuWinMain, {}, {24, 25, 26, 27, 28}, 18, 17,
+         {155, 280}, continents},
+        {"Fiftystar", capitals::FiftystarWinMain, {{"GAMES_PAIRS", "16"}}, {15}, 18, 17, {155, 210}, pairs},
+    };
+    // clang-format on
+    for (const switch_setup::Case& c : cases) switch_setup::ExpectSetupBySwitch(c);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The Chooser as a pupil and a teacher use it: its screen, starting a game and
 // coming back to it, --play, and the settings screen.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "chooser/chooser.h"
 #include "chooser/state.h"
 #include "platform/core.h"
+#include "shell/layouts.h"
 #include "support/harness.h"
 
 namespace {
@@ -70,6 +72,31 @@ protected:
             p.Advance(300);
         }
         return Shown(p);
+    }
+
+    static void TeachersCtrlS(harness::Program& p) {
+        p.KeyDown(chooser::kControlKey);
+        p.PressKey(chooser::kSettingsKey);
+        p.KeyUp(chooser::kControlKey);
+    }
+    // The settings screen's notice, its lines put together without the breaks.
+    static std::string Unbroken(const std::string& text) {
+        std::string out;
+        for (char c : text) {
+            if (c != ' ') out += c;
+        }
+        return out;
+    }
+    static std::string NoticeShown(harness::Program& p, int* lines = nullptr) {
+        std::string shown;
+        int count = 0;
+        for (const platform::TextRun& run : p.TextRuns()) {
+            if (run.textColor != shell::kRed) continue;
+            shown += run.text;
+            ++count;
+        }
+        if (lines != nullptr) *lines = count;
+        return Unbroken(shown);
     }
 
     fs::path root_;
@@ -157,14 +184,126 @@ TEST_F(ChooserTest, ASwitchUserPicksTheBlinkingGame) {
     const std::string environment = EnvironmentOf("Twinminus");
     EXPECT_NE(environment.find("GAMES_SCANNING=on\n"), std::string::npos) << environment;
     EXPECT_NE(environment.find("GAMES_BLINKS=2\n"), std::string::npos) << environment;
+    // Twinminus's own Setup choices (the defaults), and no other game's.
+    for (const char* entry : {"GAMES_BIGGEST_FIRST=10\n", "GAMES_BIGGEST_SECOND=10\n", "GAMES_SUMS=32\n"}) {
+        EXPECT_NE(environment.find(entry), std::string::npos) << entry << " in " << environment;
+    }
+    for (const char* name : {"GAMES_CONTINENTS", "GAMES_PAIRS", "GAMES_TABLES", "GAMES_TARGET"}) {
+        EXPECT_EQ(environment.find(name), std::string::npos) << name << " in " << environment;
+    }
     EndGame("Twinminus");
     EXPECT_TRUE(WaitUntilShown(*p));
     p->Advance(500);  // the scanner begins again with a hide of the first game, then shows it
     for (int i = 0; i < chooser::kGameCount; ++i) {
         EXPECT_TRUE(p->Child(chooser::kFirstGameId + i)->visible) << "no button is left hidden: " << kGames[i].program;
     }
+    TeachersCtrlS(*p);
+    EXPECT_TRUE(p->ShowsText("This pupil uses a switch")) << "the teacher's Ctrl+S";
+}
+
+// While the games scan, every press is the switch: no text speaks of clicking, no
+// press lands on Settings (a click-type switch resting where the button stands
+// starts the blinking game), and the teacher's way in is the Ctrl+S written there.
+TEST_F(ChooserTest, AScanningChooserSpeaksOfTheSwitchAndKeepsSettingsForTheTeacher) {
+    AddGame("Dazedizu");
+    fs::create_directories(fs::path(options_.paths.user).parent_path());
+    std::ofstream(options_.paths.user) << "[switch]\nscanning = on\nblinks = 2\n";
+    auto p = Start();
+    EXPECT_TRUE(p->ShowsText("Choose a game - press your switch when it blinks"));
+    EXPECT_TRUE(p->ShowsText("Settings: Ctrl+S"));
+    EXPECT_FALSE(p->ShowsText("Choose a game - click it to play"));
+    EXPECT_FALSE(p->ChildByCaption("Settings...")) << "no button a switch could land on";
+
+    p->Advance(300);  // Dazedizu's turn begins: hidden
+    ASSERT_FALSE(p->Child(chooser::kFirstGameId)->visible);
+    p->KeyDown(chooser::kControlKey);  // the teacher's Ctrl is no switch press
+    p->KeyUp(chooser::kControlKey);
+    EXPECT_TRUE(Shown(*p));
+    p->ClickAt(677, 467);  // where the Settings button stood
+    EXPECT_FALSE(Shown(*p)) << "the press was the switch: Dazedizu started";
+    EXPECT_EQ(state.view, chooser::View::Games);
+    EndGame("Dazedizu");
+    EXPECT_TRUE(WaitUntilShown(*p));
+    TeachersCtrlS(*p);
+    EXPECT_EQ(state.view, chooser::View::Settings);
+    EXPECT_TRUE(Shown(*p));
+}
+
+TEST_F(ChooserTest, TheSettingsScreenShowsATurnsTimeAndAWholeLongMessage) {
+    fs::create_directories(fs::path(options_.paths.user).parent_path());
+    std::ofstream(options_.paths.user) << "[switch]\nscanning = on\n[twintimes]\ntables = 2,5,10,11,12,13,14\n";
+    auto p = Start();
+    ASSERT_FALSE(state.notice.empty());
     p->ClickCaption("Settings...");
-    EXPECT_TRUE(p->ShowsText("This pupil uses a switch")) << "the Settings button takes the mouse";
+    // Every run of the notice's colour together is the whole message.
+    int lines = 0;
+    EXPECT_EQ(NoticeShown(*p, &lines), Unbroken(state.notice));
+    EXPECT_GE(lines, 2) << "wrapped";
+
+    p->Click(chooser::kSwitchUserId);
+    EXPECT_TRUE(p->ShowsText("one button's turn: 2.7 s")) << "4 blinks at 300 ms";
+    p->Click(chooser::kFirstBlinkId);  // 2 blinks
+    p->Click(chooser::kStepUpId);      // 400 ms
+    EXPECT_TRUE(p->ShowsText("one button's turn: 2 s"));
+    EXPECT_EQ(chooser::TurnText(5, 2000), "22 s");
+    EXPECT_EQ(chooser::TurnText(3, 700), "4.9 s");
+}
+
+// The second page: each game's Setup choices, kept and handed to that game.
+TEST_F(ChooserTest, EachGamesSetupChoicesAreSetSavedAndHandedToThatGame) {
+    AddGame("Dazedizu");
+    {
+        auto p = Start();
+        p->ClickCaption("Settings...");
+        EXPECT_FALSE(p->Child(chooser::kChoicesId)->visible) << "only for a switch user";
+        p->Click(chooser::kSwitchUserId);
+        p->Click(chooser::kChoicesId);
+        EXPECT_TRUE(p->ShowsText("Each game's Setup"));
+        EXPECT_TRUE(p->ShowsText("20 pairs"));
+        EXPECT_TRUE(p->ShowsText("target 9"));
+        const int africa = chooser::ChoiceId(0, chooser::kContinentBoxes + 1);
+        EXPECT_EQ(p->Child(africa)->check, BST_CHECKED) << "every continent by default";
+        for (int box : {0, 1, 2, 3}) p->Click(chooser::ChoiceId(0, chooser::kContinentBoxes + box));
+        const int asia = chooser::ChoiceId(0, chooser::kContinentBoxes + 4);
+        p->Click(asia);
+        EXPECT_EQ(p->Child(asia)->check, BST_CHECKED) << "the last continent cannot be unticked";
+        p->Click(chooser::ChoiceId(0, chooser::kPairsDown));
+        EXPECT_TRUE(p->ShowsText("16 pairs"));
+        const int two = chooser::ChoiceId(4, chooser::kTableBoxes);
+        p->Click(two);  // Twintimes: the 2 table off
+        EXPECT_EQ(p->Child(two)->check, BST_UNCHECKED);
+        for (int i = 0; i < 20; ++i) p->Click(chooser::ChoiceId(6, chooser::kTargetUp));
+        EXPECT_TRUE(p->ShowsText("target 20"));
+        p->Click(chooser::kBackId);
+        p->Click(chooser::kSaveId);
+    }
+    std::ifstream in(options_.paths.user);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("[dazedizu]\ncontinents = asia\npairs = 16\n"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("[twintimes]\ntables = 5,10\n"), std::string::npos) << text.str();
+
+    auto again = Start();
+    EXPECT_EQ(state.settings.choices[6].target, 20);
+    again->Advance(300);
+    again->PressKey();  // Dazedizu blinks first
+    const std::string environment = EnvironmentOf("Dazedizu");
+    EXPECT_NE(environment.find("GAMES_CONTINENTS=asia\n"), std::string::npos) << environment;
+    EXPECT_NE(environment.find("GAMES_PAIRS=16\n"), std::string::npos) << environment;
+    EXPECT_EQ(environment.find("GAMES_TARGET"), std::string::npos) << environment;
+    EndGame("Dazedizu");
+    EXPECT_TRUE(WaitUntilShown(*again));
+}
+
+// A named pipe where the settings file should be: the Chooser opens at once with
+// the defaults and says why.
+TEST_F(ChooserTest, AFifoAsTheSettingsFileDoesNotHoldTheChooserUp) {
+    fs::create_directories(fs::path(options_.paths.user).parent_path());
+    ASSERT_EQ(::mkfifo(options_.paths.user.c_str(), 0644), 0);
+    auto p = Start();
+    EXPECT_TRUE(Shown(*p));
+    EXPECT_EQ(state.settings, chooser::Settings{});
+    EXPECT_NE(state.notice.find("a named pipe (FIFO), not a file"), std::string::npos) << state.notice;
 }
 
 TEST_F(ChooserTest, AGameThatFailsOrCannotStartIsToldAndTheChooserStays) {
@@ -224,7 +363,7 @@ TEST_F(ChooserTest, SettingsAreEditedSavedAndReadAtTheNextStart) {
     expected.volumePercent = 90;
     EXPECT_EQ(state.settings, expected);
 
-    again->ClickCaption("Settings...");
+    TeachersCtrlS(*again);  // a switch user's Chooser has no Settings button
     again->Click(chooser::kSwitchUserId);
     again->Click(chooser::kCancelId);
     EXPECT_TRUE(state.settings.switchUser) << "Cancel keeps what was saved";
@@ -240,7 +379,7 @@ TEST_F(ChooserTest, ABrokenSettingsFileGivesTheDefaultsAndSaysSoOnTheSettingsScr
                                  "the defaults";
     EXPECT_EQ(state.notice, expected);
     p->ClickCaption("Settings...");
-    EXPECT_TRUE(p->ShowsText(expected));
+    EXPECT_EQ(NoticeShown(*p), Unbroken(expected));
 }
 
 TEST(ChooserArguments, OnlyPlayWithAName) {

@@ -81,7 +81,19 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"GAMES_FEEDBACK_ADDRESS", "no at sign", false},
                     ValueCase{"GAMES_FEEDBACK_ADDRESS", "@school.example", false},
                     ValueCase{"GAMES_FEEDBACK_ADDRESS",
-                              "a-very-long-name-that-runs-past-the-closing-screen@school.example", false}));
+                              "a-very-long-name-that-runs-past-the-closing-screen@school.example", false},
+                    ValueCase{"GAMES_CONTINENTS", "africa", true},
+                    ValueCase{"GAMES_CONTINENTS", "all-but-easy,africa,america,europe,asia", true},
+                    ValueCase{"GAMES_CONTINENTS", "africa,atlantis", false},
+                    ValueCase{"GAMES_CONTINENTS", "africa,", false}, ValueCase{"GAMES_PAIRS", "16", true},
+                    ValueCase{"GAMES_PAIRS", "14", false}, ValueCase{"GAMES_BIGGEST_FIRST", "100", true},
+                    ValueCase{"GAMES_BIGGEST_SECOND", "5", true}, ValueCase{"GAMES_BIGGEST_SECOND", "7", false},
+                    ValueCase{"GAMES_SUMS", "9", true}, ValueCase{"GAMES_SUMS", "10", false},
+                    ValueCase{"GAMES_TABLES", "2,5,10", true}, ValueCase{"GAMES_TABLES", "7", true},
+                    ValueCase{"GAMES_TABLES", "1,2", false}, ValueCase{"GAMES_TABLES", "11", false},
+                    ValueCase{"GAMES_TABLES", "2;5", false}, ValueCase{"GAMES_TARGET", "5", true},
+                    ValueCase{"GAMES_TARGET", "20", true}, ValueCase{"GAMES_TARGET", "21", false},
+                    ValueCase{"GAMES_TARGET", "4", false}));
 
 TEST(Handover, WrittenEntriesReadBackToTheSameHandover) {
     Handover h;
@@ -92,15 +104,42 @@ TEST(Handover, WrittenEntriesReadBackToTheSameHandover) {
     h.switchGuardMs = 400;
     h.volumePercent = 0;
     h.feedbackAddress = "it@school.example";
+    h.choices.continents = 0b10110;
+    h.choices.pairCount = 12;
+    h.choices.biggestFirst = 50;
+    h.choices.biggestSecond = 5;
+    h.choices.sumCount = 20;
+    h.choices.tables = platform::TableBit(3) | platform::TableBit(10);
+    h.choices.target = 17;
     std::map<std::string, std::string> values;
     for (const std::string& entry : platform::HandoverEnvironment(h)) {
         EXPECT_TRUE(platform::IsHandoverEntry(entry.c_str())) << entry;
         const auto eq = entry.find('=');
         values[entry.substr(0, eq)] = entry.substr(eq + 1);
     }
-    EXPECT_EQ(values.size(), 7u);
+    EXPECT_EQ(values.size(), 14u);
+    EXPECT_EQ(values["GAMES_CONTINENTS"], "africa,america,asia");
+    EXPECT_EQ(values["GAMES_TABLES"], "3,10");
     EXPECT_EQ(Read(values), h);
     EXPECT_TRUE(platform::HandoverEnvironment(Handover{}).empty()) << "nothing set, nothing handed over";
+}
+
+// A switch user's game makes every choice the Setup screen would ask for: what was
+// handed over, and the defaults elsewhere, which every start button accepts.
+TEST(Handover, ASwitchUsersChoicesFallBackToDefaultsTheStartButtonsAccept) {
+    const platform::SetupChoices defaults = platform::SwitchUserChoices();
+    EXPECT_EQ(defaults.continents, platform::kAllContinents);
+    EXPECT_EQ(defaults.tables, platform::TableBit(2) | platform::TableBit(5) | platform::TableBit(10));
+    EXPECT_NE(defaults.pairCount * defaults.biggestFirst * defaults.biggestSecond * defaults.sumCount * defaults.target, 0);
+    EXPECT_EQ(platform::WithSwitchUserChoices({}), defaults);
+
+    platform::SetupChoices handed;
+    handed.tables = platform::TableBit(7);
+    handed.target = 20;
+    platform::SetupChoices expected = defaults;
+    expected.tables = handed.tables;
+    expected.target = 20;
+    EXPECT_EQ(platform::WithSwitchUserChoices(handed), expected);
 }
 
 TEST(Handover, OnlyItsOwnVariablesAreHandoverEntries) {
@@ -108,6 +147,8 @@ TEST(Handover, OnlyItsOwnVariablesAreHandoverEntries) {
     EXPECT_FALSE(platform::IsHandoverEntry("GAMES_VOLUMEX=3"));
     EXPECT_FALSE(platform::IsHandoverEntry("GAMES_SCALE=2")) << "the display scale is not the launcher's";
     EXPECT_FALSE(platform::IsHandoverEntry("HOME=/root"));
+    EXPECT_TRUE(platform::IsHandoverEntry("GAMES_TABLES=2"));
+    EXPECT_TRUE(platform::IsHandoverEntry("GAMES_TARGET=9"));
 }
 
 TEST(Handover, VolumeScalesEverySample) {

@@ -26,8 +26,8 @@ protected:
     void TearDown() override { Clear(); }
     static void Clear() {
         for (const char* name : {platform::kDisplayVariable, platform::kScanningVariable, platform::kBlinksVariable,
-                                 platform::kScanStepVariable, platform::kSwitchGuardVariable,
-                                 platform::kVolumeVariable, platform::kFeedbackVariable}) {
+                                 platform::kScanStepVariable, platform::kSwitchGuardVariable, platform::kVolumeVariable,
+                                 platform::kFeedbackVariable, platform::kSumsVariable}) {
             unsetenv(name);
         }
     }
@@ -64,12 +64,14 @@ struct SetupCase {
     harness::WinMainFunction winMain;
     int scanningId;
     int firstBlinkId;
+    std::vector<int> switchUserClicks;  // the switch user's default choices, as the teacher clicks them
 };
 const SetupCase kSetups[] = {
-    {"Dazedizu", capitals::DazedizuWinMain, 18, 19},  // plain radio buttons: the program moves the check
-    {"Twinplus", TwinplusWinMain, 18, 19},
-    {"Twintimes", TwintimesWinMain, 15, 16},
-    {"Sumtales", bonds::SumtalesWinMain, bonds::kScanningId, bonds::kScanningId + 1},
+    // Dazedizu: plain radio buttons, the program moves the check.
+    {"Dazedizu", capitals::DazedizuWinMain, 18, 19, {24, 25, 26, 27, 28}},
+    {"Twinplus", TwinplusWinMain, 18, 19, {}},
+    {"Twintimes", TwintimesWinMain, 15, 16, {2, 5, 10}},
+    {"Sumtales", bonds::SumtalesWinMain, bonds::kScanningId, bonds::kScanningId + 1, {}},
 };
 
 struct SetupSeen {
@@ -105,6 +107,7 @@ TEST_F(HandedOver, TheSwitchPreferenceIsTheTeachersClicksWithoutTheirCues) {
         SetupSeen clicked;
         {
             harness::Program game(c.winMain);
+            for (const int id : c.switchUserClicks) game.Click(id);
             game.Click(c.scanningId);
             game.Click(c.firstBlinkId + 1);  // "3"
             clicked = Seen(game);
@@ -119,6 +122,8 @@ TEST_F(HandedOver, TheSwitchPreferenceIsTheTeachersClicksWithoutTheirCues) {
         ExpectSameControls(preset.children, clicked.children);
         EXPECT_TRUE(preset.frame.pixels == clicked.frame.pixels) << "the Setup screen differs from the clicked one";
         EXPECT_EQ(preset.cues, std::vector<std::string>{"Sounds\\success2.wav"}) << "only the greeting";
+        clicked.cues.resize(1);  // the clicks' own cues apart
+        EXPECT_EQ(clicked.cues, preset.cues);
     }
 }
 
@@ -149,6 +154,7 @@ std::unique_ptr<harness::Program> SwitchBoard(const std::map<std::string, std::s
     std::map<std::string, std::string> all = values;
     all.emplace("GAMES_SCANNING", "on");
     all.emplace("GAMES_BLINKS", "2");
+    all.emplace("GAMES_SUMS", "9");
     for (const auto& [name, value] : all) setenv(name.c_str(), value.c_str(), 1);
     auto game = pairs_test::Start(twinplus, 5);
     pairs_test::StartBoard(*game, twinplus, 9);
@@ -176,16 +182,15 @@ TEST_F(HandedOver, TheScanStepIsTheScannersTick) {
     for (const char* step : {"300", "900"}) {
         SCOPED_TRACE(step);
         auto game = SwitchBoard({{"GAMES_SCAN_STEP_MS", step}});
-        const std::uint64_t start = game->NowMs();
         const std::vector<std::uint64_t> times = BlinkTimes(*game, 20 * std::atoi(step));
         Clear();
         ASSERT_GE(times.size(), 4u);
+        const std::uint64_t start = times[0];  // the first hide, once the board has settled
         for (std::size_t i = 1; i < times.size(); ++i) {
             EXPECT_EQ((times[i] - start) % static_cast<std::uint64_t>(std::atoi(step)), 0u)
                 << "a blink at " << times[i] - start << " ms";
         }
-        // Blink count 2: a turn is hide, show, hide, show and a quiet tick; the first
-        // button's first tick shows it (it is visible already).
+        // Blink count 2: a turn is hide, show, hide, show and a quiet tick.
         EXPECT_EQ(times[1] - times[0], static_cast<std::uint64_t>(std::atoi(step)));
     }
 }
@@ -198,7 +203,7 @@ TEST_F(HandedOver, TheSwitchGuardIgnoresASecondPressTooSoon) {
     for (const Case c : {Case{nullptr, true}, Case{"0", true}, Case{"500", false}, Case{"300", true}}) {
         SCOPED_TRACE(c.guard != nullptr ? c.guard : "no guard");
         auto game = c.guard != nullptr ? SwitchBoard({{"GAMES_SWITCH_GUARD_MS", c.guard}}) : SwitchBoard({});
-        game->Advance(300);  // the first question blinks: a press picks it
+        game->Advance(shell::kSettleMs);  // the first question's turn begins: a press picks it
         std::size_t mark = game->CueMark();
         game->PressKey();
         ASSERT_EQ(game->CuesSince(mark).size(), 1u) << "the first press picks";

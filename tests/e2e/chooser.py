@@ -5,10 +5,12 @@ game ends, and the games open as the teacher's preferences say."""
 import importlib
 import os
 import signal
+import subprocess
 import time
 
-from play import play_matching_by_switch
-from session import Failure, ProgramRun
+from play import (Bonds, Board, Matching, Placement, Switch, play_bonds_by_switch, play_matching_by_switch,
+                  read_slots)
+from session import Failure, ProgramRun, WindowManager, XServer
 
 CAPTION = "Classroom Games"
 APP_ID = "org.example.ClassroomGames"
@@ -17,6 +19,31 @@ CLIENT_SIZE = (742, 493)
 # first row, three centred on the second, 170 x 150 with 12 between.
 GAMES = ["Dazedizu", "Fiftystar", "Twinplus", "Twinminus", "Twintimes", "Twinshare", "Sumtales"]
 TILE_W, TILE_H, GAP, FIRST_ROW_Y = 170, 150, 12, 100
+# A switch user's whole session plays each game with the smallest board its profile's
+# mouse game clicks on Setup (e2e.py's PROFILES), chosen here in the Chooser's settings.
+SESSION_CHOICES = """[dazedizu]
+continents = europe
+pairs = 12
+[fiftystar]
+pairs = 12
+[twinplus]
+biggest-first = 5
+biggest-second = 5
+sums = 9
+[twinminus]
+biggest-first = 5
+biggest-second = 5
+sums = 9
+[twintimes]
+tables = 2
+sums = 9
+[twinshare]
+tables = 2
+sums = 9
+[sumtales]
+target = 5
+"""
+SESSION_BLINKS = 2
 
 
 def tile_centre(game):
@@ -68,28 +95,39 @@ class ChooserChecks:
 
     # ---- Helpers --------------------------------------------------------------------
 
-    def start(self, name, settings="", args=()):
-        """The Chooser with a settings file of its own (XDG_CONFIG_HOME in the work folder)."""
+    def start(self, name, settings="", args=(), server=None):
+        """The Chooser with a settings file of its own (XDG_CONFIG_HOME in the work folder);
+        settings None: a named pipe (FIFO) in its place."""
         ctx = self.ctx
         config = os.path.join(ctx.work, name, "config")
         os.makedirs(os.path.join(config, "classroom-games"), exist_ok=True)
-        with open(os.path.join(config, "classroom-games", "settings.ini"), "w") as f:
-            f.write(settings)
+        path = os.path.join(config, "classroom-games", "settings.ini")
+        if settings is None:
+            if os.path.exists(path):
+                os.remove(path)
+            os.mkfifo(path)
+        else:
+            with open(path, "w") as f:
+                f.write(settings)
         env = {"XDG_CONFIG_HOME": config, "XDG_CONFIG_DIRS": os.path.join(ctx.work, "no-school")}
-        run = ProgramRun(ctx.server, ctx.processes, os.path.join(ctx.build, ctx.program), ctx.build, CAPTION,
-                         ctx.work, name, ctx.slow, env=env, args=args)
+        run = ProgramRun(server or ctx.server, ctx.processes, os.path.join(ctx.build, ctx.program), ctx.build,
+                         CAPTION, ctx.work, name, ctx.slow, env=env, args=args)
         ctx.runs.append(run)
         return run
 
-    def click_tile(self, run, game):
-        """A click on the game's button, wherever the canvas stands in the window
-        (scaled to fit and centred when the window is larger than the canvas)."""
-        attrs = self.ctx.server.display.attributes(run.window)
+    @staticmethod
+    def window_point(run, x, y):
+        """Where canvas pixel (x, y) is in the window (the canvas scaled to fit and
+        centred when the window is larger)."""
+        attrs = run.d.attributes(run.window)
         scale = min(attrs.width / CLIENT_SIZE[0], attrs.height / CLIENT_SIZE[1])
-        x, y = tile_centre(game)
         left = (attrs.width - round(CLIENT_SIZE[0] * scale)) // 2
         top = (attrs.height - round(CLIENT_SIZE[1] * scale)) // 2
-        run.click(left + int(x * scale), top + int(y * scale))
+        return left + int(x * scale), top + int(y * scale)
+
+    def click_tile(self, run, game):
+        """A click on the game's button, wherever the canvas stands in the window."""
+        run.click(*self.window_point(run, *tile_centre(game)))
 
     def wait_shown(self, run, what, timeout_s=10.0):
         run.wait_window(timeout_s)
@@ -100,7 +138,7 @@ class ChooserChecks:
 
     def wait_game(self, run, game, timeout_s=10.0):
         """The game's window, once it is on the screen; the Chooser's must be gone."""
-        d = self.ctx.server.display
+        d = run.d
         end = time.monotonic() + timeout_s * self.ctx.slow
         while time.monotonic() < end:
             run.check_running(f"waiting for {game} to start")
@@ -122,17 +160,21 @@ class ChooserChecks:
         raise Failure(f"no window titled \"{game}\" appeared within {timeout_s * self.ctx.slow:.0f} s of "
                       f"choosing it; the Chooser said: {run.program_output()}")
 
-    def press_when_blinking(self, run, game, timeout_s=20.0):
-        """A key press while the game's button is hidden by the scanner (the window's
-        background shows where its grey face is)."""
+    def wait_blinking(self, run, game, timeout_s=20.0):
+        """Until the game's button is hidden by the scanner (the window's background
+        shows where its grey face is)."""
         x, y = tile_centre(game)
-        y += TILE_H // 2 - 8  # below its words, on the face
+        x, y = self.window_point(run, x, y + TILE_H // 2 - 8)  # below its words, on the face
         run.wait_for(f"{game}'s button to blink", lambda im: im.pixel(0, 0) == (255, 255, 255),
                      timeout_s=timeout_s, rect=(x, y, 1, 1), poll_s=0.01)
+
+    def press_when_blinking(self, run, game, timeout_s=20.0):
+        """A key press while the game's button is hidden by the scanner."""
+        self.wait_blinking(run, game, timeout_s)
         run.key()
 
-    def game_window_gone(self, game, timeout_s=5.0):
-        d = self.ctx.server.display
+    def game_window_gone(self, game, timeout_s=5.0, d=None):
+        d = d or self.ctx.server.display
         end = time.monotonic() + timeout_s * self.ctx.slow
         while d.viewable_window_named(game) is not None:
             if time.monotonic() > end:
@@ -166,25 +208,33 @@ class ChooserChecks:
 
     def switch_round_trip(self):
         """A pupil with a switch alone: the Chooser's buttons blink and a key starts
-        Twinplus, whose Setup screen opens with scanning on and 2 blinks; the teacher
-        chooses the options and starts the board; the board is played by key presses,
-        RETURN TO CHOOSER is pressed by the switch; the Chooser is back, and a key
-        starts Sumtales."""
+        Twinplus, whose Setup screen opens with scanning on, 2 blinks and the choices
+        of the Chooser's settings; a key starts the board while the start button is in
+        turn; the board is played by key presses, RETURN TO CHOOSER is pressed by the
+        switch; the Chooser is back, and a key starts Sumtales."""
         suite = importlib.import_module("e2e")
         ctx, game = self.ctx, "Twinplus"
         sub = suite.Context(ctx.build, game, os.path.join(ctx.work, "switch-twinplus"), ctx.quick,
                             suite.PROFILES[game], ctx.tool, ctx.processes, ctx.server, ctx.slow)
         p = sub.profile
         checks = suite.Checks(sub)
-        preset = ctx.tool.screens(game, os.path.join(sub.work, "headless-preset"), [p.scanning, p.blink2])
-        run = self.start("switch", "[window]\ndisplay = window\n[switch]\nscanning = on\nblinks = 2\n")
+        run = self.start("switch", "[window]\ndisplay = window\n[switch]\nscanning = on\nblinks = 2\n"
+                         + SESSION_CHOICES)
         self.wait_shown(run, "at start")
         self.press_when_blinking(run, game)
         window = self.wait_game(run, game)
         played = GameRun(ctx.server, window, game, self.games[-1], sub.work, ctx.slow)
-        played.expect_picture("the Setup screen of a switch user (scanning on, 2 blinks)", preset.picture("chosen"))
-        board, model = checks.start_board(played, p.options, checks.switch.picture("chosen"),
-                                          f"clicking {p.options} over the switch user's Setup")
+        chosen = checks.switch.picture("chosen")
+        played.expect_picture(f"the Setup screen of a switch user (scanning on, 2 blinks, {p.options} chosen)",
+                              chosen)
+        start = checks.mouse.control("setup", p.start)
+        board = Board(checks.mouse)
+        switch = Switch(played, board, None, kinds=("key",))
+        switch.wait_hidden([start], 4 * (2 * SESSION_BLINKS + 1) * 0.3, "the start button",
+                           background=chosen.pixel(start.x - 2, start.y + start.height // 2))
+        switch.press()
+        board.wait_started(played)
+        model = Matching(board, read_slots(played, board, board.prompts + board.answers, checks.templates))
         play_matching_by_switch(played, board, model, 2, checks.finished_check(played, perfect=True))
         # The Finished screen: the switch until RETURN TO CHOOSER, blinking, is pressed.
         end = time.monotonic() + 15.0 * ctx.slow
@@ -243,14 +293,189 @@ class ChooserChecks:
             run.request_close()
             run.wait_exit("a close request on the Chooser")
 
+    def fifo_settings(self):
+        """A named pipe as the settings file: the Chooser opens at once with the
+        defaults and says why."""
+        run = self.start("fifo", None)
+        self.wait_shown(run, "with a FIFO as settings.ini")
+        output = run.program_output()
+        if "a named pipe (FIFO), not a file" not in output:
+            raise Failure(f"the Chooser did not say why it used the defaults; its output: {output}")
+        run.request_close()
+        run.wait_exit("a close request on the Chooser")
+
+    def under_window_manager(self, check):
+        """check(server) on an X server of its own with openbox running."""
+        def run():
+            ctx = self.ctx
+            server = XServer(ctx.processes, os.path.join(ctx.work, "xvfb-openbox.log"))
+            wm = None
+            try:
+                wm = WindowManager(server, ctx.processes, os.path.join(ctx.work, "openbox.log"))
+                check(server)
+            finally:
+                self.stop_games()
+                for started in ctx.runs:
+                    started.stop()
+                ctx.runs.clear()
+                if wm is not None:
+                    wm.stop()
+                server.stop()
+        return run
+
+    def wait_size(self, run, wanted, what, timeout_s=3.0):
+        """Until the Chooser's client area is `wanted` (a window manager takes a moment
+        to maximise a window it maps)."""
+        end = time.monotonic() + timeout_s * self.ctx.slow
+        while True:
+            run.check_running(what)
+            attrs = run.d.attributes(run.window)
+            size = (attrs.width, attrs.height) if attrs is not None else None
+            if size == wanted or time.monotonic() > end:
+                return size
+            time.sleep(0.02)
+
+    def maximised_round_trips(self, server, trips=20):
+        """Under openbox, a maximised scanning Chooser: a key starts the game that
+        blinks, the game's window is closed, and the Chooser is back as it opened,
+        maximised, and alive, `trips` times over."""
+        run = self.start("openbox", "[window]\ndisplay = maximised\n[switch]\nscanning = on\nblinks = 2\n",
+                         server=server)
+        run.wait_window()
+        time.sleep(0.5 * self.ctx.slow)
+        attrs = server.display.attributes(run.window)
+        opened = (attrs.width, attrs.height)
+        if opened[0] <= CLIENT_SIZE[0] or opened[1] <= CLIENT_SIZE[1]:
+            raise Failure(f"the maximised Chooser opened at {opened[0]} x {opened[1]} under openbox")
+        for trip in range(1, trips + 1):
+            self.press_when_blinking(run, "Dazedizu")
+            window = self.wait_game(run, "Dazedizu")
+            server.display.request_close(window)
+            self.game_window_gone("Dazedizu", d=server.display)
+            run.wait_window()
+            size = self.wait_size(run, opened, f"coming back after game {trip}")
+            if size != opened:
+                raise Failure(f"after game {trip} the Chooser came back at {size[0]} x {size[1]}, not maximised "
+                              f"at {opened[0]} x {opened[1]}")
+        run.check_running(f"after {trips} round trips")
+        errors = run.program_output().count("X error")
+        self.ctx.info(f"X errors reported and survived in {trips} round trips: {errors}")
+        run.request_close()
+        run.wait_exit("a close request on the Chooser")
+
+    def x_error_survived(self, server):
+        """The SDL backend's unit check that needs a real X server: an X error (a
+        request on a window that is gone) is reported and the program carries on."""
+        test = os.path.join(self.ctx.build, "tests", "platform_sdl_tests")
+        env = dict(os.environ, GAMES_TEST_X11_DISPLAY=server.display_name)
+        done = subprocess.run([test, "--gtest_filter=SdlX11.*"], env=env, stdin=subprocess.DEVNULL,
+                              capture_output=True, text=True, timeout=60 * self.ctx.slow, check=False)
+        if done.returncode != 0 or "[  PASSED  ] 1 test" not in done.stdout:
+            raise Failure(f"{test} --gtest_filter=SdlX11.* ended with exit code {done.returncode}: "
+                          f"{(done.stdout + done.stderr)[-1500:]}")
+
+    def maximise(self, run, switch, on):
+        """The game's window maximised (or restored) by the window manager, and the
+        board seen at its new scale, its margins in the board's colour."""
+        run.d.maximise(run.window, on)
+        background = switch.board.background
+
+        def shown(image):
+            if ((image.width, image.height) == CLIENT_SIZE) == on:
+                return False
+            switch.placement = Placement(image.width, image.height)
+            margin = switch.placement.margin_point()
+            return margin is None or image.pixel(*margin) == background
+        run.wait_for("the board maximised, its margins in its colour" if on else "the window restored", shown,
+                     timeout_s=5.0)
+
+    def switch_session(self, server, kind):
+        """A switch user alone, with no mouse at all, under openbox: from the Chooser
+        each game in turn, its Setup started by the switch, its board played by the
+        switch to the closing screen, RETURN TO CHOOSER by the switch, and the next
+        game. `kind` "key": every press a key; "click": every press a left click
+        where the hidden pointer rests (over a Setup control, a board button, in a
+        margin)."""
+        suite = importlib.import_module("e2e")
+        ctx = self.ctx
+        settings = (f"[window]\ndisplay = window\n[switch]\nscanning = on\nblinks = {SESSION_BLINKS}\n"
+                    + SESSION_CHOICES)
+        chooser = self.start(f"session-{kind}", settings, server=server)
+        chooser.wait_window()
+        turn_s = (2 * SESSION_BLINKS + 1) * 0.3
+        for game in GAMES:
+            began = time.monotonic()
+            p = suite.PROFILES[game]
+            folder = os.path.join(ctx.work, f"session-{kind}", game)
+            captions = p.captions(ctx.tool)
+            screens = ctx.tool.screens(game, folder, p.options, templates=captions, finish=True, start=p.start)
+            board = Board(screens, bonds=p.kind == "bonds")
+            slots = board.prompts + board.answers
+            last = max(slots, key=lambda c: c.id)
+            kinds = ("key",) if kind == "key" else ("board", "margin")
+            # The Chooser: a click-type switch's pointer rests on one tile (Twinminus's)
+            # whichever game is blinking.
+            self.wait_blinking(chooser, game, timeout_s=(len(GAMES) + 2) * turn_s)
+            if kind == "key":
+                chooser.key()
+            else:
+                self.click_tile(chooser, "Twinminus")
+            window = self.wait_game(chooser, game)
+            played = GameRun(server, window, game, self.games[-1], folder, ctx.slow)
+            # Setup: the start button is in turn, whatever lies under the pointer (the
+            # ScanningBox, a control a press must not change).
+            setup = screens.picture("setup")
+            start = screens.control("setup", p.start)
+            over = screens.control("setup", p.scanning)
+            switch = Switch(played, board, (over.x + over.width // 2, over.y + over.height // 2),
+                            kinds=("key",) if kind == "key" else ("board",))
+            switch.wait_hidden([start], 4 * turn_s, "the start button of a switch user's Setup",
+                               background=setup.pixel(start.x - 2, start.y + start.height // 2))
+            switch.press()
+            board.wait_started(played)
+            keys = read_slots(played, board, slots, screens.templates())
+            model = Bonds(board, keys, p.target) if p.kind == "bonds" else Matching(board, keys)
+            switch.fixed, switch.kinds = (last.x + last.width // 2, last.y + last.height // 2), kinds
+            self.maximise(played, switch, True)
+            if p.kind == "bonds":
+                play_bonds_by_switch(played, model, SESSION_BLINKS, switch)
+            else:
+                play_matching_by_switch(played, board, model, SESSION_BLINKS, switch=switch)
+            finished_at = time.monotonic()
+            self.maximise(played, switch, False)
+            finished = screens.picture("finished")
+            ignore = suite.STORIES if p.kind == "bonds" and model.live else ()
+            played.expect_picture(f"{game}'s closing screen" + ("" if p.kind == "bonds" else " of a perfect game"),
+                                  finished, ignore=ignore)
+            return_button = screens.control("finished", p.finish)
+            switch.wait_hidden([return_button], max(4.0, finished_at + 1.0 - time.monotonic()) + 4 * turn_s,
+                               f"{game}'s RETURN TO CHOOSER", background=finished.pixel(0, finished.height - 1))
+            switch.press()
+            self.game_window_gone(game, d=server.display)
+            chooser.wait_window()
+            ctx.info(f"session by {kind}: {game} from the Chooser and back in {time.monotonic() - began:.1f} s")
+        chooser.check_running("after the seven games")
+        chooser.request_close()
+        chooser.wait_exit("a close request on the Chooser")
+
     def plan(self):
+        if self.ctx.session:
+            kind = self.ctx.session
+            check = self.under_window_manager(lambda server: self.switch_session(server, kind))
+            return [(f"openbox: a switch user's session by {kind}, the seven games from the Chooser and back",
+                     self.guarded(check))]
         self.ctx.server.display.watch_root()
         checks = [("a game by mouse, closed, the Chooser back; another game", self.mouse_round_trip),
-                  ("--play, closed, the Chooser back", self.play_then_back)]
+                  ("--play, closed, the Chooser back", self.play_then_back),
+                  ("a FIFO as settings.ini: the defaults, and why", self.fifo_settings)]
         if not self.ctx.quick:
             checks.append(("the display preference in the game's window", self.display_modes))
-            checks.append(("by switch: Chooser, Twinplus, RETURN TO CHOOSER, Chooser, Sumtales",
+            checks.append(("by switch: Chooser, Twinplus (Setup and board), RETURN TO CHOOSER, Chooser, Sumtales",
                            self.switch_round_trip))
+            checks.append(("openbox: a maximised Chooser comes back maximised, 20 round trips by switch",
+                           self.under_window_manager(self.maximised_round_trips)))
+            checks.append(("openbox: an X error is reported and the program carries on",
+                           self.under_window_manager(self.x_error_survived)))
         return [(name, self.guarded(check)) for name, check in checks]
 
     def guarded(self, check):

@@ -80,6 +80,8 @@ class Profile:
 # The pairs games' score ("100", " 94") stands at (250, 200) before the "%" at 300;
 # a mouse game that tries answers scores less than the headless perfect game.
 SCORE = ((250, 200, 300, 240),)
+# Sumtales' first Finished line with numbers left says how many stories were found.
+STORIES = ((50, 100, 742, 140),)
 
 PROFILES = {
     # first number up to 5, second up to 5, 9 sums
@@ -122,6 +124,7 @@ class Context:
     processes: Processes
     server: XServer = None
     slow: float = 1.0
+    session: str = None  # classroom-games: only a switch user's whole session ("key" or "click")
     runs: list = field(default_factory=list)
     cues: dict = field(default_factory=dict)
 
@@ -410,9 +413,11 @@ class Checks:
         attrs = ctx.server.display.attributes(run.window)
         switch.resize(0, 0, *ctx.server.display.screen_size(), "the board maximised, its margins in its colour")
         began = time.monotonic()
+        ignore = ()
         if p.kind == "bonds":
             play_bonds_by_switch(run, model, SWITCH_BLINKS, switch)
             left = len(model.live)
+            ignore = STORIES if left else ()
             ctx.info(f"switch: the board played by presses in {time.monotonic() - began:.1f} s"
                      + (f", over with {left} numbers that make no story" if left else ""))
         else:
@@ -421,7 +426,8 @@ class Checks:
         finished_at = time.monotonic()
         switch.resize(attrs.x, attrs.y, attrs.width, attrs.height, "the window restored")
         finished = self.mouse.picture("finished")
-        run.expect_picture("the Finished screen" + ("" if p.kind == "bonds" else " of a perfect game"), finished)
+        run.expect_picture("the Finished screen" + ("" if p.kind == "bonds" else " of a perfect game"), finished,
+                           ignore=ignore)
         time.sleep(max(0.0, finished_at + SETTLE_S - time.monotonic()))
         return_button = self.mouse.control("finished", p.finish)
         white = finished.pixel(0, finished.height - 1)
@@ -490,6 +496,8 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--quick", action="store_true", help="the mouse game and the closes only")
     parser.add_argument("--slow", type=float, default=1.0, help="a factor for every timeout")
+    parser.add_argument("--session", choices=("key", "click"),
+                        help="classroom-games: only a switch user's whole session, by a key- or a click-type switch")
     args = parser.parse_args()
 
     program = args.program
@@ -500,6 +508,7 @@ def main():
     ctx = Context(os.path.abspath(args.build), program, os.path.abspath(args.work), args.quick, PROFILES[program],
                   Tool(args.build), Processes(os.path.join(os.path.dirname(os.path.abspath(args.work)), "pids")),
                   slow=args.slow)
+    ctx.session = args.session
     began = time.monotonic()
     failures = 0
     try:

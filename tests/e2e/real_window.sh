@@ -74,14 +74,25 @@ for program in "${programs[@]}"; do
         >"$work/$program.log" 2>&1 &
     checkers+=("$!")
 done
+# A switch user's whole session through the Chooser (the seven games, by a key-type
+# and by a click-type switch), each a checker of its own: the longest checks.
+names=("${programs[@]}")
+if ((${#mode[@]} == 0)) && printf '%s\n' "${programs[@]}" | grep -qx classroom-games; then
+    for kind in key click; do
+        python3 "$here/e2e.py" --build "$build" --program classroom-games --session "$kind" \
+            --work "$work/session-$kind" >"$work/session-$kind.log" 2>&1 &
+        checkers+=("$!")
+        names+=("session-$kind")
+    done
+fi
 
 failed=()
-for i in "${!programs[@]}"; do
+for i in "${!names[@]}"; do
     status=0
     wait "${checkers[$i]}" || status=$?
-    cat "$work/${programs[$i]}.log"
+    cat "$work/${names[$i]}.log"
     if ((status != 0)); then
-        failed+=("${programs[$i]}")
+        failed+=("${names[$i]}")
     fi
 done
 checkers=()
@@ -90,4 +101,5 @@ if ((${#failed[@]} > 0)); then
     echo "e2e: FAIL ${failed[*]} ($((SECONDS - began)) s; pictures and audio in $work)"
     exit 1
 fi
-echo "e2e: PASS ${#programs[@]} programs ($((SECONDS - began)) s)"
+sessions=$((${#names[@]} - ${#programs[@]}))
+echo "e2e: PASS ${#programs[@]} programs$( ((sessions == 0)) || echo " and $sessions switch sessions") ($((SECONDS - began)) s)"

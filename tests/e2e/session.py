@@ -91,6 +91,30 @@ class XServer:
         self.log.close()
 
 
+class WindowManager:
+    """openbox on an X server of ours: the windows get frames, maximised and full
+    screen are done as on a desktop, and a hidden window's frame is destroyed."""
+
+    def __init__(self, server, processes, log_path, timeout_s=10.0):
+        self.log = open(log_path, "w")
+        env = dict(os.environ, DISPLAY=server.display_name)
+        env.pop("WAYLAND_DISPLAY", None)
+        self.proc = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdin=subprocess.DEVNULL,
+                                     stdout=self.log, stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
+        processes.started(self.proc, "openbox")
+        end = time.monotonic() + timeout_s
+        while server.display.window_manager() is None:
+            if self.proc.poll() is not None or time.monotonic() > end:
+                self.stop()
+                raise Failure(f"openbox did not start within {timeout_s:.0f} s (see {log_path})")
+            time.sleep(0.02)
+        server.display.framed = True
+
+    def stop(self):
+        Processes.stop(self.proc)
+        self.log.close()
+
+
 class ProgramRun:
     """One start of a program: its window found by its caption, its pixels read,
     input sent, its audio file and its exit code."""
@@ -162,7 +186,12 @@ class ProgramRun:
                       f"the top-level windows are titled {titles}")
 
     def capture(self, x=0, y=0, width=None, height=None):
-        image = self.d.capture(self.window, x, y, width, height)
+        # A window manager reparenting or mapping the window makes it unreadable for a moment.
+        for _ in range(40):
+            image = self.d.capture(self.window, x, y, width, height)
+            if image is not None or not self.d.framed:
+                break
+            time.sleep(0.025)
         if image is None:
             self.check_running("its window was read")
             raise Failure("the window's pixels could not be read")

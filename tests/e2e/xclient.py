@@ -15,6 +15,7 @@ _CLIENT_MESSAGE = 33
 _REVERT_TO_PARENT = 2
 _CURRENT_TIME = 0
 _LSB_FIRST = 0
+_SUBSTRUCTURE_REDIRECT_MASK = 1 << 20
 _SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
 _ANY_PROPERTY_TYPE = 0
 
@@ -90,6 +91,8 @@ class Display:
         if not self.d:
             raise XError(f"cannot open the X display {name}")
         self.root = self.x.XDefaultRootWindow(self.d)
+        # Under a window manager a program's window is a child of the manager's frame.
+        self.framed = False
 
     def _on_error(self, _display, event):
         self.errors.append(event.contents.error_code)
@@ -150,17 +153,39 @@ class Display:
 
     # ---- Windows ----------------------------------------------------------------
 
-    def top_windows(self):
+    def children(self, window):
         root, parent = ctypes.c_ulong(), ctypes.c_ulong()
         children = ctypes.POINTER(ctypes.c_ulong)()
         count = ctypes.c_uint()
-        if not self.x.XQueryTree(self.d, self.root, ctypes.byref(root), ctypes.byref(parent),
+        if not self.x.XQueryTree(self.d, window, ctypes.byref(root), ctypes.byref(parent),
                                  ctypes.byref(children), ctypes.byref(count)):
             return []
         found = [children[k] for k in range(count.value)]
         if children:
             self.x.XFree(children)
         return found
+
+    def top_windows(self):
+        """The programs' windows: the root's children, or under a window manager the
+        named windows inside its frames too."""
+        found = self.children(self.root)
+        if not self.framed:
+            return found
+        windows = []
+        for frame in found:
+            windows.append(frame)
+            for inner in self.children(frame):
+                windows.append(inner)
+                windows.extend(self.children(inner))
+        return windows
+
+    def window_manager(self):
+        """The name of the running window manager (EWMH), or None."""
+        check, count = self._property(self.root, b"_NET_SUPPORTING_WM_CHECK", 1)
+        if not count:
+            return None
+        raw, _ = self._property(check[0], b"_NET_WM_NAME", 64)
+        return bytes(raw).decode("utf-8", "replace") or "unnamed"
 
     def name(self, window):
         text = ctypes.c_char_p()
@@ -326,6 +351,22 @@ class Display:
         self.xtst.XTestFakeKeyEvent(self.d, code, 0, 0)
         self.sync()
         return pressed
+
+    def maximise(self, window, on=True):
+        """Asks the window manager to maximise the window (or to restore it), as its
+        title bar's button does (EWMH _NET_WM_STATE)."""
+        event = _XEvent()
+        event.xclient.type = _CLIENT_MESSAGE
+        event.xclient.window = window
+        event.xclient.message_type = self.x.XInternAtom(self.d, b"_NET_WM_STATE", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = 1 if on else 0  # _NET_WM_STATE_ADD / _REMOVE
+        event.xclient.data[1] = self.x.XInternAtom(self.d, b"_NET_WM_STATE_MAXIMIZED_VERT", 0)
+        event.xclient.data[2] = self.x.XInternAtom(self.d, b"_NET_WM_STATE_MAXIMIZED_HORZ", 0)
+        event.xclient.data[3] = 1  # a normal application's request
+        self.x.XSendEvent(self.d, self.root, 0, _SUBSTRUCTURE_NOTIFY_MASK | _SUBSTRUCTURE_REDIRECT_MASK,
+                          ctypes.byref(event))
+        self.sync()
 
     def request_close(self, window):
         """What a window manager sends for the title bar's close button: a

@@ -4,8 +4,9 @@
 # and checks that exactly the expected files are there, that every desktop entry,
 # the AppStream metainfo, every icon and the manual page are valid, and that an
 # installed program started from another folder plays its own cues and shows its
-# own icon and window class. Then builds the .deb, checks its contents and runs
-# lintian on it; as root, on a machine without the suite installed, it installs the
+# own icon and window class. Then builds the .deb, checks its contents, runs
+# lintian and hardening-check on it and checks its relations (versioned Depends,
+# the fallback font recommended) and its Maintainer; as root, on a machine without the suite installed, it installs the
 # package with dpkg, starts a program the way its menu entry does and removes the
 # package again. Prints one summary line; exits non-zero on the first failure.
 set -euo pipefail
@@ -40,6 +41,8 @@ need dpkg-shlibdeps dpkg-dev
 need xvfb-run xvfb
 need od coreutils
 need lintian lintian
+need hardening-check devscripts
+need strings binutils
 need xdotool xdotool
 need xprop x11-utils
 need python3 python3
@@ -146,7 +149,7 @@ build="$work/build"
 stage="$work/stage"
 say "building a Release tree in $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DGAMES_TESTS=OFF \
-    -DGAMES_INSTALLED_DATA_DIR= >/dev/null || fail "configure failed"
+    -DGAMES_INSTALLED_DATA_DIR= -DGAMES_SCREENSHOTS_URL= >/dev/null || fail "configure failed"
 # shellcheck source=../../tools/deps.sh
 source "$root/tools/deps.sh"
 mapfile -t programs < <(games_program_names "$build" installed)
@@ -197,13 +200,31 @@ done
 
 say "validating the AppStream metainfo and the icons"
 metainfo="$stage/usr/share/metainfo/$component_id.metainfo.xml"
-appstreamcli validate --pedantic --no-net "$metainfo" || fail "appstreamcli validate --pedantic rejects the metainfo"
+# Built without a screenshot address, the metainfo names no address at all: it
+# validates the same with the network as without (where there is no network the
+# first validate has nothing to fetch either).
+[[ "$(xmllint --xpath 'count(//screenshot)' "$metainfo")" == 0 ]] ||
+    fail "the metainfo lists screenshots although the build was given no address for them"
+appstreamcli validate --pedantic "$metainfo" || fail "appstreamcli validate --pedantic rejects the metainfo"
+appstreamcli validate --pedantic --no-net "$metainfo" ||
+    fail "appstreamcli validate --pedantic --no-net rejects the metainfo"
 appstreamcli validate-tree --no-net "$stage" >/dev/null ||
     fail "appstreamcli validate-tree rejects the staged tree"
-# Every screenshot the metainfo lists is a picture the package installs.
-listed="$(xmllint --xpath '//screenshot/image/text()' "$metainfo" | sed 's|.*/||' | sort)"
-[[ "$listed" == "$(printf '%s.png\n' "${screenshots[@]}" | sort)" ]] ||
-    fail "the metainfo's screenshots ($(tr '\n' ' ' <<<"$listed")) are not the installed pictures"
+# Mouse and touch; a key is only the switch, so keyboard is not claimed.
+controls="$(xmllint --xpath '//supports/control/text()' "$metainfo" | sort | tr '\n' ' ')"
+[[ "$controls" == "pointing touch " ]] || fail "the metainfo supports the controls '$controls', not pointing and touch"
+# Given an address, the metainfo lists every installed picture there.
+shots_build="$work/build-screenshots"
+shots_url="https://www.your-school.example/classroom-games/screenshots"
+cmake -S "$root" -B "$shots_build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DGAMES_TESTS=OFF \
+    -DGAMES_INSTALLED_DATA_DIR= -DGAMES_SCREENSHOTS_URL="$shots_url/" >/dev/null ||
+    fail "configure with GAMES_SCREENSHOTS_URL failed"
+shots_metainfo="$shots_build/data/$component_id.metainfo.xml"
+appstreamcli validate --pedantic --no-net "$shots_metainfo" ||
+    fail "appstreamcli validate --pedantic --no-net rejects the metainfo with screenshots"
+listed="$(xmllint --xpath '//screenshot/image/text()' "$shots_metainfo" | sort)"
+[[ "$listed" == "$(printf "$shots_url/%s.png\n" "${screenshots[@]}" | sort)" ]] ||
+    fail "the metainfo's screenshots ($(tr '\n' ' ' <<<"$listed")) are not the installed pictures at $shots_url"
 for program in "${programs[@]}"; do
     icon="$stage/usr/share/icons/hicolor/scalable/apps/$app_id.$program.svg"
     xmllint --noout "$icon" || fail "$icon is not well-formed XML"
@@ -256,15 +277,57 @@ diff <(expected_links | sed 's|^|usr/|' | sort) \
 say "running lintian on $(basename "$deb")"
 lintian_log="$work/lintian.log"
 lintian "$deb" >"$lintian_log" 2>&1 || true
-if grep -q '^E:' "$lintian_log"; then
-    fail "lintian reports errors on $deb: $(grep '^E:' "$lintian_log" | tr '\n' ' ')"
+if grep -qE '^[EW]:' "$lintian_log"; then
+    fail "lintian reports errors or warnings on $deb: $(grep -E '^[EW]:' "$lintian_log" | tr '\n' ' ')"
 fi
-say "lintian: no errors ($(grep -c '^W:' "$lintian_log" || true) warnings, see $lintian_log)"
-depends="$(dpkg-deb -f "$deb" Depends)"
-for library in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 fonts-liberation2 fonts-dejavu-core; do
-    [[ "$depends" == *"$library"* ]] || fail "$deb does not depend on $library (Depends: $depends)"
+say "lintian: no errors, no warnings (see $lintian_log)"
+
+say "checking the packaged programs' hardening"
+unpacked="$work/unpacked"
+rm -rf "$unpacked" && dpkg-deb -x "$deb" "$unpacked"
+for program in "${programs[@]}"; do
+    # PIE, stack protector, fortified libc calls, read-only relocations, immediate
+    # binding; stack clash protection where a function needs it. (Control-flow
+    # protection is not among Debian 12's default hardening.)
+    report="$(hardening-check --nocfprotection "$unpacked/usr/bin/$program" 2>&1)" ||
+        fail "hardening-check: $report"
 done
-summary="installation: ${#programs[@]} programs staged and validated, cues heard and the window's icon and class seen from another folder, $(basename "$deb") built, no lintian errors"
+
+say "checking the package's relations"
+depends="$(dpkg-deb -f "$deb" Depends)"
+recommends="$(dpkg-deb -f "$deb" Recommends)"
+for library in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 zlib1g libsdl2-image-2.0-0 fonts-liberation2; do
+    [[ ", $depends," =~ ,\ $library[\ ,] ]] ||
+        fail "$deb does not depend on $library (Depends: $depends)"
+done
+# Every library with the lowest version it is needed in.
+IFS=',' read -ra relations <<<"$depends"
+for relation in "${relations[@]}"; do
+    relation="${relation# }"
+    [[ "$relation" != lib* && "$relation" != zlib* ]] || [[ "$relation" == *"(>= "*")" ]] ||
+        fail "$deb depends on '$relation' without a version"
+done
+# SDL_image is opened at run time: the version is the newest of those that brought
+# the functions the programs look up (dpkg's symbols file of the library says which).
+symbols="$(ls /var/lib/dpkg/info/libsdl2-image-2.0-0:*.symbols 2>/dev/null | head -n 1)"
+[[ -n "$symbols" ]] || fail "no symbols file of libsdl2-image-2.0-0 to check the declared version against"
+needed=""
+while read -r name; do
+    version="$(awk -v s="$name@Base" '$1 == s { print $2 }' "$symbols")"
+    [[ -n "$version" ]] || fail "$name, which the programs look up, is not in $symbols"
+    if [[ -z "$needed" ]] || dpkg --compare-versions "$version" gt "$needed"; then needed="$version"; fi
+done < <(strings "$unpacked/usr/bin/classroom-games" | grep -E '^IMG_[A-Za-z_]+$' | sort -u)
+[[ -n "$needed" ]] || fail "classroom-games looks up no SDL_image function: is the Depends on it still needed?"
+[[ "$depends" == *"libsdl2-image-2.0-0 (>= $needed)"* ]] ||
+    fail "$deb should depend on libsdl2-image-2.0-0 (>= $needed), the version of the functions the programs use (Depends: $depends)"
+# A fallback font is recommended, not required.
+[[ "$depends" != *fonts-dejavu-core* && "$recommends" == *fonts-dejavu-core* ]] ||
+    fail "fonts-dejavu-core is a fallback: Recommends, not Depends (Depends: $depends; Recommends: $recommends)"
+maintainer="$(dpkg-deb -f "$deb" Maintainer)"
+feedback="$(sed -n 's/^GAMES_FEEDBACK_ADDRESS:STRING=//p' "$build/CMakeCache.txt")"
+[[ -n "$maintainer" && "$maintainer" != *"$feedback"* ]] ||
+    fail "the package's Maintainer '$maintainer' is the feedback address $feedback"
+summary="installation: ${#programs[@]} programs staged and validated, cues heard and the window's icon and class seen from another folder, $(basename "$deb") built, hardened, with versioned Depends, no lintian errors or warnings"
 
 # ---- dpkg -i and -r, where that is safe ----
 if ((EUID != 0)); then

@@ -5,6 +5,7 @@
 
 #include "pairs/program.h"
 #include "support/pairs_play.h"
+#include "support/switch_setup.h"
 
 namespace {
 
@@ -291,6 +292,40 @@ TEST(PairsSetup, HeadingAndInstructions) {
         EXPECT_EQ(game->ShowsText(kNumberLines[0].text), !program.tables);
         EXPECT_EQ(game->ShowsText(kTableLines[0].text), program.tables);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A switch user's Setup screen: the limits or tables and the count handed over,
+// exactly as the teacher's clicks leave them; the StartButton is started by the switch.
+TEST(PairsSetupBySwitch, TheHandedChoicesAreMadeAndTheSwitchStarts) {
+    const auto limits = [] {
+        const pairs::DrawLimits& l = pairs::Pairs().limits;
+        std::string state = "limits " + std::to_string(l.biggestFirst) + " " + std::to_string(l.biggestSecond) +
+                            " tables ";
+        for (int table = pairs::kFirstTable; table <= pairs::kLastTable; ++table)
+            state += l.tableChosen[table] ? '1' : '0';
+        return state + " sums " + std::to_string(shell::Matching().pairCount) + " size " +
+               std::to_string(shell::Matching().buttonTextSize);
+    };
+    const std::map<std::string, std::string> numbers = {
+        {"GAMES_BIGGEST_FIRST", "20"}, {"GAMES_BIGGEST_SECOND", "5"}, {"GAMES_SUMS", "20"}};
+    const std::map<std::string, std::string> tables = {{"GAMES_TABLES", "3,7"}, {"GAMES_SUMS", "9"}};
+    // clang-format off
+    const switch_setup::Case cases[] = {
+        // the first row's "20", the second row's "5", "20 Sums"; a press over the first row's "100"
+        {"Twinplus", TwinplusWinMain, numbers, {2, 7, 15}, 18, 17, {645, 150}, limits},
+        {"Twinminus", TwinminusWinMain, numbers, {2, 7, 15}, 18, 17, {645, 150}, limits},
+        {"Twinplus, the switch user's defaults", TwinplusWinMain, {}, {}, 18, 17, {645, 150}, limits},
+        // the 3 and 7 tables, "9 Sums"; a press over the 2 times table
+        {"Twintimes", TwintimesWinMain, tables, {3, 7, 11}, 15, 14, {75, 150}, limits},
+        {"Twinshare", TwinshareWinMain, tables, {3, 7, 11}, 15, 14, {75, 150}, limits},
+        {"Twinshare, the switch user's defaults", TwinshareWinMain, {}, {2, 5, 10}, 15, 14, {75, 150}, limits},
+    };
+    // clang-format on
+    for (const switch_setup::Case& c : cases) switch_setup::ExpectSetupBySwitch(c);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -450,6 +452,42 @@ TEST_F(SdlBackendTest, NoSoundCardIsOneLineOfOursAndSilence) {
     ASSERT_EQ(reports.size(), 1U) << printed;
     EXPECT_EQ(reports[0].rfind("sound: no sound device (", 0), 0U) << reports[0];
     EXPECT_EQ(printed, reports[0] + "\n");
+}
+
+// A request on a window that no longer exists (as when a window manager has
+// destroyed the frame around a hidden window) is an X error, which Xlib's own
+// handler (and SDL's after it) answers by ending the program. It needs a real X
+// server: the real-window suite runs it with GAMES_TEST_X11_DISPLAY set.
+TEST(SdlX11, AnXErrorIsReportedAndTheProgramCarriesOn) {
+    const char* display = std::getenv("GAMES_TEST_X11_DISPLAY");
+    if (display == nullptr || display[0] == '\0') GTEST_SKIP() << "needs an X server (GAMES_TEST_X11_DISPLAY)";
+    setenv("DISPLAY", display, 1);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    platform::ResetReports();
+    {
+        platform::SdlBackend backend;
+        ASSERT_TRUE(backend.OpenWindow("X error", 25, 30, 742, 493));
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        ASSERT_TRUE(SDL_GetWindowWMInfo(backend.Window(), &info)) << SDL_GetError();
+        ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+        void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+        ASSERT_NE(x11, nullptr);
+        using Unmap = int (*)(Display*, ::Window);
+        using Sync = int (*)(Display*, int);
+        const auto unmap = reinterpret_cast<Unmap>(dlsym(x11, "XUnmapWindow"));
+        const auto sync = reinterpret_cast<Sync>(dlsym(x11, "XSync"));
+        ASSERT_TRUE(unmap != nullptr && sync != nullptr);
+        const ::Window gone = info.info.x11.window + 0x10000;  // no window of ours, nor anyone's
+        unmap(info.info.x11.display, gone);
+        sync(info.info.x11.display, 0);  // the error arrives: the process is still here
+        dlclose(x11);
+    }
+    SDL_Quit();
+    bool told = false;
+    for (const std::string& line : platform::Reports()) told = told || line.rfind("X error 3 on request 10.", 0) == 0;
+    EXPECT_TRUE(told) << "a BadWindow on X_UnmapWindow is reported";
 }
 
 }  // namespace

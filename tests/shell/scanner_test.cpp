@@ -1,8 +1,9 @@
 // The Scanner, tick by tick: the timing table of shell/scanner.cpp replayed on a
 // board of three pairs whose prompt slots show P2, P0, P1, once on the scanner
-// alone and once on a running program.
+// alone and once on a running program, at a scan step of 300 and of 2000 ms.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -15,11 +16,16 @@ namespace shelltest {
 namespace {
 
 constexpr int kTickMs = 300;
-constexpr int kNone = shell::kNoSlot;
+constexpr int kSlowestStepMs = 2000;  // the slowest step a launcher hands over
+constexpr const char* kScanStepVariable = "GAMES_SCAN_STEP_MS";
+using shell::kNoSlot;
 constexpr shell::Column P = shell::Column::Prompts;
 constexpr shell::Column A = shell::Column::Answers;
 
-enum class Act { Tick, Press };
+// Settle: the board's first moments are over (its first turn begins); Tick: one
+// scan step later; Press: a switch press (a choice begins the next turn at once).
+enum class Act { Settle, Tick, Press };
+const char* Name(Act act) { return act == Act::Settle ? "settled" : act == Act::Tick ? "tick" : "press"; }
 
 struct Step {
     Act act;
@@ -35,6 +41,7 @@ protected:
         ShellTest::SetUp();
         config.slotOrder = {2, 0, 1};
     }
+    void TearDown() override { unsetenv(kScanStepVariable); }
 
     // Scanning on, blink count chosen, board started.
     void StartScanned(harness::Program& program, int blinkId) {
@@ -54,25 +61,48 @@ protected:
         return hidden;
     }
 
-    void Replay(harness::Program& program, const Step* steps, int count) {
+    // Each step at its moment: a tick one scan step (`stepMs`) after the step before,
+    // and nothing changes a millisecond sooner.
+    void Replay(harness::Program& program, const Step* steps, int count, int stepMs = kTickMs) {
         for (int i = 0; i < count; ++i) {
             const Step& s = steps[i];
-            if (s.act == Act::Tick)
-                program.Advance(kTickMs);
-            else
-                program.PressKey();
             std::ostringstream where;
-            where << "step " << i + 1 << " (" << (s.act == Act::Tick ? "tick" : "press") << ": " << s.note << ")";
+            where << "step " << i + 1 << " (" << Name(s.act) << ": " << s.note << ") at " << stepMs << " ms";
+            if (s.act == Act::Press) {
+                program.PressKey();
+            } else {
+                const int wait = s.act == Act::Settle ? shell::kSettleMs : stepMs;
+                const int hidden = HiddenBoardButton(program);
+                const int candidate = shell::Press(shell::Scanning(), shell::kMatchBoardRules.view());
+                program.Advance(wait - 1);
+                EXPECT_EQ(HiddenBoardButton(program), hidden) << where.str() << ": too soon";
+                EXPECT_EQ(shell::Press(shell::Scanning(), shell::kMatchBoardRules.view()), candidate)
+                    << where.str() << ": too soon";
+                program.Advance(1);
+            }
             EXPECT_EQ(HiddenBoardButton(program), s.hiddenId) << where.str();
             EXPECT_EQ(shell::Press(shell::Scanning(), shell::kMatchBoardRules.view()), s.candidate) << where.str();
             EXPECT_EQ(static_cast<shell::Column>(shell::Scanning().column), s.column) << where.str();
+        }
+    }
+
+    // The same table at the games' own step and at the slowest a launcher hands over.
+    void ReplayAtBothSteps(const Step* steps, int count, int blinkId) {
+        for (const int stepMs : {kTickMs, kSlowestStepMs}) {
+            SCOPED_TRACE(std::to_string(stepMs) + " ms");
+            if (stepMs != kTickMs) setenv(kScanStepVariable, std::to_string(stepMs).c_str(), 1);
+            harness::Program program(TestWinMain);
+            StartScanned(program, blinkId);
+            Replay(program, steps, count, stepMs);
+            unsetenv(kScanStepVariable);
         }
     }
 };
 
 // blinkCount 2, no choice: the table of shell/scanner.cpp.
 constexpr Step kOnePass[] = {
-    {Act::Tick, 202, 2, P, "slot 0: hide P2"},
+    {Act::Press, 0, kNoSlot, P, "while the board settles: nothing is in turn"},
+    {Act::Settle, 202, 2, P, "slot 0: hide P2"},
     {Act::Tick, 0, 2, P, "show P2: 1st"},
     {Act::Tick, 202, 2, P, "hide P2"},
     {Act::Tick, 0, 2, P, "show P2: 2nd"},
@@ -86,20 +116,17 @@ constexpr Step kOnePass[] = {
     {Act::Tick, 0, 1, P, "show P1: 1st"},
     {Act::Tick, 201, 1, P, "hide P1"},
     {Act::Tick, 0, 1, P, "show P1: 2nd"},
-    {Act::Tick, 0, kNone, A, "quiet: end of the pass"},
+    {Act::Tick, 0, kNoSlot, A, "quiet: end of the pass"},
     {Act::Tick, 300, 0, A, "answer slot 0: hide A0"},
 };
 
 TEST_F(ScannerTest, OnePassWithTwoBlinks) {
-    harness::Program program(TestWinMain);
-    StartScanned(program, kBlink2);
-    EXPECT_EQ(shell::Press(shell::Scanning(), shell::kMatchBoardRules.view()), kNone) << "before the first tick";
-    Replay(program, kOnePass, static_cast<int>(std::size(kOnePass)));
+    ReplayAtBothSteps(kOnePass, static_cast<int>(std::size(kOnePass)), kBlink2);
 }
 
 // blinkCount 4 (the default): a turn of 9 ticks.
 constexpr Step kFourBlinks[] = {
-    {Act::Tick, 202, 2, P, "hide P2"}, {Act::Tick, 0, 2, P, "show: 1st"}, {Act::Tick, 202, 2, P, "hide"},
+    {Act::Settle, 202, 2, P, "hide P2"}, {Act::Tick, 0, 2, P, "show: 1st"}, {Act::Tick, 202, 2, P, "hide"},
     {Act::Tick, 0, 2, P, "show: 2nd"}, {Act::Tick, 202, 2, P, "hide"},    {Act::Tick, 0, 2, P, "show: 3rd"},
     {Act::Tick, 202, 2, P, "hide"},    {Act::Tick, 0, 2, P, "show: 4th"}, {Act::Tick, 0, 2, P, "quiet"},
     {Act::Tick, 200, 0, P, "hide P0"}, {Act::Tick, 0, 0, P, "show: 1st"}, {Act::Tick, 200, 0, P, "hide"},
@@ -116,52 +143,56 @@ TEST_F(ScannerTest, DefaultFourBlinks) {
 }
 
 // Choices by the switch, a dead slot skipped and the pause on the empty position.
-// After each choice the next button gets a whole turn, starting with a hide.
+// After each choice the next button gets a whole turn, starting with a hide at
+// the moment of the choice: a press right after it picks that button.
 constexpr Step kChoices[] = {
-    {Act::Press, 0, kNone, P, "before the first tick: ignored"},
-    {Act::Tick, 202, 2, P, "hide P2"},      {Act::Tick, 0, 2, P, "show P2"},
+    {Act::Press, 0, kNoSlot, P, "while the board settles: ignored"},
+    {Act::Settle, 202, 2, P, "hide P2"},    {Act::Tick, 0, 2, P, "show P2"},
     {Act::Tick, 202, 2, P, "hide P2"},      {Act::Tick, 0, 2, P, "show P2"},
     {Act::Tick, 0, 2, P, "quiet"},
     {Act::Tick, 200, 0, P, "hide P0"},      {Act::Tick, 0, 0, P, "show P0"},
     {Act::Tick, 200, 0, P, "hide P0"},      {Act::Tick, 0, 0, P, "show P0"},
     {Act::Tick, 0, 0, P, "quiet"},
     {Act::Tick, 201, 1, P, "hide P1"},
-    {Act::Press, 0, kNone, A, "picks P1 and shows it again; answers next"},
-    {Act::Press, 0, kNone, A, "nothing of the answers has blinked: ignored"},
-    {Act::Tick, 300, 0, A, "a new turn: hide A0"},
+    {Act::Press, 300, 0, A, "picks P1 and shows it again; A0's turn at once: hidden"},
     {Act::Tick, 0, 0, A, "show A0: 1st"},
     {Act::Tick, 300, 0, A, "hide A0"},
     {Act::Tick, 0, 0, A, "show A0: 2nd"},
     {Act::Tick, 0, 0, A, "quiet"},
     {Act::Tick, 301, 1, A, "hide A1"},
-    {Act::Press, 0, kNone, P, "picks A1: the pair is found; prompts next"},
-    {Act::Tick, 202, 2, P, "hide P2"},      {Act::Tick, 0, 2, P, "show P2"},
+    {Act::Press, 202, 2, P, "picks A1: the pair is found; P2's turn at once"},
+    {Act::Tick, 0, 2, P, "show P2"},
     {Act::Tick, 202, 2, P, "hide P2"},      {Act::Tick, 0, 2, P, "show P2"},
     {Act::Tick, 0, 2, P, "quiet"},
     {Act::Tick, 200, 0, P, "hide P0"},      {Act::Tick, 0, 0, P, "show P0"},
     {Act::Tick, 200, 0, P, "hide P0"},      {Act::Tick, 0, 0, P, "show P0"},
     {Act::Tick, 0, 0, P, "quiet"},
-    {Act::Tick, 0, kNone, P, "slot 2 is dead: the empty position"},
-    {Act::Press, 0, kNone, P, "on the empty position: ignored"},
-    {Act::Tick, 0, kNone, P, "empty: show"},
-    {Act::Tick, 0, kNone, P, "empty: hide"},
-    {Act::Tick, 0, kNone, P, "empty: show"},
-    {Act::Tick, 0, kNone, A, "quiet: end of the pass"},
+    {Act::Tick, 0, kNoSlot, P, "slot 2 is dead: the empty position"},
+    {Act::Press, 0, kNoSlot, P, "on the empty position: ignored"},
+    {Act::Tick, 0, kNoSlot, P, "empty: show"},
+    {Act::Tick, 0, kNoSlot, P, "empty: hide"},
+    {Act::Tick, 0, kNoSlot, P, "empty: show"},
+    {Act::Tick, 0, kNoSlot, A, "quiet: end of the pass"},
     {Act::Tick, 300, 0, A, "hide A0"},
 };
 
 TEST_F(ScannerTest, ChoicesDeadSlotsAndTheEmptyPosition) {
-    harness::Program program(TestWinMain);
-    StartScanned(program, kBlink2);
-    const auto mark = program.CueMark();
-    Replay(program, kChoices, static_cast<int>(std::size(kChoices)));
-    EXPECT_EQ(program.CuesSince(mark),
-              (std::vector<std::string>{shell::kCueClick, shell::kCueClick, shell::kCueTing}))
-        << "the ignored presses play nothing";
-    EXPECT_EQ(shell::Matching().clickCount, 2);
-    EXPECT_FALSE(program.Child(kPrompt0 + 1).has_value());
-    EXPECT_FALSE(program.Child(kAnswer0 + 1).has_value());
-    EXPECT_EQ(shell::Matching().Remaining(), 4);
+    for (const int stepMs : {kTickMs, kSlowestStepMs}) {
+        SCOPED_TRACE(std::to_string(stepMs) + " ms");
+        if (stepMs != kTickMs) setenv(kScanStepVariable, std::to_string(stepMs).c_str(), 1);
+        harness::Program program(TestWinMain);
+        StartScanned(program, kBlink2);
+        const auto mark = program.CueMark();
+        Replay(program, kChoices, static_cast<int>(std::size(kChoices)), stepMs);
+        unsetenv(kScanStepVariable);
+        EXPECT_EQ(program.CuesSince(mark),
+                  (std::vector<std::string>{shell::kCueClick, shell::kCueClick, shell::kCueTing}))
+            << "the ignored presses play nothing";
+        EXPECT_EQ(shell::Matching().clickCount, 2);
+        EXPECT_FALSE(program.Child(kPrompt0 + 1).has_value());
+        EXPECT_FALSE(program.Child(kAnswer0 + 1).has_value());
+        EXPECT_EQ(shell::Matching().Remaining(), 4);
+    }
 }
 
 // The same tables on the scanner alone: a two-column board of three pairs (prompt
@@ -199,16 +230,17 @@ public:
 
     void Press() {
         const int item = shell::Press(scanner, View());
-        if (item == kNone) return;
+        if (item == kNoSlot) return;
         const int column = scanner.column;
         chosen_[column] = item;
         if (hidden_ == (column == 0 ? 200 : 300) + item) hidden_ = 0;  // shown again
         shell::ScanFrom(scanner, 1 - column);
-        if (chosen_[0] != kNone && chosen_[0] == chosen_[1]) {
+        if (chosen_[0] != kNoSlot && chosen_[0] == chosen_[1]) {
             live_[0][chosen_[0]] = live_[1][chosen_[1]] = false;
-            chosen_[0] = chosen_[1] = kNone;
+            chosen_[0] = chosen_[1] = kNoSlot;
             shell::ScanFrom(scanner, 0);
         }
+        if (scanner.turnPending) Tick();  // the frame begins the new turn at once
     }
 
     shell::Scanner scanner;
@@ -216,7 +248,7 @@ public:
 private:
     static constexpr int kSlotOrder[3] = {2, 0, 1};
     bool live_[2][3] = {{true, true, true}, {true, true, true}};
-    int chosen_[2] = {kNone, kNone};
+    int chosen_[2] = {kNoSlot, kNoSlot};
     int hidden_ = 0;
 };
 
@@ -224,11 +256,11 @@ void ReplayPure(int blinkCount, const Step* steps, int count) {
     PureBoard board(blinkCount);
     for (int i = 0; i < count; ++i) {
         const Step& s = steps[i];
-        if (s.act == Act::Tick)
-            board.Tick();
-        else
+        if (s.act == Act::Press)
             board.Press();
-        SCOPED_TRACE("step " + std::to_string(i + 1) + " (" + (s.act == Act::Tick ? "tick" : "press") + ": " + s.note + ")");
+        else
+            board.Tick();
+        SCOPED_TRACE("step " + std::to_string(i + 1) + " (" + Name(s.act) + ": " + s.note + ")");
         EXPECT_EQ(board.HiddenId(), s.hiddenId);
         EXPECT_EQ(shell::Press(board.scanner, board.View()), s.candidate);
         EXPECT_EQ(static_cast<shell::Column>(board.scanner.column), s.column);
@@ -260,7 +292,7 @@ std::string PlayTurn(PureBoard& board, int column, int item, int ticks) {
 
 // A turn for each blink count; and whenever in a turn a choice is made - on any of
 // its ticks, the late ones included - the next button gets the same whole turn,
-// starting with a hide on the very next tick: none is passed over, none stays
+// starting with a hide at the moment of the choice: none is passed over, none stays
 // pickable without being hidden.
 TEST(ScannerTable, AWholeTurnForEveryBlinkCountAndAfterAPressOnEveryTick) {
     struct Turn {
@@ -287,7 +319,9 @@ TEST(ScannerTable, AWholeTurnForEveryBlinkCountAndAfterAPressOnEveryTick) {
             ASSERT_EQ(shell::Press(board.scanner, board.View()), 2) << "the prompt in its turn";
             board.Press();
             ASSERT_EQ(board.scanner.column, 1) << "the answers next";
-            std::string next = PlayTurn(board, 1, 0, length - 1);
+            std::string next = board.HiddenId() == 300 ? "h" : "?";  // taken with the choice
+            EXPECT_EQ(shell::Press(board.scanner, board.View()), 0) << "the answer in turn from the first instant";
+            next += PlayTurn(board, 1, 0, length - 2);
             next += PlayTurn(board, 1, 1, 1);
             EXPECT_EQ(next, t.turn);
         }
@@ -297,7 +331,7 @@ TEST(ScannerTable, AWholeTurnForEveryBlinkCountAndAfterAPressOnEveryTick) {
 TEST_F(ScannerTest, APressDuringTheHiddenPhaseChoosesThatButton) {
     harness::Program program(TestWinMain);
     StartScanned(program, kBlink2);
-    program.Advance(3 * kTickMs);  // P2 hidden again, past the first moments of the board
+    program.Advance(shell::kSettleMs + 2 * kTickMs);  // P2 hidden again
     ASSERT_FALSE(program.Child(kPrompt0 + 2)->visible);
     program.ClickAt(700, 200);     // the window background is the switch too
     EXPECT_TRUE(program.Child(kPrompt0 + 2)->visible);
@@ -310,16 +344,16 @@ TEST_F(ScannerTest, APressDuringTheHiddenPhaseChoosesThatButton) {
 TEST_F(ScannerTest, APressOnAHiddenWrongAnswerShowsItAgain) {
     harness::Program program(TestWinMain);
     StartScanned(program, kBlink2);
-    program.Advance(kTickMs);      // P2 hidden
-    program.PressKey();            // P2 chosen; the answers are next
-    program.Advance(6 * kTickMs);  // A0's turn, on to A1, A1 hidden
+    program.Advance(shell::kSettleMs);  // P2 hidden
+    program.PressKey();                 // P2 chosen; the answers are next, A0 hidden at once
+    program.Advance(5 * kTickMs);       // A0's turn, on to A1, A1 hidden
     ASSERT_FALSE(program.Child(kAnswer0 + 1)->visible);
     const auto mark = program.CueMark();
     program.PressKey();
     EXPECT_EQ(program.CuesSince(mark), (std::vector<std::string>{shell::kCueClick, shell::kCueFail}));
     EXPECT_EQ(*shell::Matching()[shell::Column::Answers].chosen, 1);
     EXPECT_TRUE(program.Child(kAnswer0 + 1)->visible) << "the wrong answer stays on the board, visible";
-    EXPECT_TRUE(program.Child(kPrompt0 + 2)->visible);
+    EXPECT_EQ(HiddenBoardButton(program), kPrompt0 + 2) << "the prompts' first slot is in turn at once";
 }
 
 TEST_F(ScannerTest, MouseClicksOnBoardButtonsAreIgnoredWhileScanning) {

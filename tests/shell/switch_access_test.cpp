@@ -3,6 +3,11 @@
 // only what its first press means, and the Finished screen is left by the switch.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,9 +42,9 @@ protected:
         program.ClickAt(kOnStart.x, kOnStart.y);
         ASSERT_EQ(shell::Shell().screen, shell::Screen::Board);
     }
-    // The board's first slot is hidden, past the board's first moments: its third tick.
+    // The board has settled: the first slot's turn begins with a hide.
     static void UntilTheFirstPromptBlinks(harness::Program& program) {
-        program.Advance(3 * kTickMs);
+        program.Advance(shell::kSettleMs);
         ASSERT_FALSE(program.Child(200)->visible);
     }
     // The whole board by the mouse, each click the moment the board takes clicks.
@@ -152,18 +157,86 @@ TEST_F(SwitchAccessTest, ADoubleClickOnOkDoesNotChooseTheButtonThatAppearsUnderI
         EXPECT_EQ(shell::Matching().clickCount, c.taken ? 1 : 0);
     }
 
-    // Scanning: the first tick hides the first prompt before the moment is over.
-    for (const bool key : {false, true}) {
-        SCOPED_TRACE(key ? "a key" : "a click");
+    // Scanning: nothing is in turn, and nothing blinks, until the moment is over;
+    // then the first prompt's turn begins, for a key and a click alike.
+    for (const Case& c : cases) {
+        for (const bool key : {false, true}) {
+            SCOPED_TRACE(std::string(key ? "a key " : "a click ") + std::to_string(c.afterMs) + " ms after OK");
+            harness::Program program(TestWinMain);
+            StartScanned(program);
+            program.Advance(c.afterMs);
+            EXPECT_EQ(program.Child(200)->visible, !c.taken) << "in turn from the first hide";
+            if (key)
+                program.PressKey();
+            else
+                program.ClickAt(kOnBackground.x, kOnBackground.y);
+            EXPECT_EQ(shell::Matching()[shell::Column::Prompts].chosen.has_value(), c.taken);
+        }
+    }
+}
+
+// Whatever looks in turn is what a press picks, at every moment of a board: when
+// a button is hidden, or has been hidden or shown in its turn, a press picks it;
+// when nothing is in turn (the end of a pass), nothing blinks and a press picks nothing.
+TEST_F(SwitchAccessTest, WhatLooksInTurnIsWhatAPressPicks) {
+    config.slotOrder = {2, 0, 1};
+    for (int at = 0; at <= 6000; at += 100) {
+        SCOPED_TRACE(std::to_string(at) + " ms after the first choice");
         harness::Program program(TestWinMain);
         StartScanned(program);
-        program.Advance(kTickMs);
-        ASSERT_FALSE(program.Child(200)->visible);
-        if (key)
-            program.PressKey();
-        else
-            program.ClickAt(kOnBackground.x, kOnBackground.y);
-        EXPECT_EQ(shell::Matching()[shell::Column::Prompts].chosen.has_value(), key);
+        program.Advance(shell::kSettleMs + 400);  // P2 in turn
+        program.PressKey();                       // P2 chosen: the answers' turns begin at once
+        ASSERT_FALSE(program.Child(300)->visible) << "A0 hidden at the moment of the choice";
+        program.Advance(at);
+        int hiddenId = 0;
+        for (const auto& child : program.Children())
+            if (child.id >= 200 && !child.visible) hiddenId = child.id;
+        const int column = shell::Scanning().column;
+        const int inTurn = shell::Press(shell::Scanning(), shell::kMatchBoardRules.view());
+        if (hiddenId != 0) {
+            EXPECT_EQ(hiddenId, (column == 0 ? 200 : 300) + inTurn) << "the hidden button is in turn";
+        }
+        if (inTurn == shell::kNoSlot) {
+            EXPECT_EQ(hiddenId, 0) << "nothing in turn, nothing blinks";
+        }
+        program.ClickAt(kOnBackground.x, kOnBackground.y);
+        EXPECT_EQ(shell::Matching().clickCount, inTurn == shell::kNoSlot ? 1 : 2);
+        if (inTurn == shell::kNoSlot) continue;
+        // A2 is P2's own answer: picked, the pair leaves the board.
+        const auto& chosen = shell::Matching()[static_cast<shell::Column>(column)].chosen;
+        const int picked = shell::Matching().Remaining() == 4 ? 2 : chosen.value_or(shell::kNoSlot);
+        EXPECT_EQ(picked, inTurn) << "the press picks what was in turn";
+    }
+}
+
+// The scan timer runs only while something is scanned: an idle Setup screen, a
+// board played by the mouse and its closing screen sleep until input.
+TEST_F(SwitchAccessTest, TheScanTimerRunsOnlyWhileSomethingIsScanned) {
+    {
+        SCOPED_TRACE("scanning off");
+        harness::Program program(TestWinMain);
+        EXPECT_EQ(program.SleepsForMs(), -1) << "Setup";
+        program.Click(kScanningBox);
+        EXPECT_EQ(program.SleepsForMs(), -1) << "Setup, scanning ticked by hand";
+        program.Click(kScanningBox);
+        program.Click(kStart);
+        EXPECT_EQ(program.SleepsForMs(), shell::kSettleMs) << "the board settles";
+        program.Advance(shell::kSettleMs);
+        EXPECT_EQ(program.SleepsForMs(), -1) << "a board played by the mouse";
+        FinishByMouse(program);
+        program.Advance(shell::kSettleMs);
+        EXPECT_EQ(program.SleepsForMs(), -1) << "its closing screen";
+    }
+    {
+        SCOPED_TRACE("scanning on");
+        harness::Program program(TestWinMain);
+        StartScanned(program);
+        program.Advance(shell::kSettleMs);
+        EXPECT_EQ(program.SleepsForMs(), kTickMs) << "a scanned board";
+        ASSERT_TRUE(PlayBySwitch(program));
+        program.Advance(2000);
+        EXPECT_GT(program.SleepsForMs(), 0) << "its closing screen, the ReturnButton scanned";
+        EXPECT_LE(program.SleepsForMs(), kTickMs);
     }
 }
 
@@ -202,32 +275,87 @@ TEST_F(SwitchAccessTest, TheFinishedScreenIsLeftByTheSwitch) {
     EXPECT_EQ(program.CursorCounter(), cursor) << "the press that ended the board shows the pointer";
     ASSERT_TRUE(program.Child(kReturn)->visible);
 
-    // Its turn: hide, show, hide, show, a quiet tick, and again.
-    std::string turn;
-    for (int tick = 0; tick < 6; ++tick) {
-        program.Advance(kTickMs);
-        turn += program.Child(kReturn)->visible ? 's' : 'h';
+    // Shown, untouched, for the first second (the closing cue is heard); then its
+    // turn: hide, show, hide, show, a quiet tick, and again. Every 100 ms:
+    std::string seen;
+    for (int at = 100; at <= 2600; at += 100) {
+        program.Advance(100);
+        seen += program.Child(kReturn)->visible ? 's' : 'h';
     }
-    EXPECT_EQ(turn, "hshssh");
-    program.Advance(2 * kTickMs);
+    // 100-900 ms shown; hidden at 1000, shown at 1300, hidden at 1600, shown at 1900,
+    // the quiet tick at 2200, hidden at 2500.
+    EXPECT_EQ(seen, std::string("ssssssssshhhssshhhsssssshh"));
     ASSERT_FALSE(program.Child(kReturn)->visible);
     program.PressKey();
     EXPECT_TRUE(program.Ended());
     EXPECT_EQ(program.ExitCode(), 0);
 }
 
-TEST_F(SwitchAccessTest, TheReturnButtonWaitsForTheScreenToSettleAndBlinksOnlyAfterAScannedBoard) {
+// The closing screen is seen and heard: a pupil's presses in the first second
+// after the last pick, or while the closing cue still plays, leave it alone; the
+// ReturnButton's first turn begins after both, and a press then presses it.
+// A closing cue longer than the second after the last pick: the ReturnButton's
+// first turn begins when it has been heard to its end.
+TEST_F(SwitchAccessTest, TheReturnButtonWaitsForALongClosingCueToEnd) {
+    namespace fs = std::filesystem;
+    constexpr int kCueMs = 2500;
+    const fs::path previous = fs::current_path();
+    std::string pattern = (fs::temp_directory_path() / "closing_cue.XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    fs::current_path(pattern);  // the cues are looked for here first
+    fs::create_directories("Sounds");
+    for (const char* name : {"Sounds/yes.wav", "Sounds/success1.wav"}) {
+        // 16-bit stereo at 44100 Hz, quiet: a WAV header, then the samples.
+        const std::uint32_t frames = 44100u * kCueMs / 1000u;
+        const std::uint32_t data = frames * 4u;
+        std::ofstream wav(name, std::ios::binary);
+        auto put = [&wav](std::uint32_t value, int size) {
+            for (int i = 0; i < size; ++i) wav.put(static_cast<char>(value >> (8 * i)));
+        };
+        wav.write("RIFF", 4);
+        put(36 + data, 4);
+        wav.write("WAVEfmt ", 8);
+        for (const std::uint32_t field : {16u, 1u | (2u << 16), 44100u, 44100u * 4u, 4u | (16u << 16)}) put(field, 4);
+        wav.write("data", 4);
+        put(data, 4);
+        for (std::uint32_t i = 0; i < data; ++i) wav.put(0);
+    }
     {
-        SCOPED_TRACE("scanning on: a press at its first hide is too soon");
+        harness::Program program(TestWinMain);
+        StartScanned(program);
+        ASSERT_TRUE(PlayBySwitch(program));
+        program.Advance(kCueMs - 1);
+        EXPECT_TRUE(program.Child(kReturn)->visible) << "the closing cue still plays";
+        program.PressKey();
+        EXPECT_FALSE(program.Ended());
+        program.Advance(1);
+        EXPECT_FALSE(program.Child(kReturn)->visible) << "its first turn, as the cue ends";
+        program.PressKey();
+        EXPECT_TRUE(program.Ended());
+    }
+    fs::current_path(previous);
+    std::error_code ignored;
+    fs::remove_all(pattern, ignored);
+}
+
+TEST_F(SwitchAccessTest, TheReturnButtonWaitsForTheClosingCueAndBlinksOnlyAfterAScannedBoard) {
+    for (const int pressAt : {0, 300, 500, 900, 999}) {
+        SCOPED_TRACE("scanning on: a press " + std::to_string(pressAt) + " ms after the last pick");
         harness::Program program(TestWinMain);
         StartScanned(program);
         ASSERT_TRUE(PlayBySwitch(program));
         const int cursor = program.CursorCounter();
-        while (program.Child(kReturn)->visible) program.Advance(kTickMs);
+        program.Advance(pressAt);
+        EXPECT_TRUE(program.Child(kReturn)->visible) << "nothing blinks yet";
         program.PressKey();
         EXPECT_FALSE(program.Ended());
         EXPECT_EQ(program.CursorCounter(), cursor + 1) << "the press shows the pointer all the same";
-        ASSERT_TRUE(LeaveBySwitch(program, kReturn));
+        program.Advance(999 - pressAt);
+        EXPECT_TRUE(program.Child(kReturn)->visible);
+        program.Advance(1);
+        EXPECT_FALSE(program.Child(kReturn)->visible) << "its first turn, one second after the last pick";
+        program.PressKey();
+        EXPECT_TRUE(program.Ended()) << "in turn from its first hide";
     }
     {
         SCOPED_TRACE("scanning off");

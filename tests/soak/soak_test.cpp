@@ -2,9 +2,11 @@
 // controls, presses dragged off, keys, held keys, clock jumps, window resizes),
 // with what must always hold checked after every single action: at most one board
 // button hidden, the board's count of buttons remaining equal to those standing,
-// RETURN TO CHOOSER exactly when the board is done, GDI objects bounded, exit code
-// 0. A failure names the program, the seed of its run and the actions that led
-// there, so that GAMES_SOAK_SEED=<seed> replays it.
+// RETURN TO CHOOSER exactly when the board is done (a Sumtales board is also done
+// when the numbers left can make no whole story), GDI objects bounded, exit code 0.
+//
+// A failure names the program, the seed of its run and the actions that led there,
+// so that GAMES_SOAK_SEED=<seed> replays it.
 //
 // GAMES_SOAK_ACTIONS sets the actions per program (10000 unless set), shared among
 // four shards; runs of a few hundred actions each start the program afresh and end
@@ -39,21 +41,25 @@ struct SoakProgram {
     harness::WinMainFunction winMain;
     bool matching;      // a two-column board: prompts 200.., answers 300..
     int (*remaining)(); // the board's own count of its buttons standing (nullptr: no board)
+    // Whether the numbers left on a finished board could still make a whole story
+    // (nullptr: a finished board has nothing left).
+    bool (*storyLeft)();
 };
 
 int MatchRemaining() { return shell::Matching().Remaining(); }
 int NumbersRemaining() { return bonds::Sumtales().board.Remaining(); }
+bool StoryLeft() { return bonds::CanMake(bonds::Sumtales().board, bonds::Sumtales().target); }
 void PrintTo(const SoakProgram& p, std::ostream* out) { *out << p.name; }
 
 const SoakProgram kPrograms[] = {
-    {"demo", demo::DemoWinMain, false, nullptr},
-    {"Twinplus", TwinplusWinMain, true, MatchRemaining},
-    {"Twinminus", TwinminusWinMain, true, MatchRemaining},
-    {"Twintimes", TwintimesWinMain, true, MatchRemaining},
-    {"Twinshare", TwinshareWinMain, true, MatchRemaining},
-    {"Sumtales", bonds::SumtalesWinMain, false, NumbersRemaining},
-    {"Dazedizu", capitals::DazedizuWinMain, true, MatchRemaining},
-    {"Fiftystar", capitals::FiftystarWinMain, true, MatchRemaining},
+    {"demo", demo::DemoWinMain, false, nullptr, nullptr},
+    {"Twinplus", TwinplusWinMain, true, MatchRemaining, nullptr},
+    {"Twinminus", TwinminusWinMain, true, MatchRemaining, nullptr},
+    {"Twintimes", TwintimesWinMain, true, MatchRemaining, nullptr},
+    {"Twinshare", TwinshareWinMain, true, MatchRemaining, nullptr},
+    {"Sumtales", bonds::SumtalesWinMain, false, NumbersRemaining, StoryLeft},
+    {"Dazedizu", capitals::DazedizuWinMain, true, MatchRemaining, nullptr},
+    {"Fiftystar", capitals::FiftystarWinMain, true, MatchRemaining, nullptr},
 };
 
 constexpr int kFirstBoardId = 200;  // every board button: prompts, answers, numbers
@@ -190,12 +196,20 @@ private:
         if (Of().matching && prompts != answers) {
             return Fail(std::to_string(prompts) + " prompts but " + std::to_string(answers) + " answers standing");
         }
-        if (Of().remaining != nullptr && Of().remaining() != board) {
-            return Fail("the board counts " + std::to_string(Of().remaining()) + " buttons remaining, " +
-                        std::to_string(board) + " stand");
-        }
         if (returns > 1) return Fail(std::to_string(returns) + " RETURN TO CHOOSER buttons");
         const bool finished = peakBoard_ > 0 && board == 0;
+        if (Of().remaining != nullptr) {
+            const int remaining = Of().remaining();
+            if (!finished && remaining != board) {
+                return Fail("the board counts " + std::to_string(remaining) + " buttons remaining, " +
+                            std::to_string(board) + " stand");
+            }
+            // A board ends with numbers left only when they can make no whole story.
+            if (finished && remaining > 0 && (Of().storyLeft == nullptr || Of().storyLeft())) {
+                return Fail("the board ended with " + std::to_string(remaining) + " left" +
+                            (Of().storyLeft != nullptr ? ", which can still make a story" : ""));
+            }
+        }
         finishedSeen_ = finishedSeen_ || finished;
         if (finished != (returns == 1) && peakBoard_ > 0) {
             return Fail(finished ? "the board is empty but nothing offers the way back"

@@ -264,4 +264,10 @@ bool Program::Ended() const { return impl_->finished; }
 int Program::ExitCode() const { return impl_->exitCode; }
 std::uint64_t Program::NowMs() const { return impl_->backend.NowMs(); }
 
+std::int64_t Program::SleepsForMs() const {
+    const std::uint64_t deadline = impl_->backend.WaitingDeadline();
+    if (deadline == platform::kNoDeadline) return -1;
+    return static_cast<std::int64_t>(deadline) - static_cast<std::int64_t>(impl_->backend.NowMs());
+}
+
 }  // namespace harness

@@ -112,6 +112,8 @@ public:
     bool Ended() const;
     int ExitCode() const;         // valid once Ended()
     std::uint64_t NowMs() const;  // the virtual clock
+    // How long the idle program sleeps before a timer wakes it; -1: until input comes.
+    std::int64_t SleepsForMs() const;
 
 private:
     // Clicks the centre of `child`; false (and nothing done) when it is missing or hidden.

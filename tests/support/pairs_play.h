@@ -53,8 +53,15 @@ inline std::unique_ptr<harness::Program> Start(const ProgramCase& program, unsig
 }
 
 // Chooses the count (and, in the times-table games, ticks the 3 and 7 tables) and
-// presses OK.
+// presses OK. A switch user's Setup screen comes with its choices made: the switch
+// presses OK as soon as it is in turn.
 inline void StartBoard(harness::Program& game, const ProgramCase& program, int pairCount) {
+    if (shell::Shell().switchUser) {
+        game.Advance(shell::kSettleMs);
+        game.PressKey();
+        EXPECT_EQ(shell::Matching().pairCount, pairCount) << "the count handed over";
+        return;
+    }
     game.Click(CountId(program, pairCount));
     if (program.tables) {
         game.Click(3);

@@ -45,6 +45,19 @@ inline bool SafeToTake(StorySplitter& splitter, int i) {
     return splitter.CanFinish(counts, sum == target ? 0 : sum);
 }
 
+// Where a Finished line drawn at x = 50 in the closing screen's main font ends.
+inline int FinishedLineEnd(const harness::Program& program, const std::string& text) {
+    HDC hdc = GetDC(program.MainWindow());
+    HFONT font = shell::TextFont(hdc, shell::kFinishedMainSize);
+    HGDIOBJ previous = SelectObject(hdc, font);
+    SIZE size{};
+    GetTextExtentPoint32A(hdc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(hdc, previous);
+    DeleteObject(font);
+    ReleaseDC(program.MainWindow(), hdc);
+    return shell::kFinishedFirstSpot.x + size.cx;
+}
+
 // The header's running total as painted last.
 inline std::string PaintedTotal(const harness::Program& program) {
     for (const auto& run : program.TextRuns()) {
@@ -74,11 +87,11 @@ public:
     void PlayByMouse(int stopWhenRemaining = 0) {
         StorySplitter splitter(bonds::Sumtales().target);
         while (Board().Remaining() > stopWhenRemaining && shell::Shell().screen == shell::Screen::Board) {
-            int pick = bonds::kNone;
-            for (int i = 0; i < Board().numberCount && pick == bonds::kNone; ++i) {
+            int pick = shell::kNoSlot;
+            for (int i = 0; i < Board().numberCount && pick == shell::kNoSlot; ++i) {
                 if (SafeToTake(splitter, i)) pick = i;
             }
-            ASSERT_NE(pick, bonds::kNone) << "no safe number left with " << Board().Remaining() << " remaining";
+            ASSERT_NE(pick, shell::kNoSlot) << "no safe number left with " << Board().Remaining() << " remaining";
             program.Click(bonds::kFirstNumberId + pick);
         }
     }
@@ -89,18 +102,18 @@ public:
         StorySplitter splitter(bonds::Sumtales().target);
         bool useKey = true;
         int idleTicks = 0;
-        int askedIndex = bonds::kNone;  // a number blinks for several ticks: ask once
+        int askedIndex = shell::kNoSlot;  // a number blinks for several ticks: ask once
         int askedRemaining = 0;
         bool askedSafe = false;
         while (Board().Remaining() > stopWhenRemaining && shell::Shell().screen == shell::Screen::Board) {
             program.Advance(300);
             const int blinking = shell::Scanning().blinked;
-            if (blinking != bonds::kNone && (blinking != askedIndex || Board().Remaining() != askedRemaining)) {
+            if (blinking != shell::kNoSlot && (blinking != askedIndex || Board().Remaining() != askedRemaining)) {
                 askedIndex = blinking;
                 askedRemaining = Board().Remaining();
                 askedSafe = SafeToTake(splitter, blinking);
             }
-            if (blinking == bonds::kNone || blinking == shell::Scanning().lastPicked || !askedSafe) {
+            if (blinking == shell::kNoSlot || blinking == shell::Scanning().lastPicked || !askedSafe) {
                 ASSERT_LT(++idleTicks, 2000) << "the scanner never offered a safe number";
                 continue;
             }

@@ -1,12 +1,13 @@
 // The SDL backend: one software-rendered window, its mouse and keys, one audio device.
 #include "platform/backend/sdl.h"
 
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
-
-#include <dlfcn.h>
 
 #include "platform/backend/sdl_identity.h"
 #include "platform/core.h"
@@ -41,6 +42,13 @@ constexpr KeyEntry kKeyTable[] = {
 };
 
 constexpr int kVirtualKeyF1 = 0x70;
+
+// An X error is one request that failed, not the end of the program: said, then on.
+int ReportXError(Display*, XErrorEvent* error) {
+    Report("X error %d on request %d.%d (resource 0x%lx); carrying on", error->error_code, error->request_code,
+           error->minor_code, static_cast<unsigned long>(error->resourceid));
+    return 0;
+}
 
 }  // namespace
 
@@ -151,6 +159,7 @@ bool SdlBackend::OpenWindow(const std::string& caption, int x, int y, int client
         return false;
     }
     SetWindowIcon(window_, caption);
+    CarryOnAfterXErrors();  // after SDL's video set its own handler, which ends the program
     x11Open_ = x11_.Open(window_);
     SDL_AddEventWatch(&SdlBackend::WatchResize, this);
     SDL_StopTextInput();
@@ -321,13 +330,41 @@ void SdlBackend::Present(const Surface& frame, const FramePlacement& placement, 
     shownPlacement_ = placement;
 }
 
+bool SdlBackend::CarryOnAfterXErrors() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::string(driver) != "x11") return false;
+    // SDL loads libX11 itself; its handler is set in that same library.
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (x11 == nullptr) return false;
+    using SetHandler = XErrorHandler (*)(XErrorHandler);
+    const auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetErrorHandler"));
+    if (set != nullptr) set(&ReportXError);
+    dlclose(x11);
+    return set != nullptr;
+}
+
 void SdlBackend::ShowMainWindow(bool visible) {
     hidden_ = !visible;
     if (window_ == nullptr || !shown_) return;  // its first frame shows it
     if (visible) {
+        if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0) return;
         SDL_ShowWindow(window_);
+        // A window manager forgets a withdrawn window's state: it comes back as it
+        // was hidden, maximised or covering the screen.
+        if ((hiddenState_ & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP) {
+            SDL_SetWindowFullscreen(window_, 0);
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else if ((hiddenState_ & SDL_WINDOW_MAXIMIZED) != 0) {
+            SDL_MaximizeWindow(window_);
+        }
         SDL_RaiseWindow(window_);
     } else {
+        if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) == 0) return;
+        hiddenState_ = SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (fullscreen_) hiddenState_ |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // What the window manager said of the frame it is about to destroy is taken
+        // in while the frame still exists.
+        SDL_PumpEvents();
         SDL_HideWindow(window_);
     }
 }

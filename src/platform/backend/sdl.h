@@ -70,6 +70,11 @@ public:
     bool WaitForAudio();
 
     SDL_Window* Window() const { return window_; }  // nullptr until OpenWindow
+
+    // On X11, an X error (a request on a window the window manager has already
+    // destroyed, for one) is reported and the program carries on, where Xlib's own
+    // handler would end it. True once installed (not on other video drivers).
+    static bool CarryOnAfterXErrors();
     // What the last Present showed: window surface rectangles, and whether it
     // filled the margins.
     const std::vector<SDL_Rect>& LastUpdated() const { return updated_; }
@@ -111,6 +116,8 @@ private:
     bool shown_ = false;       // the window is mapped once its first frame comes
     bool hidden_ = false;      // the program hid it (ShowWindow SW_HIDE)
     bool fullscreen_ = false;  // the launcher asked for the whole screen
+    // How the window stood when it was hidden (maximised, full screen), to come back so.
+    Uint32 hiddenState_ = 0;
     bool quitSeen_ = false;    // an SDL_QUIT was handed on as Close
     bool endFromOutside_ = false;
     bool audioAfterFirstFrame_ = false;
