@@ -12,9 +12,12 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #endif
 
 namespace platform {
@@ -41,6 +44,52 @@ std::size_t BytesOf(const XImage& image) {
 
 namespace {
 
+// Xlib and its shared-memory extension, opened at run time as SDL opens them (SDL
+// has loaded both already on an X server): the programs link neither, and a
+// library missing means SDL's surface shows the window.
+struct XFunctions {
+    decltype(&::XSync) Sync;
+    decltype(&::XFlush) Flush;
+    decltype(&::XSetErrorHandler) SetErrorHandler;
+    decltype(&::XGetWindowAttributes) GetWindowAttributes;
+    decltype(&::XCreateGC) CreateGC;
+    decltype(&::XFreeGC) FreeGC;
+    decltype(&::XShmQueryVersion) ShmQueryVersion;
+    decltype(&::XShmCreateImage) ShmCreateImage;
+    decltype(&::XShmAttach) ShmAttach;
+    decltype(&::XShmDetach) ShmDetach;
+    decltype(&::XShmPutImage) ShmPutImage;
+};
+
+const XFunctions* LoadX() {
+    static const XFunctions* loaded = []() -> const XFunctions* {
+        void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        void* xext = dlopen("libXext.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (x11 == nullptr || xext == nullptr) return nullptr;
+        static XFunctions f;
+        bool all = true;
+        auto get = [&all](void* library, const char* name, auto& slot) {
+            slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(dlsym(library, name));
+            all = all && slot != nullptr;
+        };
+        get(x11, "XSync", f.Sync);
+        get(x11, "XFlush", f.Flush);
+        get(x11, "XSetErrorHandler", f.SetErrorHandler);
+        get(x11, "XGetWindowAttributes", f.GetWindowAttributes);
+        get(x11, "XCreateGC", f.CreateGC);
+        get(x11, "XFreeGC", f.FreeGC);
+        get(xext, "XShmQueryVersion", f.ShmQueryVersion);
+        get(xext, "XShmCreateImage", f.ShmCreateImage);
+        get(xext, "XShmAttach", f.ShmAttach);
+        get(xext, "XShmDetach", f.ShmDetach);
+        get(xext, "XShmPutImage", f.ShmPutImage);
+        return all ? &f : nullptr;  // the libraries stay loaded for the program's life
+    }();
+    return loaded;
+}
+
+const XFunctions& X() { return *LoadX(); }
+
 bool attachFailed = false;
 
 int NoteAttachError(Display*, XErrorEvent*) {
@@ -57,7 +106,7 @@ bool LocalDisplay(Display* display) {
 // An image `width` x `height` laid out in the segment from its start: only the
 // struct is made (the server knows the segment already).
 XImage* Layout(X11Frame::State& s, int width, int height) {
-    XImage* image = XShmCreateImage(s.display, s.visual, static_cast<unsigned>(s.depth), ZPixmap, nullptr, &s.shm,
+    XImage* image = X().ShmCreateImage(s.display, s.visual, static_cast<unsigned>(s.depth), ZPixmap, nullptr, &s.shm,
                                     static_cast<unsigned>(width), static_cast<unsigned>(height));
     if (image == nullptr) return nullptr;
     if (image->bits_per_pixel != 32 || image->byte_order != LSBFirst ||
@@ -79,8 +128,8 @@ void DropImage(X11Frame::State& s) {
 void Release(X11Frame::State& s) {
     DropImage(s);
     if (s.capacity == 0) return;
-    XSync(s.display, False);  // the server has read the last update: the memory may go
-    XShmDetach(s.display, &s.shm);
+    X().Sync(s.display, False);  // the server has read the last update: the memory may go
+    X().ShmDetach(s.display, &s.shm);
     shmdt(s.shm.shmaddr);
     s.shm = XShmSegmentInfo{};
     s.capacity = 0;
@@ -99,10 +148,10 @@ bool MakeSegment(X11Frame::State& s, std::size_t bytes) {
     }
     s.shm.readOnly = True;
     attachFailed = false;
-    XErrorHandler previous = XSetErrorHandler(NoteAttachError);
-    const Status attached = XShmAttach(s.display, &s.shm);
-    XSync(s.display, False);
-    XSetErrorHandler(previous);
+    XErrorHandler previous = X().SetErrorHandler(NoteAttachError);
+    const Status attached = X().ShmAttach(s.display, &s.shm);
+    X().Sync(s.display, False);
+    X().SetErrorHandler(previous);
     shmctl(s.shm.shmid, IPC_RMID, nullptr);  // freed once both sides let go, even after a crash
     if (!attached || attachFailed) {
         shmdt(s.shm.shmaddr);
@@ -131,7 +180,7 @@ X11Frame::~X11Frame() { Close(); }
 void X11Frame::Close() {
     if (state_ == nullptr) return;
     Release(*state_);
-    if (state_->gc != nullptr) XFreeGC(state_->display, state_->gc);
+    if (state_->gc != nullptr) X().FreeGC(state_->display, state_->gc);
     state_.reset();
 }
 
@@ -141,12 +190,13 @@ bool X11Frame::Open(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    if (LoadX() == nullptr) return false;
     Display* display = info.info.x11.display;
     int major = 0, minor = 0;
     Bool pixmaps = False;
-    if (!LocalDisplay(display) || !XShmQueryVersion(display, &major, &minor, &pixmaps)) return false;
+    if (!LocalDisplay(display) || !X().ShmQueryVersion(display, &major, &minor, &pixmaps)) return false;
     XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display, info.info.x11.window, &attributes) || attributes.visual == nullptr ||
+    if (!X().GetWindowAttributes(display, info.info.x11.window, &attributes) || attributes.visual == nullptr ||
         attributes.visual->red_mask != 0xFF0000 || attributes.visual->green_mask != 0xFF00 ||
         attributes.visual->blue_mask != 0xFF) {
         return false;
@@ -171,7 +221,7 @@ bool X11Frame::Open(SDL_Window* window) {
     state->touched = BytesOf(*state->image);
     XGCValues values{};
     values.graphics_exposures = False;  // no event comes back for what is put
-    state->gc = XCreateGC(display, state->window, GCGraphicsExposures, &values);
+    state->gc = X().CreateGC(display, state->window, GCGraphicsExposures, &values);
     state_ = std::move(state);
     return true;
 }
@@ -210,10 +260,10 @@ void X11Frame::Show(const SDL_Rect* rects, int count) {
     for (int i = 0; i < count; ++i) {
         const SDL_Rect& r = rects[i];
         if (r.w <= 0 || r.h <= 0) continue;
-        XShmPutImage(s.display, s.window, s.gc, s.image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
+        X().ShmPutImage(s.display, s.window, s.gc, s.image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
                      static_cast<unsigned>(r.h), False);
     }
-    XFlush(s.display);  // sent; the server reads the memory while the program sleeps
+    X().Flush(s.display);  // sent; the server reads the memory while the program sleeps
 }
 
 #else  // no X11 headers at build time: SDL's surface shows every window
