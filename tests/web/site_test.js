@@ -202,6 +202,9 @@ const kBoardPictures = {
 // The pairs games' score on the Finished screen (a game with a mismatch scores less
 // than the headless perfect one).
 const kScore = [250, 200, 50, 40];
+// Sumtales' first Finished line, which says how many stories were found when
+// numbers were left (the headless perfect game clears its board).
+const kStories = [50, 100, 692, 40];
 const kChooserTiles = {
     Dazedizu: 100,
     Fiftystar: 101,
@@ -536,12 +539,14 @@ async function check(name, body) {
             });
             if (profile.kind === 'bonds')
                 assert.ok(events.some(([, cues]) => cues.includes('ting.wav')), 'a story found plays ting');
-            await until(p, 'the Finished screen', s => s.screen === kFinished && !s.settling);
+            const finished = await until(p, 'the Finished screen', s => s.screen === kFinished && !s.settling && s);
             await quiet(p);
             if (haveShots) {
                 compareScreens(
                     `${program} Finished`, await canvasPixels(p), headlessFinished(program, profile),
-                    profile.kind === 'pairs' ? [kScore] : []);
+                    profile.kind === 'pairs'     ? [kScore] :
+                        finished.numbersLeft > 0 ? [kStories] :
+                                                   []);
             }
             const ret = await until(p, 'RETURN TO CHOOSER', s => s.controls.find(c => c.id === profile.finish));
             await backAtChooser(p, () => p.mouse.click(...centre(ret)));
