@@ -83,7 +83,7 @@ int NumbersLeft() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* games_test_state() {
     static std::string out;
     out = "{\"screen\":" + std::to_string(static_cast<int>(shell::Shell().screen)) +
-          ",\"settling\":" + (shell::Shell().settling ? "true" : "false") +
+          ",\"settling\":" + (shell::Shell().access.settling ? "true" : "false") +
           ",\"chosenKey\":" + std::to_string(ChosenKey()) + ",\"target\":" + std::to_string(bonds::Sumtales().target) +
           ",\"total\":" + std::to_string(bonds::Sumtales().board.runningTotal) +
           ",\"numbersLeft\":" + std::to_string(NumbersLeft()) + ",\"controls\":[";
