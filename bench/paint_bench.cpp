@@ -59,12 +59,17 @@ void StartProgram(benchmark::State& state, harness::WinMainFunction winMain) {
 BENCHMARK_CAPTURE(RepaintSetup, Dazedizu, capitals::DazedizuWinMain)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK_CAPTURE(RepaintSetup, Twinplus, TwinplusWinMain)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK_CAPTURE(ClickOnBoard, Dazedizu20, capitals::DazedizuWinMain, std::vector<int>{27}, 17)
-    ->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK_CAPTURE(ClickOnBoard, Twinplus32, TwinplusWinMain, std::vector<int>{}, 17)->Unit(benchmark::kMicrosecond)->UseRealTime();
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(ClickOnBoard, Twinplus32, TwinplusWinMain, std::vector<int>{}, 17)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(RepaintBoard, Twinplus_1920x1080, TwinplusWinMain, 1920, 1080)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(RepaintBoard, Twinplus_3840x2160, TwinplusWinMain, 3840, 2160)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(StartProgram, Twinplus, TwinplusWinMain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -27,9 +27,9 @@
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/keysym.h>
-#include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/keysym.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -275,7 +275,7 @@ static double FirstCompleteFrame(double t0) {
         if (!NextEvent(&e, 100)) continue;
         if (!IsDamage(&e) && e.type != MapNotify) continue;
         const double at = NowMs();
-        while (XPending(dpy) > 0) XNextEvent(dpy, &e);  /* one picture per burst */
+        while (XPending(dpy) > 0) XNextEvent(dpy, &e); /* one picture per burst */
         if (n < 256) {
             times[n] = at - t0;
             hashes[n] = Picture();
@@ -331,9 +331,9 @@ static double PressKey(double holdMs) {
 /* Resizes the window and waits (up to 2 s) for the first damage that covers all of
  * it at the new size: the first full frame. Returns ms from the request, or -1. */
 static double ResizeToFullFrame(int w, int h) {
-    XSync(dpy, True);  /* drop what came before */
+    XSync(dpy, True); /* drop what came before */
     const double t0 = NowMs();
-    XMoveResizeWindow(dpy, win, 0, 0, (unsigned)w, (unsigned)h);  /* all of it on the screen */
+    XMoveResizeWindow(dpy, win, 0, 0, (unsigned)w, (unsigned)h); /* all of it on the screen */
     XFlush(dpy);
     XEvent e;
     while (NextEvent(&e, t0 + 2000 - NowMs())) {
@@ -444,7 +444,7 @@ static void Ticks(const char* size, int w, int h) {
 static int IgnoreErrors(Display* d, XErrorEvent* e) {
     (void)d;
     (void)e;
-    return 0;  /* a picture of a window not yet mapped, a window gone */
+    return 0; /* a picture of a window not yet mapped, a window gone */
 }
 
 static int ParsePoint(const char* text, int* x, int* y) { return sscanf(text, "%d,%d", x, y) == 2; }

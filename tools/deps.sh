@@ -16,6 +16,7 @@ GAMES_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils
     desktop-file-utils appstream libxml2-utils dpkg-dev lintian man-db
     devscripts  # hardening-check
+    clang-format  # tools/check-format, the layout of every source file
     python3 libxtst6  # tests/e2e: an X client in Python, ctypes on libX11 and libXtst
     openbox  # tests/e2e: a real window manager for the Chooser's round trips
     libstb-dev  # the browser's text rasteriser, held against SDL_ttf natively

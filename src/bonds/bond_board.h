@@ -12,8 +12,8 @@ struct BondBoard {
     int numberCount = 0;
     int values[kMaxNumbers] = {};
     bool live[kMaxNumbers] = {};
-    int runningTotal = 0;          // 0 .. target - 1 between picks
-    int sum[kLastTarget] = {};     // the positions taken into the running total, in order
+    int runningTotal = 0;       // 0 .. target - 1 between picks
+    int sum[kLastTarget] = {};  // the positions taken into the running total, in order
     int sumCount = 0;
     HWND buttons[kMaxNumbers] = {};
 

@@ -22,9 +22,7 @@ shell::BoardView BondBoardView() {
     view.board = &Sumtales().board;
     view.item = [](const void*, int, int slot) { return slot; };
     view.live = [](const void* board, int, int item) { return static_cast<const BondBoard*>(board)->live[item]; };
-    view.button = [](const void* board, int, int item) {
-        return static_cast<const BondBoard*>(board)->buttons[item];
-    };
+    view.button = [](const void* board, int, int item) { return static_cast<const BondBoard*>(board)->buttons[item]; };
     return view;
 }
 

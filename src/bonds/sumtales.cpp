@@ -19,6 +19,7 @@ void SetDefaults(const shell::Game&) { sumtales.target = kDefaultTarget; }
 shell::Game MakeGame(int baseX, int baseY) {
     static Instructions instructions;
     instructions = InstructionsFor(baseY);
+    // clang-format off
     return {
         .programName = kProgramName,
         .heading = kHeading,
@@ -53,6 +54,7 @@ shell::Game MakeGame(int baseX, int baseY) {
         .fillBoard = FillSumtalesBoard,
         .paintFinishedValues = PaintFinishedTarget,
     };
+    // clang-format on
 }
 
 }  // namespace

@@ -11,10 +11,10 @@ namespace bonds {
 inline constexpr const char* kProgramName = "Sumtales";
 
 // Control IDs of Sumtales.
-constexpr int kFirstTargetId = 0;    // TargetButton k: target k + 5
+constexpr int kFirstTargetId = 0;  // TargetButton k: target k + 5
 constexpr int kLastTargetId = 15;
-constexpr int kScanningId = 16;      // "Scanning On??"
-constexpr int kFirstBlinkId = 17;    // BlinkRadio "2" .. "5": 17 .. 20
+constexpr int kScanningId = 16;    // "Scanning On??"
+constexpr int kFirstBlinkId = 17;  // BlinkRadio "2" .. "5": 17 .. 20
 constexpr int kLastBlinkId = 20;
 constexpr int kStartId = 21;         // "OK"
 constexpr int kReturnId = 22;        // "RETURN TO CHOOSER"
@@ -27,10 +27,10 @@ constexpr int kDefaultBlinkCount = 5;
 // the `screen` and the main window are the shell's frame and scanner state).
 // The dialog base units are read once, as the program starts.
 struct SumtalesState {
-    int baseX = 0;                 // dialog base units, read at window creation
+    int baseX = 0;  // dialog base units, read at window creation
     int baseY = 0;
     int target = kDefaultTarget;
-    HFONT buttonFont = nullptr;    // Tahoma 24 pt: target buttons, OK and the numbers
+    HFONT buttonFont = nullptr;  // Tahoma 24 pt: target buttons, OK and the numbers
     char targetText[3] = "  ";
     char totalText[3] = "  ";
     BondBoard board;

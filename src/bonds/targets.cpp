@@ -32,8 +32,8 @@ constexpr TargetRow kRows[kTargetCount] = {
 
 const TargetRow& TargetRowFor(int target) {
     if (target < kFirstTarget || target > kLastTarget) {
-        std::fprintf(stderr, "Sumtales: no board for target %d: targets run from %d to %d\n", target,
-                     kFirstTarget, kLastTarget);
+        std::fprintf(stderr, "Sumtales: no board for target %d: targets run from %d to %d\n", target, kFirstTarget,
+                     kLastTarget);
         std::abort();
     }
     return kRows[target - kFirstTarget];

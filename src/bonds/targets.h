@@ -3,7 +3,6 @@
 // buttons stand.
 #pragma once
 
-
 namespace bonds {
 
 constexpr int kFirstTarget = 5;
@@ -11,7 +10,7 @@ constexpr int kLastTarget = 20;
 constexpr int kTargetCount = kLastTarget - kFirstTarget + 1;  // 16
 constexpr int kMaxNumbers = 108;
 constexpr int kMaxExtras = 16;
-constexpr int kRunLimit = 72;   // the repeating run never goes past position 71
+constexpr int kRunLimit = 72;  // the repeating run never goes past position 71
 constexpr int kMaxValue = 9;
 
 struct TargetRow {

@@ -1,10 +1,10 @@
 // The BoardGrid and the pair-count options of the capitals games.
 #include "capitals/board_grid.h"
 
+#include "shell/board.h"
 #include "shell/layouts.h"
 #include "shell/screens.h"
 #include "shell/sound.h"
-#include "shell/board.h"
 
 namespace capitals {
 

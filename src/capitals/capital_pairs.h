@@ -9,7 +9,7 @@ namespace capitals {
 constexpr int kMaxCapitalPairs = 20;
 
 struct CapitalPair {
-    int pickedRow = 0;                 // the table row drawn for this pair
+    int pickedRow = 0;                  // the table row drawn for this pair
     char capitalText[kTextField] = {};  // caption of PromptButton 200 + p
     char placeText[kTextField] = {};    // caption of AnswerButton 300 + p
 };

@@ -16,6 +16,7 @@ struct ContinentBox {
     int width;
 };
 // In creation order; the box of continent k has ID kFirstContinentId + k.
+// clang-format off
 constexpr ContinentBox kContinentBoxes[kContinentCount] = {
     {"All but Easy", 20, 100},
     {"Africa", 155, 100},
@@ -23,6 +24,7 @@ constexpr ContinentBox kContinentBoxes[kContinentCount] = {
     {"Europe", 425, 100},
     {"Asia and Australasia", 560, 155},
 };
+// clang-format on
 constexpr int kContinentY = 170;
 constexpr int kContinentHeight = 30;
 constexpr DWORD kContinentStyle = WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX;  // 0x50000003
@@ -77,6 +79,7 @@ void FillBoard(const shell::Game&) {
 }
 }  // namespace
 
+// clang-format off
 const shell::Game kDazedizuGame{
     .programName = "Dazedizu",
     .heading = "                World Dazedizu",
@@ -107,6 +110,7 @@ const shell::Game kDazedizuGame{
     .fillBoard = FillBoard,
     .slotPlace = CapitalsSlotPlace,
 };
+// clang-format on
 
 int DazedizuWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
     ResetCapitals();

@@ -32,6 +32,7 @@ void FillBoard(const shell::Game&) {
 }
 }  // namespace
 
+// clang-format off
 const shell::Game kFiftystarGame{
     .programName = "Fiftystar",
     .heading = "                State Dazedizu",
@@ -60,6 +61,7 @@ const shell::Game kFiftystarGame{
     .fillBoard = FillBoard,
     .slotPlace = CapitalsSlotPlace,
 };
+// clang-format on
 
 int FiftystarWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
     ResetCapitals();

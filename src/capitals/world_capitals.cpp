@@ -201,6 +201,7 @@ const CapitalRow WorldCapitalsTable[kWorldRowCount] = {
 };
 // clang-format on
 
+// clang-format off
 const int EasySet[kEasyCount] = {
     1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,  // Germany to Finland
     18, 19, 20, 21, 22, 23, 24,                     // Poland to Switzerland
@@ -213,5 +214,6 @@ const int EasySet[kEasyCount] = {
     142, 151, 161, 163, 164,                        // Iraq, India, China, Philippines, Japan
     176, 177,                                       // Australia, New Zealand
 };
+// clang-format on
 
 }  // namespace capitals

@@ -14,9 +14,9 @@
 namespace chooser {
 
 struct Options {
-    SettingsPaths paths;          // where the settings are read from and saved to
-    std::string gamesFolder;      // where the games' executables are: the Chooser's own folder
-    std::string play;             // a game to start at once (--play NAME); empty: none
+    SettingsPaths paths;               // where the settings are read from and saved to
+    std::string gamesFolder;           // where the games' executables are: the Chooser's own folder
+    std::string play;                  // a game to start at once (--play NAME); empty: none
     std::optional<LoadResult> loaded;  // the settings already read (and told); else read at start
     // The environment the Chooser was started with, which each game gets (with the
     // preferences): not what the window system later sets for the Chooser's own

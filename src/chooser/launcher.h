@@ -22,7 +22,7 @@ std::string OwnFolder();
 std::vector<std::string> GameEnvironment(char* const* inherited, const platform::Handover& handover);
 
 struct Started {
-    pid_t pid = -1;     // -1: not started, and `error` says why
+    pid_t pid = -1;  // -1: not started, and `error` says why
     std::string error;
 };
 // Runs folder/program. Returns once the program runs (or could not be started).

@@ -356,9 +356,7 @@ int ReadWhole(const std::string& path, std::string& text, std::string& why) {
     return 1;
 }
 
-std::string Absolute(const char* text) {
-    return text != nullptr && text[0] == '/' ? std::string(text) : std::string();
-}
+std::string Absolute(const char* text) { return text != nullptr && text[0] == '/' ? std::string(text) : std::string(); }
 
 const char* BoolText(bool on) { return on ? "on" : "off"; }
 
@@ -393,14 +391,10 @@ void RemoveLeftovers(const fs::path& target) {
 std::string Written(const PreferenceRow& row, const Settings& s) {
     const int value = row.field.get(s);
     switch (row.kind) {
-    case KeptAs::OnOff:
-        return BoolText(value != 0);
-    case KeptAs::Name:
-        return row.names[static_cast<std::size_t>(value)];
-    case KeptAs::Number:
-        return std::to_string(value);
-    case KeptAs::Address:
-        break;
+    case KeptAs::OnOff: return BoolText(value != 0);
+    case KeptAs::Name: return row.names[static_cast<std::size_t>(value)];
+    case KeptAs::Number: return std::to_string(value);
+    case KeptAs::Address: break;
     }
     return s.*row.text;
 }

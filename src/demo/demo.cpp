@@ -67,11 +67,8 @@ void Command(int id) {
     case kPlayButton:
         if (g_state.soundOn) PlaySoundA("Sounds\\click.wav", nullptr, SND_FILENAME | SND_ASYNC);
         break;
-    case kQuitButton:
-        DestroyWindow(g_main);
-        break;
-    default:
-        break;
+    case kQuitButton: DestroyWindow(g_main); break;
+    default: break;
     }
 }
 
@@ -82,25 +79,16 @@ LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SetTimer(hwnd, 1, 300, nullptr);
         CreateControls();
         return 0;
-    case WM_TIMER:
-        ++g_state.ticks;
-        return 0;
+    case WM_TIMER: ++g_state.ticks; return 0;
     case WM_LBUTTONDOWN:
     case WM_KEYDOWN:
         ++g_state.presses;
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
-    case WM_PAINT:
-        Paint(hwnd);
-        return 0;
-    case WM_COMMAND:
-        Command(LOWORD(wParam));
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_PAINT: Paint(hwnd); return 0;
+    case WM_COMMAND: Command(LOWORD(wParam)); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -123,8 +111,8 @@ int DemoWinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
         MessageBoxA(nullptr, "cannot register the demo's window class", kCaption, MB_ICONERROR);
         return 0;
     }
-    const HWND hwnd = CreateWindowExA(0, kCaption, kCaption, WS_OVERLAPPEDWINDOW, 25, 30, 750, 520, nullptr,
-                                      nullptr, instance, nullptr);
+    const HWND hwnd = CreateWindowExA(0, kCaption, kCaption, WS_OVERLAPPEDWINDOW, 25, 30, 750, 520, nullptr, nullptr,
+                                      instance, nullptr);
     if (hwnd == nullptr) return 1;  // the window system has said why
     ShowWindow(hwnd, show);
     UpdateWindow(hwnd);

@@ -21,8 +21,8 @@ enum : int {
 
 // What the demo has seen, for tests.
 struct DemoState {
-    int presses = 0;   // switch presses: keys and clicks on the background
-    int ticks = 0;     // WM_TIMER messages
+    int presses = 0;  // switch presses: keys and clicks on the background
+    int ticks = 0;    // WM_TIMER messages
     int lastCommand = -1;
     bool soundOn = true;
 };

@@ -15,10 +15,10 @@ int NumberField(int number, char* cells) {
 }
 
 void WriteQuestionCaption(int left, char sign, int right, char (&caption)[kQuestionCaptionSize]) {
-    caption[2] = ' ';             // cell 3, unless a three-digit left number fills it
-    NumberField(left, caption);   // cells 1-2 (1-3)
-    caption[3] = sign;            // cell 4
-    caption[4] = ' ';             // cell 5
+    caption[2] = ' ';                                  // cell 3, unless a three-digit left number fills it
+    NumberField(left, caption);                        // cells 1-2 (1-3)
+    caption[3] = sign;                                 // cell 4
+    caption[4] = ' ';                                  // cell 5
     int length = 5 + NumberField(right, caption + 5);  // cells 6-7 (6-8)
     caption[length] = '\0';
 }

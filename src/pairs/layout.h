@@ -11,9 +11,9 @@ struct BoardLayout {
     int pairCount;
     int columns, rows;
     int width, height;
-    int left, columnStep;  // x of column c = left + columnStep * c
+    int left, columnStep;                 // x of column c = left + columnStep * c
     int questionTop, answerTop, rowStep;  // y of row r = top + rowStep * r
-    int buttonTextSize;    // the ButtonFont size of every board button
+    int buttonTextSize;                   // the ButtonFont size of every board button
 };
 
 // clang-format off

@@ -12,16 +12,16 @@ enum class FirstOptions { NumberLimits, Tables };
 struct PairsProgram {
     const char* name;
     Operation operation;
-    const char* heading;        // leading spaces included
-    int promptDivisor;          // ButtonFont divisor of the question buttons
+    const char* heading;  // leading spaces included
+    int promptDivisor;    // ButtonFont divisor of the question buttons
     FirstOptions firstOptions;
-    int firstCountId;           // "9 Sums"; "20 Sums" and "32 Sums" follow
+    int firstCountId;  // "9 Sums"; "20 Sums" and "32 Sums" follow
     const shell::CommonControls* controls;
 };
 
 // ---- Control IDs ----------------------------------------------------------------
-constexpr int kFirstRowFirstId = 0;    // NumberLimitButtons of the first number: 0..6
-constexpr int kSecondRowFirstId = 7;   // ... of the second number: 7..13
+constexpr int kFirstRowFirstId = 0;   // NumberLimitButtons of the first number: 0..6
+constexpr int kSecondRowFirstId = 7;  // ... of the second number: 7..13
 constexpr int kLimitCount = 7;
 constexpr int kGroupSeparatorId = 101;
 // A TableBox has the ID of its table, 2..10.

@@ -13,6 +13,7 @@ namespace pairs {
 namespace {
 
 // Where the common controls stand: Twinplus and Twinminus, then Twintimes and Twinshare.
+// clang-format off
 constexpr shell::CommonControls kAddSubtractControls{
     .startId = 17, .startCaption = "OK", .start = {370, 380, 100, 30},
     .scanningId = 18, .scanning = {440, 420, 120, 30},
@@ -20,6 +21,8 @@ constexpr shell::CommonControls kAddSubtractControls{
     .firstBlinkStyle = shell::kAutoRadioStyle, .blinkStyle = shell::kAutoRadioStyle,
     .defaultBlinkCount = 4,
     .returnId = 23, .returnPlace = {200, 300, 210, 90}};
+// clang-format on
+// clang-format off
 constexpr shell::CommonControls kTimesShareControls{
     .startId = 14, .startCaption = "OK", .start = {370, 380, 100, 30},
     .scanningId = 15, .scanning = {440, 420, 120, 30},
@@ -27,6 +30,7 @@ constexpr shell::CommonControls kTimesShareControls{
     .firstBlinkStyle = shell::kAutoRadioStyle, .blinkStyle = shell::kAutoRadioStyle,
     .defaultBlinkCount = 4,
     .returnId = 22, .returnPlace = {200, 300, 210, 90}};
+// clang-format on
 
 }  // namespace
 
@@ -59,6 +63,7 @@ void FillBoard(const shell::Game& game) { FillPairsBoard(ProgramOf(game)); }
 // The table of one pairs program.
 shell::Game PairsGame(const PairsProgram& program) {
     const bool tables = program.firstOptions == FirstOptions::Tables;
+    // clang-format off
     return {
         .programName = program.name,
         .heading = program.heading,
@@ -87,6 +92,7 @@ shell::Game PairsGame(const PairsProgram& program) {
         .beforeFinished = ComputeScore,
         .paintFinishedValues = PaintScore,
     };
+    // clang-format on
 }
 
 const shell::Game kTwinplusGame = PairsGame(kTwinplus);

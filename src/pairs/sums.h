@@ -28,8 +28,8 @@ constexpr int kLastTable = 10;
 
 // What the Setup screen chose that the draw reads.
 struct DrawLimits {
-    int biggestFirst = 10;   // Add, Subtract
-    int biggestSecond = 10;  // Add, Subtract
+    int biggestFirst = 10;                           // Add, Subtract
+    int biggestSecond = 10;                          // Add, Subtract
     std::array<bool, kLastTable + 1> tableChosen{};  // Multiply, Divide: by table number
 };
 
@@ -43,8 +43,7 @@ using DrawFunction = int (*)();
 //             multiplier = r mod 11
 //   Divide    as Multiply: the divisor, then the quotient
 // Multiply and Divide need at least one ticked table (the Setup's start check).
-void MakeSums(SumSet& sums, int pairCount, Operation operation, const DrawLimits& limits,
-              DrawFunction draw);
+void MakeSums(SumSet& sums, int pairCount, Operation operation, const DrawLimits& limits, DrawFunction draw);
 
 // Whether the draw of a times-table game can start.
 bool AnyTableChosen(const DrawLimits& limits);

@@ -41,9 +41,9 @@ constexpr int kAudioChannels = 2;
 // Where the frame (the canvas, at its physical size) lies in the window's client
 // area, and the colour of the margins around it.
 struct FramePlacement {
-    int x = 0;                        // the frame's top-left corner, client pixels
+    int x = 0;  // the frame's top-left corner, client pixels
     int y = 0;
-    int clientWidth = 0;              // the whole client area, physical pixels
+    int clientWidth = 0;  // the whole client area, physical pixels
     int clientHeight = 0;
     std::uint32_t margin = 0xFFFFFF;  // 0x00RRGGBB
 };

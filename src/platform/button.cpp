@@ -29,7 +29,9 @@ DWORD Kind(const Window& w) { return w.style & BS_TYPEMASK; }
 bool IsCheckBox(const Window& w) { return Kind(w) == BS_CHECKBOX || Kind(w) == BS_AUTOCHECKBOX; }
 bool IsRadio(const Window& w) { return Kind(w) == BS_RADIOBUTTON || Kind(w) == BS_AUTORADIOBUTTON; }
 
-bool Inside(const Window& w, LPARAM lParam) { return Contains(ClientOf(w), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); }
+bool Inside(const Window& w, LPARAM lParam) {
+    return Contains(ClientOf(w), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+}
 
 void Redraw(Window& w) { InvalidateWindow(w, nullptr, true); }
 
@@ -78,8 +80,7 @@ void Click(HWND hwnd) {
 // A two-line 3D edge `first` rings in from the edge of `r`: `outerTL` etc. are the
 // colours of the four lines. Each ring is as thick as a logical pixel at the
 // display scale, whatever the button's place.
-void Edge(HDC hdc, const RECT& r, int first, COLORREF outerTL, COLORREF outerBR, COLORREF innerTL,
-          COLORREF innerBR) {
+void Edge(HDC hdc, const RECT& r, int first, COLORREF outerTL, COLORREF outerBR, COLORREF innerTL, COLORREF innerBR) {
     FillRing(hdc, r, first, outerTL, outerBR);
     FillRing(hdc, r, first + 1, innerTL, innerBR);
 }
@@ -219,24 +220,16 @@ LRESULT ButtonWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (inside) Click(hwnd);  // may destroy the button: nothing of it is used after
         return 0;
     }
-    case BM_SETCHECK:
-        SetCheck(*w, wParam == BST_CHECKED ? 1 : 0);
-        return 0;
-    case BM_GETCHECK:
-        return w->check;
+    case BM_SETCHECK: SetCheck(*w, wParam == BST_CHECKED ? 1 : 0); return 0;
+    case BM_GETCHECK: return w->check;
     case WM_SETFONT:
         w->font = reinterpret_cast<HFONT>(wParam);
         if (LOWORD(static_cast<std::uintptr_t>(lParam)) != 0) Redraw(*w);
         return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(w->font);
-    case WM_ERASEBKGND:
-        return 1;  // the paint covers the whole button
-    case WM_PAINT:
-        Paint(hwnd);
-        return 0;
-    default:
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(w->font);
+    case WM_ERASEBKGND: return 1;  // the paint covers the whole button
+    case WM_PAINT: Paint(hwnd); return 0;
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
 

@@ -29,18 +29,18 @@ struct Window {
     WNDPROC proc = nullptr;
     HBRUSH background = nullptr;  // the class brush
     HWND parent = nullptr;
-    int id = 0;                   // control ID of a child
-    RECT rect{};                  // child: in the parent's client pixels; main window: its client area at 0,0
+    int id = 0;   // control ID of a child
+    RECT rect{};  // child: in the parent's client pixels; main window: its client area at 0,0
     DWORD style = 0;
     std::string text;
     bool visible = false;
     bool enabled = true;
-    int check = 0;                // button check state
-    HFONT font = nullptr;         // WM_SETFONT
-    bool pressed = false;         // button: drawn pushed in (pointer down and inside)
-    bool tracking = false;        // button: has the pointer captured
+    int check = 0;          // button check state
+    HFONT font = nullptr;   // WM_SETFONT
+    bool pressed = false;   // button: drawn pushed in (pointer down and inside)
+    bool tracking = false;  // button: has the pointer captured
     bool destroyed = false;
-    std::vector<HWND> children;   // creation order
+    std::vector<HWND> children;  // creation order
     // Update region, kept as a bounding rectangle in the window's client pixels.
     bool dirty = false;
     RECT update{};
@@ -66,8 +66,8 @@ Surface& Frame();               // the canvas's pixels, at its physical size
 // input maps physical to logical (message.cpp); nothing else sees physical pixels.
 struct Canvas {
     double scale = 1.0;
-    POINT offset{};        // the canvas's top-left corner in the client area, physical pixels
-    int clientWidth = 0;   // the window's whole client area, physical pixels
+    POINT offset{};       // the canvas's top-left corner in the client area, physical pixels
+    int clientWidth = 0;  // the window's whole client area, physical pixels
     int clientHeight = 0;
 };
 const Canvas& CurrentCanvas();
@@ -94,12 +94,12 @@ constexpr std::uint32_t PixelOf(COLORREF color) {
 struct TextRun {
     HWND window = nullptr;
     std::string text;
-    int x = 0, y = 0;             // the DC's logical coordinates, as passed
+    int x = 0, y = 0;  // the DC's logical coordinates, as passed
     COLORREF textColor = 0;
     COLORREF bkColor = 0;
     bool opaque = true;
-    std::string face;             // the LOGFONT face name
-    int height = 0;               // the LOGFONT height
+    std::string face;  // the LOGFONT face name
+    int height = 0;    // the LOGFONT height
 };
 
 // A device context drawing into Frame(): `origin` is where the window's client
@@ -139,11 +139,11 @@ void SetLogicalDpi(int x, int y);
 
 // ---- Sound (sound.cpp) -----------------------------------------------------------
 struct CueRecord {
-    std::string name;    // as passed to PlaySoundA
-    std::string path;    // the file that was looked for
-    bool found = false;  // false: the built-in default sound played instead
-    std::string problem; // why a file that was there could not be played ("" otherwise)
-    std::uint64_t bytesRead = 0;       // the decoding's work: 0 when it came from the cache
+    std::string name;             // as passed to PlaySoundA
+    std::string path;             // the file that was looked for
+    bool found = false;           // false: the built-in default sound played instead
+    std::string problem;          // why a file that was there could not be played ("" otherwise)
+    std::uint64_t bytesRead = 0;  // the decoding's work: 0 when it came from the cache
     std::uint64_t bytesAllocated = 0;
 };
 const std::vector<CueRecord>& CueLog();

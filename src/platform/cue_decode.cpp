@@ -23,7 +23,7 @@ constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 // The GUID of an extensible format's sub-format, after its first two bytes (the tag).
 constexpr std::uint8_t kSubFormatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
-                                            0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+                                             0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 // Chunks skipped before the sample data ("LIST", "fact", ...): more is no cue.
 constexpr int kMaxChunks = 64;
 constexpr std::size_t kReadBlock = 64 * 1024;
@@ -95,9 +95,9 @@ bool ParseFormat(const std::uint8_t* chunk, std::uint32_t length, WavFormat& for
         why = Format("sample rate %u Hz; a cue plays at %u to %u Hz", format.rate, kCueMinRate, kCueMaxRate);
         return false;
     }
-    const bool bitsOk = tag == kFormatFloat ? format.bits == 32
-                                            : (format.bits == 8 || format.bits == 16 || format.bits == 24 ||
-                                               format.bits == 32);
+    const bool bitsOk = tag == kFormatFloat
+                            ? format.bits == 32
+                            : (format.bits == 8 || format.bits == 16 || format.bits == 24 || format.bits == 32);
     if (!bitsOk) {
         why = Format("%u-bit %s samples are not supported", format.bits, tag == kFormatFloat ? "float" : "PCM");
         return false;
@@ -205,14 +205,10 @@ using BlockConverter = void (*)(const std::uint8_t*, std::size_t, const WavForma
 BlockConverter ConverterFor(const WavFormat& format) {
     if (format.tag == kFormatFloat) return ConvertBlock<Float32>;
     switch (format.bits) {
-    case 8:
-        return ConvertBlock<Unsigned8>;
-    case 16:
-        return ConvertBlock<Signed16>;
-    case 24:
-        return ConvertBlock<Signed24>;
-    default:
-        return ConvertBlock<Signed32>;
+    case 8: return ConvertBlock<Unsigned8>;
+    case 16: return ConvertBlock<Signed16>;
+    case 24: return ConvertBlock<Signed24>;
+    default: return ConvertBlock<Signed32>;
     }
 }
 
@@ -278,8 +274,8 @@ bool Decode(CueBytes& bytes, Pcm& out, std::string& why, CueDecodeStats& stats) 
     }
     const std::uint64_t sampleBytes = frames * format.blockAlign;
     if (sampleBytes > kCueMaxDataBytes) {
-        why = Format("it holds %llu bytes of samples; a cue holds at most %llu", static_cast<unsigned long long>(sampleBytes),
-                     static_cast<unsigned long long>(kCueMaxDataBytes));
+        why = Format("it holds %llu bytes of samples; a cue holds at most %llu",
+                     static_cast<unsigned long long>(sampleBytes), static_cast<unsigned long long>(kCueMaxDataBytes));
         return false;
     }
     const std::uint64_t deviceFrames = frames * kAudioRate / format.rate;
@@ -337,7 +333,8 @@ public:
     std::int64_t Read(std::uint64_t offset, void* buffer, std::size_t count, std::string& error) override {
         std::size_t got = 0;
         while (got < count) {
-            const ssize_t n = pread(fd_, static_cast<char*>(buffer) + got, count - got, static_cast<off_t>(offset + got));
+            const ssize_t n = pread(fd_, static_cast<char*>(buffer) + got, count - got,
+                                    static_cast<off_t>(offset + got));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 error = std::strerror(errno);

@@ -20,15 +20,15 @@
 namespace platform::fonts {
 namespace {
 
-constexpr int kDefaultCell = 16;   // LOGFONT height 0
-constexpr int kMaxPixels = 1000;   // beyond this a height is taken as this
+constexpr int kDefaultCell = 16;  // LOGFONT height 0
+constexpr int kMaxPixels = 1000;  // beyond this a height is taken as this
 
 using SizedFonts = std::map<std::string, std::unique_ptr<SizedFont>>;  // by "path|size|style"
 
 struct FontCache {
     bool rasteriserTried = false;
     bool rasteriserReady = false;
-    SizedFonts sized;                                      // logical sizes, for the whole process
+    SizedFonts sized;                                       // logical sizes, for the whole process
     std::map<std::string, std::unique_ptr<RealFont>> real;  // by the LOGFONT's key
     // The faces opened at the latest display scale other than 1.
     double scale = 0.0;
@@ -124,18 +124,17 @@ SizedFont* OpenSized(SizedFonts& sized, const FaceFile& face, int style, int siz
     return sized.emplace(key, std::move(font)).first->second.get();
 }
 
-std::string FaceName(const LOGFONTA& lf) {
-    return std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
-}
+std::string FaceName(const LOGFONTA& lf) { return std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)); }
 
 void Say(const RealFont& font, const std::string& face) {
     FontMessages& said = Messages();
     if (font.face.path.empty()) {
         if (!said.noFontFile) {
             said.noFontFile = true;
-            Report("font: no font file found for \"%s\" (fontconfig knows no Liberation, DejaVu or other sans "
-                   "face; are fonts-liberation2 and fonts-dejavu-core installed?); text will not be drawn",
-                   face.c_str());
+            Report(
+                "font: no font file found for \"%s\" (fontconfig knows no Liberation, DejaVu or other sans "
+                "face; are fonts-liberation2 and fonts-dejavu-core installed?); text will not be drawn",
+                face.c_str());
         }
         return;
     }

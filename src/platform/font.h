@@ -43,12 +43,12 @@ struct GlyphImage {
 // One face at one pixel size and style.
 struct SizedFont {
     std::unique_ptr<RasterFace> raster;  // nullptr: no font file; metrics are estimates, nothing is drawn
-    int em = 0;                // pixels
+    int em = 0;                          // pixels
     int ascent = 0;
     int descent = 0;
     std::array<int, 256> advance{};  // -1: not measured yet
     std::array<GlyphImage, 256> glyphs;
-    int maxAdvance = -1;             // -1: not measured yet
+    int maxAdvance = -1;  // -1: not measured yet
 };
 
 // What a LOGFONT becomes.

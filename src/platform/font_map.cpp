@@ -28,7 +28,7 @@ namespace platform::fonts {
 namespace {
 
 struct FaceMapping {
-    const char* windowsFace;  // lower case
+    const char* windowsFace;            // lower case
     std::vector<const char*> families;  // installed families, best first
 };
 
@@ -77,8 +77,7 @@ const PackagedFamily kPackaged[] = {
     {"DejaVu Serif",
      {"DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSerif-Italic.ttf", "DejaVuSerif-BoldItalic.ttf"}},
     {"DejaVu Sans Mono",
-     {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", "DejaVuSansMono-Oblique.ttf",
-      "DejaVuSansMono-BoldOblique.ttf"}},
+     {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", "DejaVuSansMono-Oblique.ttf", "DejaVuSansMono-BoldOblique.ttf"}},
 };
 
 bool PackagedFile(const char* family, bool bold, bool italic, FaceFile& out);

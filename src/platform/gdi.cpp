@@ -28,8 +28,8 @@ struct StockBrush {
     bool null;
 };
 constexpr StockBrush kStockBrushes[] = {
-    {WHITE_BRUSH, 0xFFFFFF, false}, {LTGRAY_BRUSH, 0xC0C0C0, false}, {GRAY_BRUSH, 0x808080, false},
-    {3 /* DKGRAY_BRUSH */, 0x404040, false}, {BLACK_BRUSH, 0x000000, false}, {NULL_BRUSH, 0, true},
+    {WHITE_BRUSH, 0xFFFFFF, false},          {LTGRAY_BRUSH, 0xC0C0C0, false}, {GRAY_BRUSH, 0x808080, false},
+    {3 /* DKGRAY_BRUSH */, 0x404040, false}, {BLACK_BRUSH, 0x000000, false},  {NULL_BRUSH, 0, true},
 };
 
 HGDIOBJ StockHandle(int index) { return reinterpret_cast<HGDIOBJ>(kStockBase + static_cast<std::uintptr_t>(index)); }
@@ -191,9 +191,9 @@ void ResetGdi() {
 using platform::DeviceContext;
 using platform::FindDc;
 using platform::FindObject;
+using platform::Gdi;
 using platform::GdiKind;
 using platform::GdiObject;
-using platform::Gdi;
 
 // ---- GDI32: objects ----------------------------------------------------------------
 
@@ -262,13 +262,13 @@ int SetBkMode(HDC hdc, int mode) {
 int GetDeviceCaps(HDC hdc, int index) {
     if (FindDc(hdc) == nullptr) return 0;
     switch (index) {
-        case LOGPIXELSX: return Gdi().dpiX;
-        case LOGPIXELSY: return Gdi().dpiY;
-        case HORZRES: return platform::kScreenWidth;
-        case VERTRES: return platform::kScreenHeight;
-        case HORZSIZE: return platform::kScreenWidthMm;
-        case VERTSIZE: return platform::kScreenHeightMm;
-        default: return 0;
+    case LOGPIXELSX: return Gdi().dpiX;
+    case LOGPIXELSY: return Gdi().dpiY;
+    case HORZRES: return platform::kScreenWidth;
+    case VERTRES: return platform::kScreenHeight;
+    case HORZSIZE: return platform::kScreenWidthMm;
+    case VERTSIZE: return platform::kScreenHeightMm;
+    default: return 0;
     }
 }
 

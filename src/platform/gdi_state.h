@@ -17,10 +17,10 @@ enum class GdiKind { Brush, Font };
 struct GdiObject {
     GdiKind kind = GdiKind::Brush;
     bool stock = false;
-    bool nullBrush = false;                     // draws nothing
-    COLORREF color = 0;                         // brush
-    LOGFONTA lf{};                              // font
-    const fonts::RealFont* real = nullptr;      // font, once mapped
+    bool nullBrush = false;                 // draws nothing
+    COLORREF color = 0;                     // brush
+    LOGFONTA lf{};                          // font
+    const fonts::RealFont* real = nullptr;  // font, once mapped
 };
 
 // Everything SaveDC keeps.
@@ -63,8 +63,8 @@ struct GdiState {
 
 GdiState& Gdi();
 
-DeviceContext* FindDc(HDC hdc);                 // nullptr: not an open DC
-GdiObject* FindObject(HGDIOBJ obj);             // nullptr: not a live or stock object
+DeviceContext* FindDc(HDC hdc);                              // nullptr: not an open DC
+GdiObject* FindObject(HGDIOBJ obj);                          // nullptr: not a live or stock object
 const fonts::RealFont& RealFontOf(const DeviceContext& dc);  // the selected font, mapped
 
 // Logical coordinates of `dc` to canvas pixels (still logical: ToPhysical maps them on).

@@ -172,8 +172,8 @@ bool ReadPng(const std::string& path, Image& out, std::string& why) {
         const unsigned char* p = &raw[static_cast<std::size_t>(y) * (rowBytes + 1) + 1];
         for (int x = 0; x < width; ++x, p += channels) {
             const std::uint32_t alpha = channels == 4 ? p[3] : 0xFF;
-            out.pixels[static_cast<std::size_t>(y) * width + x] =
-                (alpha << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+            out.pixels[static_cast<std::size_t>(y) * width + x] = (alpha << 24) | (std::uint32_t{p[0]} << 16) |
+                                                                  (std::uint32_t{p[1]} << 8) | p[2];
         }
     }
     return true;

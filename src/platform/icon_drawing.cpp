@@ -24,7 +24,7 @@ namespace {
 struct Icon {
     std::vector<BYTE> bits;
     bool svg = false;
-    Surface rendered;                 // 0xAARRGGBB, at the size last drawn
+    Surface rendered;  // 0xAARRGGBB, at the size last drawn
 };
 
 struct IconState {
@@ -53,7 +53,7 @@ bool Find(void* library, const char* name, Function& function) {
 
 // Null when the library cannot be opened (said once): no icon is then made.
 const ImageLibrary* Images() {
-    static const ImageLibrary* images = [] () -> const ImageLibrary* {
+    static const ImageLibrary* images = []() -> const ImageLibrary* {
         static ImageLibrary found;
         constexpr const char* kName = "libSDL2_image-2.0.so.0";
         void* library = dlopen(kName, RTLD_NOW | RTLD_LOCAL);
@@ -97,7 +97,7 @@ bool Render(const Icon& icon, int width, int height, Surface& out) {
         out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
         for (int y = 0; y < height; ++y) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const BYTE*>(sized->pixels) +
-                                                                      static_cast<std::size_t>(y) * sized->pitch);
+                                                                     static_cast<std::size_t>(y) * sized->pitch);
             std::copy(row, row + width, out.pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
         }
     }

@@ -1,7 +1,7 @@
 // KERNEL32: the local time, MulDiv and the two string helpers; the program's folder.
-#include <ctime>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <limits>
 

@@ -101,9 +101,7 @@ void Route(const InputEvent& event) {
     case InputKind::MouseMove:
         if (state.capture != nullptr) PostMouse(state.capture, WM_MOUSEMOVE, at.x, at.y);
         break;
-    case InputKind::Resize:
-        SetClientAreaSize(event.x, event.y);
-        break;
+    case InputKind::Resize: SetClientAreaSize(event.x, event.y); break;
     case InputKind::KeyDown:
         // Keys go to the main window; a key held down is one press, not a stream
         // of repeats.
@@ -115,9 +113,7 @@ void Route(const InputEvent& event) {
         PostKey(event, false);  // while the key still counts as held: Alt's own release is a system key
         state.keysDown.erase(event.key);
         break;
-    case InputKind::Close:
-        state.queue.push_back(MakeMessage(state.main, WM_CLOSE, 0, 0));
-        break;
+    case InputKind::Close: state.queue.push_back(MakeMessage(state.main, WM_CLOSE, 0, 0)); break;
     }
 }
 
@@ -307,9 +303,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* w = FindWindow(hwnd);
     if (w == nullptr) return 0;
     switch (msg) {
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return 0;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_ERASEBKGND: {
         if (w->background == nullptr) return 0;
         platform::EraseBackground(hwnd, reinterpret_cast<HDC>(wParam), w->background);
@@ -321,16 +315,11 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         EndPaint(hwnd, &ps);
         return 0;
     }
-    case WM_SETTEXT:
-        w->text = lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "";
-        return TRUE;
-    case WM_GETTEXT:
-        return GetWindowTextA(hwnd, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
+    case WM_SETTEXT: w->text = lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : ""; return TRUE;
+    case WM_GETTEXT: return GetWindowTextA(hwnd, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
     case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-        return 0;  // no menu to open: Alt+Tab and Alt+F4 belong to the desktop
-    default:
-        return 0;
+    case WM_SYSKEYUP: return 0;  // no menu to open: Alt+Tab and Alt+F4 belong to the desktop
+    default: return 0;
     }
 }
 

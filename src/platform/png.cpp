@@ -30,8 +30,9 @@ void PutChunk(std::vector<unsigned char>& out, const char type[4], const std::ve
 }  // namespace
 
 bool WritePng(const Surface& surface, const std::string& path) {
-    if (surface.Empty() || (surface.lent == nullptr && surface.pixels.size() < static_cast<std::size_t>(surface.width) *
-                                                                                  static_cast<std::size_t>(surface.height))) {
+    if (surface.Empty() ||
+        (surface.lent == nullptr &&
+         surface.pixels.size() < static_cast<std::size_t>(surface.width) * static_cast<std::size_t>(surface.height))) {
         Report("png: cannot write %s: the surface is empty (%d x %d)", path.c_str(), surface.width, surface.height);
         return false;
     }

@@ -52,8 +52,8 @@ struct SoundState {
     std::map<std::string, CachedCue> cache;  // by resolved path
     std::size_t cacheBytes = 0;
     std::uint64_t plays = 0;
-    std::set<std::string> reported;          // files already said to be unplayable
-    std::uint64_t playsUntilMs = 0;          // when the sound started last ends (backend clock)
+    std::set<std::string> reported;  // files already said to be unplayable
+    std::uint64_t playsUntilMs = 0;  // when the sound started last ends (backend clock)
 };
 
 std::size_t BytesOf(const Pcm& pcm) { return pcm.samples.size() * sizeof(std::int16_t); }

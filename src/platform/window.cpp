@@ -118,7 +118,8 @@ void SetClientAreaSize(int width, int height) {
     canvas.clientWidth = width;
     canvas.clientHeight = height;
     canvas.offset = POINT{(width - frameWidth) / 2, (height - frameHeight) / 2};
-    const bool sameFrame = scale == canvas.scale && frameWidth == state.frame.width && frameHeight == state.frame.height;
+    const bool sameFrame = scale == canvas.scale && frameWidth == state.frame.width &&
+                           frameHeight == state.frame.height;
     canvas.scale = scale;
     if (!PlaceFrame(frameWidth, frameHeight, sameFrame)) {
         InvalidateWindow(*main, nullptr, true);  // everything again, at the new scale or in new memory
@@ -231,8 +232,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         // The window opens at the display's scale, its client area the canvas's physical size.
         auto& backend = platform::CurrentBackend();
         const double scale = std::clamp(
-            backend.DisplayScale(state.mainOrigin.x, state.mainOrigin.y, clientWidth, clientHeight), platform::kMinScale,
-            platform::kMaxScale);
+            backend.DisplayScale(state.mainOrigin.x, state.mainOrigin.y, clientWidth, clientHeight),
+            platform::kMinScale, platform::kMaxScale);
         const int physicalWidth = platform::FrameLength(clientWidth, scale);
         const int physicalHeight = platform::FrameLength(clientHeight, scale);
         state.canvas = platform::Canvas{scale, POINT{0, 0}, physicalWidth, physicalHeight};

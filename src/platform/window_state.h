@@ -33,23 +33,23 @@ struct WindowState {
     std::map<std::uintptr_t, Window> windows;    // by handle value; never reused
     std::uintptr_t nextHandle = 0x100;
     HWND main = nullptr;
-    POINT mainOrigin{};                          // outer top-left, screen pixels
-    std::deque<MSG> queue;                       // posted messages and routed input, in order
-    std::deque<InputEvent> input;                // input not yet routed to a window
+    POINT mainOrigin{};            // outer top-left, screen pixels
+    std::deque<MSG> queue;         // posted messages and routed input, in order
+    std::deque<InputEvent> input;  // input not yet routed to a window
     std::vector<Timer> timers;
     bool quitPosted = false;
     int quitCode = 0;
-    bool endedFromOutside = false;               // the backend ended the run
+    bool endedFromOutside = false;  // the backend ended the run
     int cursorCounter = 0;
-    HWND capture = nullptr;                      // gets all mouse input: a pressed button, or SetCapture's
-    bool mainHoldsPresses = false;               // what the backend was last told (ExpectPresses)
-    std::set<int> keysDown;                      // to drop a held key's repeats
-    Canvas canvas;                               // the display scale and where the frame sits
-    Surface frame;                               // the canvas, physical pixels
+    HWND capture = nullptr;         // gets all mouse input: a pressed button, or SetCapture's
+    bool mainHoldsPresses = false;  // what the backend was last told (ExpectPresses)
+    std::set<int> keysDown;         // to drop a held key's repeats
+    Canvas canvas;                  // the display scale and where the frame sits
+    Surface frame;                  // the canvas, physical pixels
     // What was drawn (or moved) since the last present: frame pixels, physical,
     // rectangles that do not overlap.
     std::vector<RECT> damage;
-    bool frameChanged = false;                   // the margins' colour changed: present, damage or not
+    bool frameChanged = false;  // the margins' colour changed: present, damage or not
 };
 
 WindowState& Windows();

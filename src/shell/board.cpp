@@ -88,8 +88,8 @@ void CreateBoardButtons(const Game& game) {
         for (int s = 0; s < b.pairCount; ++s) {
             const int i = ItemAt(c.column, s);
             MatchItem& item = b[c.column].items[i];
-            item.button = CreateBoardButton(Shell().mainWindow, item.text, c.firstId + i, game.slotPlace(game, c.column, s),
-                                            b.buttonTextSize, c.divisor);
+            item.button = CreateBoardButton(Shell().mainWindow, item.text, c.firstId + i,
+                                            game.slotPlace(game, c.column, s), b.buttonTextSize, c.divisor);
         }
     }
 }

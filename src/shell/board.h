@@ -18,7 +18,7 @@ struct MatchItem {
     char text[kBoardTextCapacity] = {};  // its button's caption (cut to fit)
     int key = 0;                         // a prompt and an answer match when their keys are equal
     HWND button = nullptr;
-    bool live = false;                   // its button still stands
+    bool live = false;  // its button still stands
 };
 
 // One column: its items and the one chosen, if any (shown in the Board header
@@ -30,10 +30,10 @@ struct MatchColumn {
 
 struct MatchBoard {
     int pairCount = 0;
-    int buttonTextSize = 0;                 // ButtonFont size of every board button
-    MatchColumn columns[2];                 // by Column
-    int slotOrder[kMaxPairs] = {};          // prompt shown in prompt slot s (answer a stands in slot a)
-    int clickCount = 0;                     // every choice, by mouse or switch
+    int buttonTextSize = 0;         // ButtonFont size of every board button
+    MatchColumn columns[2];         // by Column
+    int slotOrder[kMaxPairs] = {};  // prompt shown in prompt slot s (answer a stands in slot a)
+    int clickCount = 0;             // every choice, by mouse or switch
 
     MatchColumn& operator[](Column column) { return columns[static_cast<int>(column)]; }
     const MatchColumn& operator[](Column column) const { return columns[static_cast<int>(column)]; }

@@ -49,12 +49,12 @@ struct TextSpot {
 enum class Column { Prompts = 0, Answers = 1 };
 
 // Control styles used by the common controls.
-constexpr DWORD kGroupPushButtonStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | BS_PUSHBUTTON;     // 0x50020000
-constexpr DWORD kGroupAutoCheckBoxStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTOCHECKBOX; // 0x50020003
-constexpr DWORD kPlainRadioStyle = WS_CHILD | WS_VISIBLE | BS_RADIOBUTTON;                    // 0x50000004
-constexpr DWORD kAutoRadioStyle = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON;                 // 0x50000009
-constexpr DWORD kGroupAutoRadioStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON; // 0x50020009
-constexpr DWORD kBoardButtonStyle = WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON;                    // 0x50000000
+constexpr DWORD kGroupPushButtonStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | BS_PUSHBUTTON;      // 0x50020000
+constexpr DWORD kGroupAutoCheckBoxStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTOCHECKBOX;  // 0x50020003
+constexpr DWORD kPlainRadioStyle = WS_CHILD | WS_VISIBLE | BS_RADIOBUTTON;                     // 0x50000004
+constexpr DWORD kAutoRadioStyle = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON;                  // 0x50000009
+constexpr DWORD kGroupAutoRadioStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON;  // 0x50020009
+constexpr DWORD kBoardButtonStyle = WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON;                     // 0x50000000
 
 // The common Setup controls (StartButton, ScanningBox, four BlinkRadio buttons) and
 // the ReturnButton of the Finished screen.
@@ -62,9 +62,9 @@ struct CommonControls {
     int startId = 0;
     const char* startCaption = "OK";
     Place start{};
-    int scanningId = 0;       // the ScanningBox "Scanning On??"
+    int scanningId = 0;  // the ScanningBox "Scanning On??"
     Place scanning{};
-    int firstBlinkId = 0;     // BlinkRadio "2"; "3", "4", "5" have the next three IDs
+    int firstBlinkId = 0;  // BlinkRadio "2"; "3", "4", "5" have the next three IDs
     int blinkX[4] = {0, 0, 0, 0};
     int blinkY = 0;
     int blinkWidth = 30;
@@ -74,14 +74,12 @@ struct CommonControls {
     int defaultBlinkCount = 4;                 // the button checked at start and `blinkCount`
     int returnId = 0;
     Place returnPlace{200, 300, 210, 90};
-    bool scanningBeforeStart = false;          // the ScanningBox is made before the StartButton
+    bool scanningBeforeStart = false;  // the ScanningBox is made before the StartButton
 };
 
 // True when the four BlinkRadio buttons are plain radio buttons, whose check the
 // program moves itself (BM_SETCHECK 0 to all four, then 1 to the chosen one).
-constexpr bool PlainBlinkRadios(const CommonControls& c) {
-    return (c.blinkStyle & BS_TYPEMASK) == BS_RADIOBUTTON;
-}
+constexpr bool PlainBlinkRadios(const CommonControls& c) { return (c.blinkStyle & BS_TYPEMASK) == BS_RADIOBUTTON; }
 
 // Sizes (tenths of a point, Times New Roman) and places of the common Setup texts.
 // `lineSize` is the black font of the game's instructions and the three common lines.
@@ -94,8 +92,8 @@ struct SetupTexts {
     int greetingY = 70;
     int lineSize = 180;
     TextSpot startLine{};
-    TextSpot switchLine{};     // "Switch access - click here to set scanning - "
-    TextSpot blinksLine{};     // "Number of blinks?"
+    TextSpot switchLine{};  // "Switch access - click here to set scanning - "
+    TextSpot blinksLine{};  // "Number of blinks?"
 };
 
 // The Board header's labels and their x positions (all at y 0).
@@ -121,7 +119,7 @@ struct BoardRules {
     int firstIds[2] = {0, 0};
     void (*makeButtons)(const Game& game) = nullptr;  // Board entered, right after the game's fillBoard
     BoardView (*view)() = nullptr;
-    void (*pick)(int column, int item) = nullptr;     // a board button's command, or a switch press
+    void (*pick)(int column, int item) = nullptr;                     // a board button's command, or a switch press
     void (*paint)(const Game& game, HWND window, HDC hdc) = nullptr;  // the Board screen's paint
     COLORREF background = RGB(255, 255, 255);  // what the paint fills the board with: the margins' colour
 };
@@ -131,7 +129,7 @@ struct Game {
     const char* programName = "";  // window class name and caption
 
     // ---- Setup screen ----
-    const char* heading = "";      // drawn in magenta at the heading place
+    const char* heading = "";  // drawn in magenta at the heading place
     SetupTexts setupTexts{};
     const TextSpot* instructions = nullptr;  // the game's black lines, drawn in this order
     int instructionCount = 0;
@@ -139,13 +137,13 @@ struct Game {
 
     // ---- Board ----
     const BoardRules* board = &kMatchBoardRules;
-    bool seedsAtBoardStart = false;   // the generator is seeded as the board starts, not at WM_CREATE
+    bool seedsAtBoardStart = false;  // the generator is seeded as the board starts, not at WM_CREATE
     // The pointer comes back as the board finishes (else at each switch press on
     // the Finished screen).
     bool showsPointerAtFinish = false;
     HeaderLabels header{};
-    int promptDivisor = 96;        // ButtonFont divisor of the PromptButtons
-    int answerDivisor = 96;        // ... and of the AnswerButtons
+    int promptDivisor = 96;  // ButtonFont divisor of the PromptButtons
+    int answerDivisor = 96;  // ... and of the AnswerButtons
 
     // ---- Finished screen ----
     FinishedTexts finished{};
@@ -166,4 +164,3 @@ struct Game {
 };
 
 }  // namespace shell
-

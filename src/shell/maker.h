@@ -11,6 +11,6 @@ const char* GreetingLine();  // "Enjoy learning - " and the signature
 const char* FeedbackLine();
 // True for no address or one of the domains reserved for examples (example.org ...).
 bool IsPlaceholderAddress(std::string_view address);
-const char* NoticeLine();    // the free-software notice with the year
+const char* NoticeLine();  // the free-software notice with the year
 
 }  // namespace shell

@@ -20,22 +20,22 @@ struct BoardView {
     int slots = 0;    // slots per column; 0: no board yet
     // A press does not pick the item picked last, until another has been picked.
     bool skipsLastPicked = false;
-    const void* board = nullptr;  // handed to the three functions below
+    const void* board = nullptr;                                     // handed to the three functions below
     int (*item)(const void* board, int column, int slot) = nullptr;  // the item slot `slot` shows
     bool (*live)(const void* board, int column, int item) = nullptr;
     HWND (*button)(const void* board, int column, int item) = nullptr;
 };
 
 struct Scanner {
-    bool scanningOn = false;  // the ScanningBox
-    int blinkCount = 4;       // shows per button, 2 to 5 (the BlinkRadio buttons)
-    int column = 0;           // the column scanned
-    int slot = 0;             // the slot the scanner stands on (`slots`: the empty position)
-    int blinkTicks = 0;       // shows of the current button in this turn
-    bool blinkPhase = true;   // true: the next blinking tick shows the button
-    int blinked = kNoSlot;    // the slot last shown or hidden (kNoSlot: the empty position)
-    int pickSlot = kNoSlot;   // the slot a press picks (kNoSlot: a press picks nothing)
-    int lastPicked = kNoSlot; // the item picked last (by mouse or switch)
+    bool scanningOn = false;   // the ScanningBox
+    int blinkCount = 4;        // shows per button, 2 to 5 (the BlinkRadio buttons)
+    int column = 0;            // the column scanned
+    int slot = 0;              // the slot the scanner stands on (`slots`: the empty position)
+    int blinkTicks = 0;        // shows of the current button in this turn
+    bool blinkPhase = true;    // true: the next blinking tick shows the button
+    int blinked = kNoSlot;     // the slot last shown or hidden (kNoSlot: the empty position)
+    int pickSlot = kNoSlot;    // the slot a press picks (kNoSlot: a press picks nothing)
+    int lastPicked = kNoSlot;  // the item picked last (by mouse or switch)
     bool turnPending = false;  // a new turn waits for its first step (RestartTurn; a Tick takes it)
 };
 

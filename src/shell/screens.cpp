@@ -6,8 +6,8 @@
 #include "shell/fonts.h"
 #include "shell/layouts.h"
 #include "shell/maker.h"
-#include "shell/sound.h"
 #include "shell/scanner.h"
+#include "shell/sound.h"
 
 namespace shell {
 

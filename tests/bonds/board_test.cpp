@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "bonds/bond_board.h"
-#include "support/story_split.h"
 #include "shell/random.h"
+#include "support/story_split.h"
 
 namespace {
 
@@ -122,8 +122,8 @@ TEST(BondBoardTest, ButtonsStandTenToARowInsideTheWindow) {
 TEST(BondBoardTest, UnmixedOrderIsRunThenExtrasThenOnes) {
     struct OrderCase {
         int target;
-        std::vector<int> head;   // positions 0 ..
-        std::vector<int> tail;   // from position 72 (or numberCount - target - 2 when no extras)
+        std::vector<int> head;  // positions 0 ..
+        std::vector<int> tail;  // from position 72 (or numberCount - target - 2 when no extras)
         int tailStart;
     };
     const OrderCase cases[] = {

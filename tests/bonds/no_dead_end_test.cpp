@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bonds/bond_board.h"
-#include "support/story_split.h"
 #include "shell/random.h"
+#include "support/story_split.h"
 
 namespace {
 
@@ -69,9 +69,7 @@ Outcome PlayBoards(int target, int boards, unsigned seed, int (*choose)(const Bo
             const PickResult result = bonds::TakeNumber(board, target, i);
             const std::string where = "board " + std::to_string(b) + ", pick " + std::to_string(picks);
             switch (result) {
-            case PickResult::Refused:
-                EXPECT_GT(sum, target) << where;
-                break;
+            case PickResult::Refused: EXPECT_GT(sum, target) << where; break;
             case PickResult::Taken:
                 EXPECT_TRUE(Makes(left, target - sum)) << where << ": the sum can still be completed";
                 break;
@@ -100,9 +98,7 @@ Outcome PlayBoards(int target, int boards, unsigned seed, int (*choose)(const Bo
                 EXPECT_FALSE(Makes(left, target)) << where << ": the board ended with a story still there";
                 outcome.endedEarly += 1;
                 break;
-            case PickResult::BoardFinished:
-                EXPECT_EQ(board.Remaining(), 0) << where;
-                break;
+            case PickResult::BoardFinished: EXPECT_EQ(board.Remaining(), 0) << where; break;
             }
             if (result == PickResult::NoStoryLeft || result == PickResult::BoardFinished) break;
         }

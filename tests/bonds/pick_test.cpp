@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "bonds/sumtales.h"
-#include "support/sumtales_session.h"
-#include "support/expect.h"
 #include "shell/shell.h"
+#include "support/expect.h"
+#include "support/sumtales_session.h"
 
 namespace {
 

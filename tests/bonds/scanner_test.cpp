@@ -110,26 +110,22 @@ TEST(ScannerTest, TickByTick) {
         SCOPED_TRACE("row " + std::to_string(row++));
         shell::ScanStep step;
         switch (r.op) {
-            case Op::Tick:
-                step = shell::Tick(scanner, board.View());
-                break;
-            case Op::Build:
-                board.count = 4;
-                for (int p = 0; p < 4; ++p) board.live[p] = true;
-                shell::StartScan(scanner);
-                EXPECT_TRUE(scanner.turnPending);
-                step = shell::Tick(scanner, board.View());
-                break;
-            case Op::Take:
-                board.live[r.arg] = false;
-                scanner.lastPicked = r.arg;
-                shell::RestartTurn(scanner);
-                EXPECT_EQ(shell::Press(scanner, board.View()), kNoSlot) << "nothing is in turn before the first step";
-                step = shell::Tick(scanner, board.View());
-                break;
-            case Op::Refuse:
-                scanner.lastPicked = r.arg;
-                break;
+        case Op::Tick: step = shell::Tick(scanner, board.View()); break;
+        case Op::Build:
+            board.count = 4;
+            for (int p = 0; p < 4; ++p) board.live[p] = true;
+            shell::StartScan(scanner);
+            EXPECT_TRUE(scanner.turnPending);
+            step = shell::Tick(scanner, board.View());
+            break;
+        case Op::Take:
+            board.live[r.arg] = false;
+            scanner.lastPicked = r.arg;
+            shell::RestartTurn(scanner);
+            EXPECT_EQ(shell::Press(scanner, board.View()), kNoSlot) << "nothing is in turn before the first step";
+            step = shell::Tick(scanner, board.View());
+            break;
+        case Op::Refuse: scanner.lastPicked = r.arg; break;
         }
         EXPECT_EQ(step.action, r.action);
         EXPECT_EQ(step.item, r.index);

@@ -6,9 +6,9 @@
 #include "capitals/capital_pairs.h"
 #include "capitals/dazedizu.h"
 #include "capitals/fiftystar.h"
-#include "support/play_by_switch.h"
 #include "shell/shell.h"
 #include "support/harness.h"
+#include "support/play_by_switch.h"
 
 namespace capitalstest {
 

@@ -71,7 +71,8 @@ TEST(DrawPairsTest, EveryPairIsAllowedDistinctAndPlayable) {
                     ASSERT_STREQ(board[shell::Column::Answers].items[p].text, pair.placeText);
                     rows.insert(row);
                 }
-                ASSERT_EQ(rows.size(), static_cast<std::size_t>(pairCount)) << c.name << " seed " << seed << ": a row twice";
+                ASSERT_EQ(rows.size(), static_cast<std::size_t>(pairCount))
+                    << c.name << " seed " << seed << ": a row twice";
             }
         }
     }

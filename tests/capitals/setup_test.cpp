@@ -122,7 +122,8 @@ TEST(CapitalsSetupTest, BlinkTwoMovesTheCheck) {
         for (int id = 19; id <= 22; ++id) EXPECT_TRUE(program.Child(id)->enabled) << pc.name << " " << id;
         program.Click(kBlink2);
         EXPECT_EQ(shell::Scanning().blinkCount, 2) << pc.name;
-        for (int id = 19; id <= 22; ++id) EXPECT_EQ(program.Child(id)->check, id == kBlink2 ? 1 : 0) << pc.name << " " << id;
+        for (int id = 19; id <= 22; ++id)
+            EXPECT_EQ(program.Child(id)->check, id == kBlink2 ? 1 : 0) << pc.name << " " << id;
         program.Click(kScanningBox);
         for (int id = 19; id <= 22; ++id) EXPECT_FALSE(program.Child(id)->enabled) << pc.name << " " << id;
     }

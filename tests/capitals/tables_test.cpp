@@ -159,8 +159,8 @@ TEST(WorldTableTest, TheEasySetHoldsFortySevenPlayableRows) {
     const std::set<int> easy(EasySet, EasySet + kEasyCount);
     EXPECT_EQ(easy.size(), 47u) << "no row twice";
     for (int r : easy) EXPECT_NE(WorldCapitalsTable[r].entryCode, kNoEntry) << "row " << r;
-    const std::set<int> expected = {1,  2,  3,  4,  5,  6,  7,  8,   9,   10,  11,  12,  13,  14,  18,  19,
-                                    20, 21, 22, 23, 24, 29, 30, 45,  46,  47,  54,  55,  56,  57,  66,  85,
+    const std::set<int> expected = {1,  2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,  18, 19,
+                                    20, 21,  22,  23,  24,  29,  30,  45,  46,  47,  54,  55,  56,  57,  66, 85,
                                     88, 113, 118, 123, 136, 137, 138, 139, 142, 151, 161, 163, 164, 176, 177};
     EXPECT_EQ(easy, expected);
 }

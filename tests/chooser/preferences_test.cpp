@@ -9,13 +9,13 @@
 #include "bonds/sumtales.h"
 #include "capitals/dazedizu.h"
 #include "pairs/pairs.h"
-#include "support/pairs_play.h"
 #include "platform/backend/headless.h"
 #include "platform/handover.h"
-#include "shell/preferences.h"
 #include "shell/main_window.h"
+#include "shell/preferences.h"
 #include "shell/scanner.h"
 #include "support/harness.h"
+#include "support/pairs_play.h"
 
 namespace {
 

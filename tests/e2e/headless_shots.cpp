@@ -91,8 +91,8 @@ void WriteTemplates(harness::Program& p, const std::string& requests, const std:
         crop.Resize(child->rect.right - child->rect.left, child->rect.bottom - child->rect.top);
         for (int y = 0; y < crop.height; ++y) {
             for (int x = 0; x < crop.width; ++x) {
-                crop.pixels[static_cast<std::size_t>(y) * crop.width + x] =
-                    frame.At(child->rect.left + x, child->rect.top + y);
+                crop.pixels[static_cast<std::size_t>(y) * crop.width + x] = frame.At(child->rect.left + x,
+                                                                                     child->rect.top + y);
             }
         }
         const std::string file = "tpl_" + std::to_string(n) + ".png";

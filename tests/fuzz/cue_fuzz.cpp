@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          : pcm.samples.empty() && !why.empty() && stats.bytesAllocated == 0;
     const std::uint64_t allowed = platform::kCueMaxFrames * platform::kAudioChannels * 2 + 64 * 1024;
     if (!sane || stats.bytesAllocated > allowed || stats.bytesRead > size) {
-        std::fprintf(stderr, "cue decoding broke its bounds: ok %d, %llu frames, %llu bytes allocated, %llu read of %zu: %s\n",
+        std::fprintf(stderr,
+                     "cue decoding broke its bounds: ok %d, %llu frames, %llu bytes allocated, %llu read of %zu: %s\n",
                      ok, static_cast<unsigned long long>(frames), static_cast<unsigned long long>(stats.bytesAllocated),
                      static_cast<unsigned long long>(stats.bytesRead), size, why.c_str());
         std::abort();

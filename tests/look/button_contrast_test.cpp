@@ -14,9 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "support/story_split.h"
 #include "bonds/sumtales.h"
-#include "support/sumtales_session.h"
 #include "capitals/dazedizu.h"
 #include "capitals/fiftystar.h"
 #include "pairs/pairs.h"
@@ -24,6 +22,8 @@
 #include "shell/random.h"
 #include "shell/shell.h"
 #include "support/harness.h"
+#include "support/story_split.h"
+#include "support/sumtales_session.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ std::vector<Finding> WeakestBoundaries(const harness::Program& program, const st
         }
         if (measured.empty()) continue;
         const auto background = std::max_element(around.begin(), around.end(),
-                                                  [](const auto& a, const auto& b) { return a.second < b.second; });
+                                                 [](const auto& a, const auto& b) { return a.second < b.second; });
         std::ostringstream button;
         button << screen << ": button " << shown[i].id << " \"" << shown[i].text << "\" "
                << (shown[i].enabled ? "" : "(disabled) ") << (shown[i].check ? "(checked) " : "");

@@ -32,7 +32,10 @@ struct FontCase {
     int heights[3];
 };
 const FontCase kFontHeights[] = {
-    {72, {-56, -29, -23}}, {73, {-55, -29, -22}}, {75, {-54, -28, -22}}, {95, {-42, -22, -17}},
+    {72, {-56, -29, -23}},
+    {73, {-55, -29, -22}},
+    {75, {-54, -28, -22}},
+    {95, {-42, -22, -17}},
 };
 const int* HeightsFor(int divisor) {
     for (const FontCase& c : kFontHeights) {

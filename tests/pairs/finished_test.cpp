@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "pairs/program.h"
-#include "support/pairs_play.h"
 #include "support/expect.h"
+#include "support/pairs_play.h"
 
 namespace {
 

@@ -64,9 +64,10 @@ TEST(PairsSetup, OptionControlsInCreationOrder) {
         for (std::size_t i = 0; i < expectedIds.size(); ++i) {
             EXPECT_EQ(children[i].id, expectedIds[i]) << "child " << i;
         }
-        const std::vector<ControlCase> cases =
-            program.tables ? std::vector<ControlCase>(std::begin(kTableControls), std::end(kTableControls))
-                           : std::vector<ControlCase>(std::begin(kNumberRowControls), std::end(kNumberRowControls));
+        const std::vector<ControlCase> cases = program.tables ? std::vector<ControlCase>(std::begin(kTableControls),
+                                                                                         std::end(kTableControls))
+                                                              : std::vector<ControlCase>(std::begin(kNumberRowControls),
+                                                                                         std::end(kNumberRowControls));
         for (const ControlCase& c : cases) {
             auto child = game->Child(c.id);
             ASSERT_TRUE(child) << "no control " << c.id;
@@ -154,12 +155,8 @@ TEST(PairsSetup, EveryOptionClicksAndTheCountSetsTheBoardSize) {
             int id;
             int pairCount, textSize;
         } steps[] = {
-            {program.firstCountId, 9, 42},
-            {program.tables ? 5 : 3, 9, 42},
-            {program.firstCountId + 1, 20, 22},
-            {program.tables ? 5 : 10, 20, 22},
-            {program.firstCountId + 2, 32, 17},
-            {program.firstCountId, 9, 42},
+            {program.firstCountId, 9, 42},     {program.tables ? 5 : 3, 9, 42},    {program.firstCountId + 1, 20, 22},
+            {program.tables ? 5 : 10, 20, 22}, {program.firstCountId + 2, 32, 17}, {program.firstCountId, 9, 42},
         };
         for (const auto& step : steps) {
             std::size_t mark = game->CueMark();
@@ -272,9 +269,10 @@ TEST(PairsSetup, HeadingAndInstructions) {
         EXPECT_EQ(runs[0].y, 0);
         EXPECT_EQ(runs[0].textColor, 0x00FF00FFu);
         EXPECT_EQ(runs[0].height, -61);
-        const std::vector<LineCase> lines =
-            program.tables ? std::vector<LineCase>(std::begin(kTableLines), std::end(kTableLines))
-                           : std::vector<LineCase>(std::begin(kNumberLines), std::end(kNumberLines));
+        const std::vector<LineCase> lines = program.tables
+                                                ? std::vector<LineCase>(std::begin(kTableLines), std::end(kTableLines))
+                                                : std::vector<LineCase>(std::begin(kNumberLines),
+                                                                        std::end(kNumberLines));
         for (const LineCase& line : lines) {
             bool found = false;
             for (const auto& run : runs) {

@@ -79,10 +79,14 @@ const OrderCase kOrder[] = {
     // every table ticked; table = r mod 10 + 1, multiplier = r mod 11:
     // 16838 -> 9, 5758 -> 5; 10113 -> 4, 17515 -> 3; 31051 -> 2, 5627 -> 6;
     // 23010 -> 1 drawn again, 7419 -> 10, 16212 -> 9
-    {Operation::Multiply, Tables({2, 3, 4, 5, 6, 7, 8, 9, 10}), {" 9 x  5", " 4 x  3", " 2 x  6", "10 x  9"},
+    {Operation::Multiply,
+     Tables({2, 3, 4, 5, 6, 7, 8, 9, 10}),
+     {" 9 x  5", " 4 x  3", " 2 x  6", "10 x  9"},
      {45, 12, 12, 90}},
     // the same draws as the divisor and the quotient
-    {Operation::Divide, Tables({2, 3, 4, 5, 6, 7, 8, 9, 10}), {"45 /  9", "12 /  4", "12 /  2", "90 / 10"},
+    {Operation::Divide,
+     Tables({2, 3, 4, 5, 6, 7, 8, 9, 10}),
+     {"45 /  9", "12 /  4", "12 /  2", "90 / 10"},
      {5, 3, 6, 9}},
     // only the 3 times table: 16838 -> 9, 5758 -> 9, 10113 -> 4, 17515 -> 6, 31051 -> 2,
     // 5627 -> 8, 23010 -> 1, 7419 -> 10 all drawn again, 16212 -> 3; multiplier 4086 -> 5
@@ -118,9 +122,9 @@ struct LimitCase {
 };
 
 const LimitCase kLimitCases[] = {
-    {Operation::Add, 5, 5},         {Operation::Add, 10, 100},     {Operation::Add, 100, 100},
-    {Operation::Add, 30, 20},       {Operation::Subtract, 5, 100}, {Operation::Subtract, 100, 5},
-    {Operation::Subtract, 50, 40},  {Operation::Subtract, 10, 10},
+    {Operation::Add, 5, 5},        {Operation::Add, 10, 100},     {Operation::Add, 100, 100},
+    {Operation::Add, 30, 20},      {Operation::Subtract, 5, 100}, {Operation::Subtract, 100, 5},
+    {Operation::Subtract, 50, 40}, {Operation::Subtract, 10, 10},
 };
 
 TEST(MakeSums, AddAndSubtractStayWithinTheirLimits) {
@@ -171,9 +175,11 @@ struct TableCase {
 
 TEST(MakeSums, TimesTablesUseOnlyTickedTables) {
     const TableCase cases[] = {
-        {Operation::Multiply, {2}},        {Operation::Multiply, {2, 5, 9}},
+        {Operation::Multiply, {2}},
+        {Operation::Multiply, {2, 5, 9}},
         {Operation::Multiply, {2, 3, 4, 5, 6, 7, 8, 9, 10}},
-        {Operation::Divide, {7}},          {Operation::Divide, {3, 10}},
+        {Operation::Divide, {7}},
+        {Operation::Divide, {3, 10}},
         {Operation::Divide, {2, 3, 4, 5, 6, 7, 8, 9, 10}},
     };
     for (const TableCase& c : cases) {

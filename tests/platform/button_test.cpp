@@ -51,15 +51,15 @@ TEST(Buttons, TheCommandCarriesTheButtonAndComesAfterTheMarkChanged) {
     int checkSeen = -1;
     LPARAM from = 0;
     auto p = Start(Script()
-        .Create([](HWND hwnd) { AddButton(hwnd, "Check", BS_AUTOCHECKBOX, 10, 10, 100, 30, 9); })
-        .Messages(
-            [&](HWND, UINT msg, WPARAM, LPARAM lParam) {
-                if (msg == WM_COMMAND) {
-                    from = lParam;
-                    checkSeen = static_cast<int>(SendMessageA(reinterpret_cast<HWND>(lParam), BM_GETCHECK, 0, 0));
-                }
-                return false;
-            }));
+                       .Create([](HWND hwnd) { AddButton(hwnd, "Check", BS_AUTOCHECKBOX, 10, 10, 100, 30, 9); })
+                       .Messages([&](HWND, UINT msg, WPARAM, LPARAM lParam) {
+                           if (msg == WM_COMMAND) {
+                               from = lParam;
+                               checkSeen = static_cast<int>(
+                                   SendMessageA(reinterpret_cast<HWND>(lParam), BM_GETCHECK, 0, 0));
+                           }
+                           return false;
+                       }));
     p->Click(9);
     EXPECT_EQ(from, reinterpret_cast<LPARAM>(p->Child(9)->hwnd));
     EXPECT_EQ(checkSeen, 1);
@@ -136,7 +136,8 @@ TEST(Buttons, PressesOnTheBackgroundAHiddenOrADisabledButtonReachTheMainWindow) 
         g_log.clear();
         p->ClickAt(at.x, at.y);
         ASSERT_EQ(Count(WM_LBUTTONDOWN, p->MainWindow()), 1) << at.x << "," << at.y;
-        const auto& down = *std::find_if(g_log.begin(), g_log.end(), [](auto& r) { return r.message == WM_LBUTTONDOWN; });
+        const auto& down = *std::find_if(g_log.begin(), g_log.end(),
+                                         [](auto& r) { return r.message == WM_LBUTTONDOWN; });
         EXPECT_EQ(GET_X_LPARAM(down.lParam), at.x);
         EXPECT_EQ(GET_Y_LPARAM(down.lParam), at.y);
         EXPECT_TRUE(Commands().empty());
@@ -177,7 +178,8 @@ TEST(Buttons, ADisabledButtonSendsNothingAndIsGreyed) {
     EXPECT_TRUE(Commands().empty());
     EXPECT_NE(before, p->Frame().pixels) << "the disabled look differs";
     bool grey = false;
-    for (const auto& run : platform::LastPaintRuns(p->Child(kPush)->hwnd)) grey = grey || run.textColor == RGB(128, 128, 128);
+    for (const auto& run : platform::LastPaintRuns(p->Child(kPush)->hwnd))
+        grey = grey || run.textColor == RGB(128, 128, 128);
     EXPECT_TRUE(grey) << "the caption is drawn grey";
 }
 

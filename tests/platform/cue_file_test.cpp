@@ -48,8 +48,8 @@ std::vector<std::uint8_t> Prefix(const Header& h, std::uint64_t sampleBytes, std
 struct CueFileCase {
     const char* what;
     std::function<void(const fs::path&)> make;
-    long expectedFrames;    // device frames played; -1: the default sound
-    const char* problem;    // part of the reason given ("" when the file plays)
+    long expectedFrames;  // device frames played; -1: the default sound
+    const char* problem;  // part of the reason given ("" when the file plays)
 };
 void PrintTo(const CueFileCase& c, std::ostream* out) { *out << c.what; }
 
@@ -127,13 +127,15 @@ const CueFileCase kCases[] = {
      -1, "5242880 bytes"},
     {"truncated_in_the_riff_header", [](const fs::path& p) { wavbytes::WriteBytes(p, Prefix(Header{}, 0, 7)); }, -1,
      "too short"},
-    {"truncated_in_the_format_chunk", [](const fs::path& p) { wavbytes::WriteBytes(p, Prefix(Header{}, 0, 30)); },
-     -1, "ends inside its format chunk"},
+    {"truncated_in_the_format_chunk", [](const fs::path& p) { wavbytes::WriteBytes(p, Prefix(Header{}, 0, 30)); }, -1,
+     "ends inside its format chunk"},
     {"truncated_before_the_data", [](const fs::path& p) { wavbytes::WriteBytes(p, Prefix(Header{}, 0, 40)); }, -1,
      "no sample data"},
     {"header_without_samples", [](const fs::path& p) { wavbytes::WriteFile(p, Header{}, 0); }, -1, "no sound"},
-    {"not_a_wav", [](const fs::path& p) { wavbytes::WriteBytes(p, {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r',
-                                                                   'l', 'd', '!', '!'}); },
+    {"not_a_wav",
+     [](const fs::path& p) {
+         wavbytes::WriteBytes(p, {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!'});
+     },
      -1, "not a RIFF WAVE"},
     {"folder", [](const fs::path& p) { fs::create_directories(p); }, -1, "folder"},
     {"fifo",

@@ -72,8 +72,8 @@ inline void WriteWav(const fs::path& path, WavFormat format, int frames, int sam
         put(static_cast<std::uint32_t>(sample), static_cast<int>(bytesPerSample));
     }
     fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Each test runs in a fresh temporary current directory, the recorder as the backend.

@@ -82,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
     Places, CueLookupTest,
     ::testing::Values(LookupCase{"OnlyInstalled", {kInstalledData}, kInstalledData},
                       LookupCase{"BesideBeatsInstalled", {kInstalledData, kBesideProgram}, kBesideProgram},
-                      LookupCase{"CurrentBeatsBoth", {kInstalledData, kBesideProgram, kCurrentDirectory},
-                                 kCurrentDirectory},
+                      LookupCase{
+                          "CurrentBeatsBoth", {kInstalledData, kBesideProgram, kCurrentDirectory}, kCurrentDirectory},
                       LookupCase{"CurrentBeatsInstalled", {kInstalledData, kCurrentDirectory}, kCurrentDirectory},
                       LookupCase{"Nowhere", {}, kPlaceCount}),
     [](const auto& info) { return std::string(info.param.what); });

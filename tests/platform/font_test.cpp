@@ -64,7 +64,9 @@ protected:
         EXPECT_EQ(GetTextExtentPoint32A(hdc, text.c_str(), static_cast<int>(text.size()), &size), TRUE);
         return size;
     }
-    void Draw(int x, int y, const std::string& text) { TextOutA(hdc, x, y, text.c_str(), static_cast<int>(text.size())); }
+    void Draw(int x, int y, const std::string& text) {
+        TextOutA(hdc, x, y, text.c_str(), static_cast<int>(text.size()));
+    }
     // The pixels that are not white.
     static Box Ink() {
         Box b;
@@ -88,14 +90,14 @@ protected:
 struct SizeCase {
     const char* face;
     LONG weight;
-    int em;          // pixels: LOGFONT height -em
-    double capLow;   // the capital H's height as a share of the em
+    int em;         // pixels: LOGFONT height -em
+    double capLow;  // the capital H's height as a share of the em
     double capHigh;
 };
 const SizeCase kSizes[] = {
-    {"Times New Roman", 0, 32, 0.62, 0.70},  {"Times New Roman", 0, 61, 0.62, 0.70},
+    {"Times New Roman", 0, 32, 0.62, 0.70},   {"Times New Roman", 0, 61, 0.62, 0.70},
     {"Times New Roman", 700, 24, 0.62, 0.72}, {"Tahoma", 400, 16, 0.64, 0.75},
-    {"Tahoma", 400, 21, 0.64, 0.75},         {"System", 700, 13, 0.64, 0.78},
+    {"Tahoma", 400, 21, 0.64, 0.75},          {"System", 700, 13, 0.64, 0.78},
 };
 
 TEST_F(FontTest, NegativeHeightIsTheEmInPixels) {

@@ -167,7 +167,7 @@ TEST_F(GdiTest, DeviceCapsDescribeA96DpiScreenUnlessSet) {
         int expected;
     };
     const Case cases[] = {{LOGPIXELSX, 96}, {LOGPIXELSY, 96}, {HORZRES, 1920}, {VERTRES, 1080},
-                          {HORZSIZE, 508}, {VERTSIZE, 286}, {12345, 0}};
+                          {HORZSIZE, 508},  {VERTSIZE, 286},  {12345, 0}};
     for (const Case& c : cases) EXPECT_EQ(GetDeviceCaps(hdc, c.index), c.expected) << "index " << c.index;
     // The physical size gives the same 96 dpi.
     EXPECT_NEAR(25.4 * GetDeviceCaps(hdc, HORZRES) / GetDeviceCaps(hdc, HORZSIZE), 96.0, 0.5);
@@ -203,8 +203,8 @@ TEST_F(GdiTest, OriginsMoveDrawingAndDPtoLPUndoesThem) {
         EXPECT_EQ(SetWindowOrgEx(dc, c.window.x, c.window.y, nullptr), TRUE);
         RECT one{5, 6, 6, 7};
         FillRect(dc, &one, GetStockObject(BLACK_BRUSH));
-        EXPECT_EQ(At(c.expected.x, c.expected.y), 0u) << "viewport " << c.viewport.x << "," << c.viewport.y
-                                                       << " window " << c.window.x << "," << c.window.y;
+        EXPECT_EQ(At(c.expected.x, c.expected.y), 0u)
+            << "viewport " << c.viewport.x << "," << c.viewport.y << " window " << c.window.x << "," << c.window.y;
         EXPECT_EQ(PaintedAnywhere(), 1);
 
         POINT got{};

@@ -13,24 +13,24 @@ TEST(KernelTest, MulDivRoundsToNearestWithHalvesAwayFromZero) {
         int a, b, c, expected;
     };
     const Case cases[] = {
-        {17, 96, 96, 17},           // a button of size 17 in pixels at 96 dpi
-        {17, 120, 96, 21},          // 21.25
-        {24, 120, 72, 40},          // 24 points at 120 dpi
-        {5, 1, 2, 3},               // 2.5: half away from zero
-        {-5, 1, 2, -3},             // -2.5
+        {17, 96, 96, 17},   // a button of size 17 in pixels at 96 dpi
+        {17, 120, 96, 21},  // 21.25
+        {24, 120, 72, 40},  // 24 points at 120 dpi
+        {5, 1, 2, 3},       // 2.5: half away from zero
+        {-5, 1, 2, -3},     // -2.5
         {5, -1, 2, -3},
         {5, 1, -2, -3},
         {-5, -1, -2, -3},
         {-5, -1, 2, 3},
-        {7, 1, 3, 2},               // 2.33
-        {8, 1, 3, 3},               // 2.67
+        {7, 1, 3, 2},  // 2.33
+        {8, 1, 3, 3},  // 2.67
         {-7, 1, 3, -2},
         {-8, 1, 3, -3},
         {0, 5, 7, 0},
-        {1, 1, 0, -1},              // no divisor
+        {1, 1, 0, -1},  // no divisor
         {0, 0, 0, -1},
         {INT_MAX, INT_MAX, INT_MAX, INT_MAX},  // the product needs 64 bits
-        {65536, 65536, 2, -1},      // 2^31 does not fit
+        {65536, 65536, 2, -1},                 // 2^31 does not fit
         {-65536, 65536, 2, INT_MIN},
     };
     for (const Case& c : cases) {
@@ -82,7 +82,9 @@ TEST(KernelTest, LocalTimeIsNowToTheMillisecond) {
     for (int i = 0; i < 200 && !changed; ++i) {
         GetLocalTime(&u);
         changed = u.wMilliseconds != t.wMilliseconds || u.wSecond != t.wSecond;
-        struct timespec pause{0, 1000000};
+        struct timespec pause {
+            0, 1000000
+        };
         nanosleep(&pause, nullptr);
     }
     EXPECT_TRUE(changed);

@@ -114,18 +114,17 @@ TEST(Painting, AnInvalidationBeforeBeginPaintInsideThePaintDoesNotRepaintForever
 
 TEST(Painting, PaintingIsClippedToTheUpdateRegionAndChildrenPaintOnTop) {
     auto p = Start(Script()
-        .Create([](HWND hwnd) { AddButton(hwnd, "On top", BS_PUSHBUTTON, 100, 100, 120, 40, 5); })
-        .PaintWith(
-            [](HWND hwnd) {
-                PAINTSTRUCT ps{};
-                const HDC hdc = BeginPaint(hwnd, &ps);
-                RECT all{};
-                GetClientRect(hwnd, &all);
-                const HBRUSH yellow = CreateSolidBrush(RGB(255, 255, 0));
-                FillRect(hdc, &all, yellow);
-                DeleteObject(yellow);
-                EndPaint(hwnd, &ps);
-            }));
+                       .Create([](HWND hwnd) { AddButton(hwnd, "On top", BS_PUSHBUTTON, 100, 100, 120, 40, 5); })
+                       .PaintWith([](HWND hwnd) {
+                           PAINTSTRUCT ps{};
+                           const HDC hdc = BeginPaint(hwnd, &ps);
+                           RECT all{};
+                           GetClientRect(hwnd, &all);
+                           const HBRUSH yellow = CreateSolidBrush(RGB(255, 255, 0));
+                           FillRect(hdc, &all, yellow);
+                           DeleteObject(yellow);
+                           EndPaint(hwnd, &ps);
+                       }));
     const auto& f = p->Frame();
     EXPECT_EQ(f.At(50, 50), 0xFFFF00u);
     EXPECT_EQ(f.At(104, 104), 0xC0C0C0u) << "the button's face covers the parent's fill";

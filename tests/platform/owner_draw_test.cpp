@@ -19,9 +19,9 @@ constexpr int kTile = 7;
 constexpr RECT kTileRect{100, 100, 260, 220};
 
 // A square icon, red on a transparent ground: its middle half is filled.
-constexpr char kSquare[] =
-    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\" viewBox=\"0 0 40 40\">"
-    "<rect x=\"10\" y=\"10\" width=\"20\" height=\"20\" fill=\"#ff0000\"/></svg>";
+constexpr char kSquare
+    [] = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\" viewBox=\"0 0 40 40\">"
+         "<rect x=\"10\" y=\"10\" width=\"20\" height=\"20\" fill=\"#ff0000\"/></svg>";
 
 HICON g_icon = nullptr;
 std::vector<UINT> g_states;  // itemState of each WM_DRAWITEM
@@ -43,8 +43,8 @@ std::unique_ptr<harness::Program> StartWithTile(double scale = 1.0) {
     options.scale = scale;
     return Start(Script()
                      .Create([](HWND hwnd) {
-                         g_icon = CreateIconFromResourceEx(reinterpret_cast<const BYTE*>(kSquare),
-                                                           sizeof kSquare - 1, TRUE, 0x00030000, 40, 40, 0);
+                         g_icon = CreateIconFromResourceEx(reinterpret_cast<const BYTE*>(kSquare), sizeof kSquare - 1,
+                                                           TRUE, 0x00030000, 40, 40, 0);
                          AddButton(hwnd, "", BS_OWNERDRAW, kTileRect.left, kTileRect.top,
                                    kTileRect.right - kTileRect.left, kTileRect.bottom - kTileRect.top, kTile);
                      })

@@ -14,7 +14,8 @@
 namespace {
 
 std::uint32_t U32(const std::vector<unsigned char>& b, std::size_t at) {
-    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
+    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) |
+           b[at + 3];
 }
 
 std::string TempPath(const char* name) { return ::testing::TempDir() + name; }
@@ -22,7 +23,8 @@ std::string TempPath(const char* name) { return ::testing::TempDir() + name; }
 TEST(PngTest, WritesAnRgbImageThatDecodesToTheSurface) {
     platform::Surface s;
     s.Resize(7, 3, 0x00FFFFFF);
-    for (int x = 0; x < 7; ++x) s.pixels[static_cast<std::size_t>(1) * 7 + x] = 0x00102030u + static_cast<std::uint32_t>(x);
+    for (int x = 0; x < 7; ++x)
+        s.pixels[static_cast<std::size_t>(1) * 7 + x] = 0x00102030u + static_cast<std::uint32_t>(x);
     s.pixels[20] = 0x00FF0000;  // bottom right: red
     const std::string path = TempPath("gdi_png_test.png");
     ASSERT_TRUE(platform::WritePng(s, path));
@@ -51,7 +53,9 @@ TEST(PngTest, WritesAnRgbImageThatDecodesToTheSurface) {
             EXPECT_EQ(b[at + 16], 8) << "bit depth";
             EXPECT_EQ(b[at + 17], 2) << "colour type RGB";
         }
-        if (type == "IDAT") idat.insert(idat.end(), b.begin() + static_cast<long>(at) + 8, b.begin() + static_cast<long>(at) + 8 + length);
+        if (type == "IDAT")
+            idat.insert(idat.end(), b.begin() + static_cast<long>(at) + 8,
+                        b.begin() + static_cast<long>(at) + 8 + length);
         at += 12 + length;
     }
     EXPECT_EQ(at, b.size());
@@ -68,7 +72,8 @@ TEST(PngTest, WritesAnRgbImageThatDecodesToTheSurface) {
         EXPECT_EQ(row[0], 0) << "filter of row " << y;
         for (int x = 0; x < 7; ++x) {
             const std::uint32_t p = s.At(x, y);
-            const std::uint32_t got = (std::uint32_t{row[1 + 3 * x]} << 16) | (std::uint32_t{row[2 + 3 * x]} << 8) | row[3 + 3 * x];
+            const std::uint32_t got = (std::uint32_t{row[1 + 3 * x]} << 16) | (std::uint32_t{row[2 + 3 * x]} << 8) |
+                                      row[3 + 3 * x];
             EXPECT_EQ(got, p) << x << "," << y;
         }
     }

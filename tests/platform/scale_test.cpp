@@ -143,11 +143,8 @@ struct ResizeCase {
 
 // Wider, taller and both, from several starting scales.
 const ResizeCase kResizes[] = {
-    {1000, 493, 1.0, 129, 0},
-    {1484, 1086, 2.0, 0, 50},
-    {1920, 1080, 1080.0 / 493.0, 147, 0},
-    {1113, 900, 1.5, 0, 80},
-    {400, 400, 400.0 / 742.0, 0, 67},
+    {1000, 493, 1.0, 129, 0}, {1484, 1086, 2.0, 0, 50},         {1920, 1080, 1080.0 / 493.0, 147, 0},
+    {1113, 900, 1.5, 0, 80},  {400, 400, 400.0 / 742.0, 0, 67},
 };
 
 TEST(DisplayScale, PressesInTheMarginsReachTheMainWindowOffTheCanvasAndAReleaseThereClicksNothing) {
@@ -160,7 +157,8 @@ TEST(DisplayScale, PressesInTheMarginsReachTheMainWindowOffTheCanvasAndAReleaseT
         const int bottom = at.y + p->Frame().height;
         // Just off each edge of the canvas. The canvas's coordinates run on into the
         // margins, so each lands just off that edge of the client rectangle.
-        const POINT margins[] = {{at.x - 1, at.y + 10}, {right, bottom - 1}, {at.x + 10, at.y - 1}, {right - 1, bottom}};
+        const POINT margins[] = {
+            {at.x - 1, at.y + 10}, {right, bottom - 1}, {at.x + 10, at.y - 1}, {right - 1, bottom}};
         std::vector<POINT> expected;
         for (const POINT& m : margins) {
             p->ClickAtPhysical(m.x, m.y);
@@ -177,7 +175,8 @@ TEST(DisplayScale, PressesInTheMarginsReachTheMainWindowOffTheCanvasAndAReleaseT
         for (std::size_t i = 0; i < presses.size(); ++i) {
             EXPECT_EQ(presses[i].x, expected[i].x) << i;
             EXPECT_EQ(presses[i].y, expected[i].y) << i;
-            const bool offCanvas = presses[i].x == -1 || presses[i].y == -1 || presses[i].x >= 742 || presses[i].y >= 493;
+            const bool offCanvas = presses[i].x == -1 || presses[i].y == -1 || presses[i].x >= 742 ||
+                                   presses[i].y >= 493;
             EXPECT_TRUE(offCanvas) << i << ": " << presses[i].x << ", " << presses[i].y;
         }
         EXPECT_EQ(Count(WM_LBUTTONUP), static_cast<int>(expected.size()));

@@ -31,12 +31,11 @@ struct KeyCase {
 
 TEST(VirtualKeyFromSdl, MapsTheKeysAPupilMayPress) {
     const KeyCase cases[] = {
-        {SDLK_a, 'A'},        {SDLK_m, 'M'},       {SDLK_z, 'Z'},       {SDLK_0, '0'},
-        {SDLK_9, '9'},        {SDLK_SPACE, 0x20},  {SDLK_RETURN, 0x0D}, {SDLK_KP_ENTER, 0x0D},
-        {SDLK_ESCAPE, 0x1B},  {SDLK_LEFT, 0x25},   {SDLK_UP, 0x26},     {SDLK_RIGHT, 0x27},
-        {SDLK_DOWN, 0x28},    {SDLK_F1, 0x70},     {SDLK_F12, 0x7B},    {SDLK_LSHIFT, 0x10},
-        {SDLK_RCTRL, 0x11},   {SDLK_TAB, 0x09},    {SDLK_KP_0, 0x60},   {SDLK_KP_9, 0x69},
-        {SDLK_COMMA, 0xBC},   {SDLK_BACKSPACE, 0x08},
+        {SDLK_a, 'A'},       {SDLK_m, 'M'},          {SDLK_z, 'Z'},         {SDLK_0, '0'},       {SDLK_9, '9'},
+        {SDLK_SPACE, 0x20},  {SDLK_RETURN, 0x0D},    {SDLK_KP_ENTER, 0x0D}, {SDLK_ESCAPE, 0x1B}, {SDLK_LEFT, 0x25},
+        {SDLK_UP, 0x26},     {SDLK_RIGHT, 0x27},     {SDLK_DOWN, 0x28},     {SDLK_F1, 0x70},     {SDLK_F12, 0x7B},
+        {SDLK_LSHIFT, 0x10}, {SDLK_RCTRL, 0x11},     {SDLK_TAB, 0x09},      {SDLK_KP_0, 0x60},   {SDLK_KP_9, 0x69},
+        {SDLK_COMMA, 0xBC},  {SDLK_BACKSPACE, 0x08},
     };
     for (const KeyCase& c : cases) {
         EXPECT_EQ(platform::VirtualKeyFromSdl(c.sdl), c.virtualKey) << SDL_GetKeyName(c.sdl);
@@ -317,7 +316,7 @@ TEST_F(SdlDamageTest, TheMarginsAreFilledOnlyWhenTheirColourOrTheFramesPlaceChan
     EXPECT_EQ(ShownPixel(741, 492), 0x808080u);
 
     ScribbleOnWindow(71 + 300, 46 + 300, 0x0000FF);  // in the frame's area
-    at_.x = 70;  // the frame moved: all of it again
+    at_.x = 70;                                      // the frame moved: all of it again
     Present({{0, 0, 10, 10}});
     EXPECT_EQ(ShownPixel(70 + 300, 46 + 300), 0x123456u);
     EXPECT_EQ(ShownPixel(670, 200), 0x808080u) << "the column the frame left is margin now";
@@ -367,9 +366,9 @@ TEST(SdlScale, TheScaleComesFromTheTeacherOrFromTheDisplay) {
         bool valid;
         double scale;
     };
-    const TextCase texts[] = {{"2", true, 2.0},      {"1.5", true, 1.5}, {"0.5", true, 0.5}, {"8", true, 8.0},
-                              {"0.4", false, 0},     {"9", false, 0},    {"", false, 0},     {"2x", false, 0},
-                              {"big", false, 0},     {"nan", false, 0}};
+    const TextCase texts[] = {{"2", true, 2.0},  {"1.5", true, 1.5}, {"0.5", true, 0.5}, {"8", true, 8.0},
+                              {"0.4", false, 0}, {"9", false, 0},    {"", false, 0},     {"2x", false, 0},
+                              {"big", false, 0}, {"nan", false, 0}};
     for (const TextCase& c : texts) {
         double scale = -1;
         EXPECT_EQ(platform::ParseScale(c.text, &scale), c.valid) << c.text;
@@ -381,7 +380,8 @@ TEST(SdlScale, TheScaleComesFromTheTeacherOrFromTheDisplay) {
         double dpi;
         double scale;
     };
-    const DpiCase dpis[] = {{0, 1.0}, {72, 1.0}, {96, 1.0}, {110, 1.0}, {120, 1.25}, {144, 1.5}, {192, 2.0}, {288, 3.0}};
+    const DpiCase dpis[] = {{0, 1.0},    {72, 1.0},  {96, 1.0},  {110, 1.0},
+                            {120, 1.25}, {144, 1.5}, {192, 2.0}, {288, 3.0}};
     for (const DpiCase& c : dpis) EXPECT_DOUBLE_EQ(platform::ScaleForDpi(c.dpi), c.scale) << c.dpi;
 }
 

@@ -158,7 +158,7 @@ TEST(DefaultSound, IsAShortSoftBeepWithoutClicks) {
     EXPECT_GT(seconds, 0.1);
     EXPECT_LT(seconds, 0.25);
     const auto [low, high] = std::minmax_element(beep.samples.begin(), beep.samples.end());
-    EXPECT_GT(*high, 3000);  // audible
+    EXPECT_GT(*high, 3000);   // audible
     EXPECT_LT(*high, 20000);  // soft, far from clipping
     EXPECT_GT(*low, -20000);
     // Fades in and out.

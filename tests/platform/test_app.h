@@ -20,6 +20,7 @@ struct Record {
     LPARAM lParam;
 };
 
+// clang-format off
 struct Script {
     std::function<void(HWND)> onCreate;         // inside WM_CREATE
     std::function<void(HWND)> onPaint;          // inside WM_PAINT (default: an empty BeginPaint/EndPaint)
@@ -34,6 +35,7 @@ struct Script {
     Script& Background(COLORREF c) { background = c; return *this; }
     Script& ExitCode(int code) { exitCodeOnDestroy = code; return *this; }
 };
+// clang-format on
 
 inline Script g_script;
 inline std::vector<Record> g_log;
@@ -61,11 +63,8 @@ inline LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             EndPaint(hwnd, &ps);
         }
         return 0;
-    case WM_DESTROY:
-        PostQuitMessage(g_script.exitCodeOnDestroy);
-        return 0;
-    default:
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    case WM_DESTROY: PostQuitMessage(g_script.exitCodeOnDestroy); return 0;
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -75,11 +74,11 @@ inline int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     wc.lpfnWndProc = Proc;
     wc.hInstance = instance;
     wc.hbrBackground = g_script.background == RGB(255, 255, 255) ? static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))
-                                                                : CreateSolidBrush(g_script.background);
+                                                                 : CreateSolidBrush(g_script.background);
     wc.lpszClassName = g_script.name;
     if (!RegisterClassA(&wc)) return 99;
-    const HWND hwnd = CreateWindowExA(0, g_script.name, g_script.name, WS_OVERLAPPEDWINDOW, 25, 30, 750, 520,
-                                      nullptr, nullptr, instance, nullptr);
+    const HWND hwnd = CreateWindowExA(0, g_script.name, g_script.name, WS_OVERLAPPEDWINDOW, 25, 30, 750, 520, nullptr,
+                                      nullptr, instance, nullptr);
     ShowWindow(hwnd, show);
     UpdateWindow(hwnd);
     MSG msg{};

@@ -89,17 +89,23 @@ TEST(Windows, EnumChildWindowsGoesInCreationOrderEvenWhenTheCallbackClosesEachCh
     }));
     static std::vector<int> seen;
     seen.clear();
-    EnumChildWindows(p->MainWindow(), [](HWND child, LPARAM) -> BOOL {
-        seen.push_back(GetDlgCtrlID(child));
-        return TRUE;
-    }, 0);
+    EnumChildWindows(
+        p->MainWindow(),
+        [](HWND child, LPARAM) -> BOOL {
+            seen.push_back(GetDlgCtrlID(child));
+            return TRUE;
+        },
+        0);
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5}));
 
     seen.clear();
-    EnumChildWindows(p->MainWindow(), [](HWND child, LPARAM) -> BOOL {
-        seen.push_back(GetDlgCtrlID(child));
-        return seen.size() < 2;  // stop after the second
-    }, 0);
+    EnumChildWindows(
+        p->MainWindow(),
+        [](HWND child, LPARAM) -> BOOL {
+            seen.push_back(GetDlgCtrlID(child));
+            return seen.size() < 2;  // stop after the second
+        },
+        0);
     EXPECT_EQ(seen, (std::vector<int>{1, 2}));
 
     EnumChildWindows(p->MainWindow(), CloseEachChild, 0);
@@ -107,9 +113,8 @@ TEST(Windows, EnumChildWindowsGoesInCreationOrderEvenWhenTheCallbackClosesEachCh
 }
 
 TEST(Windows, SendMessageIsSynchronousAndReturnsTheProceduresResult) {
-    auto p = Start(Script().Messages([](HWND, UINT msg, WPARAM wParam, LPARAM) {
-        return msg == WM_NULL + 0x400 && wParam == 42;
-    }));
+    auto p = Start(Script().Messages(
+        [](HWND, UINT msg, WPARAM wParam, LPARAM) { return msg == WM_NULL + 0x400 && wParam == 42; }));
     const std::size_t before = g_log.size();
     SendMessageA(p->MainWindow(), 0x400, 42, 0);
     ASSERT_EQ(g_log.size(), before + 1) << "handled before SendMessageA returns";

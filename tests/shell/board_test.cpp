@@ -77,8 +77,10 @@ TEST_F(BoardTest, TheHeaderIsPaintedInItsColoursOnYellow) {
         int x;
         COLORREF color;
     };
-    const Run expected[] = {
-        {"Question = ", 10, 0x00FF0000}, {"P2", 150, 0x00FF0000}, {"Answer = ", 500, 0x000000FF}, {"A1", 640, 0x000000FF}};
+    const Run expected[] = {{"Question = ", 10, 0x00FF0000},
+                            {"P2", 150, 0x00FF0000},
+                            {"Answer = ", 500, 0x000000FF},
+                            {"A1", 640, 0x000000FF}};
     const auto runs = program->TextRuns();
     ASSERT_EQ(runs.size(), std::size(expected));
     for (std::size_t i = 0; i < runs.size(); ++i) {

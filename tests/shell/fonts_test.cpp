@@ -14,7 +14,7 @@ struct PointFontCase {
 
 // The heights of painted texts: -(tenths * dpi / 72, truncated, / 10, rounded).
 constexpr PointFontCase kPointFontCases[] = {
-    {96, 240, -32}, {96, 180, -24}, {96, 120, -16}, {96, 280, -37}, {96, 460, -61},
+    {96, 240, -32},  {96, 180, -24},  {96, 120, -16},  {96, 280, -37},  {96, 460, -61},
     {120, 240, -40}, {120, 180, -30}, {120, 120, -20}, {120, 280, -47}, {120, 460, -77},
 };
 
@@ -40,9 +40,9 @@ TEST_F(ShellTest, MakePointFontHeights) {
 TEST_F(ShellTest, MakePointFontAttributeBits) {
     harness::Program program(TestWinMain);
     HDC hdc = GetDC(program.MainWindow());
-    HFONT font = shell::MakePointFont(hdc, "Times New Roman", 240, 0,
-                                      shell::kFontBold | shell::kFontItalic | shell::kFontUnderline | shell::kFontStrikeOut,
-                                      true);
+    HFONT font = shell::MakePointFont(
+        hdc, "Times New Roman", 240, 0,
+        shell::kFontBold | shell::kFontItalic | shell::kFontUnderline | shell::kFontStrikeOut, true);
     LOGFONTA lf{};
     ASSERT_TRUE(platform::DescribeFont(font, &lf));
     EXPECT_EQ(lf.lfWeight, 700);
@@ -92,8 +92,8 @@ struct ButtonFontCase {
 };
 
 constexpr ButtonFontCase kButtonFontCases[] = {
-    {96, 17, 96, -17}, {96, 28, 96, -28}, {96, 42, 72, -56}, {96, 42, 75, -54}, {96, 17, 73, -22},
-    {96, 24, 72, -32}, {120, 17, 96, -21}, {120, 24, 72, -40},
+    {96, 17, 96, -17}, {96, 28, 96, -28}, {96, 42, 72, -56},  {96, 42, 75, -54},
+    {96, 17, 73, -22}, {96, 24, 72, -32}, {120, 17, 96, -21}, {120, 24, 72, -40},
 };
 
 TEST_F(ShellTest, ButtonFontHeights) {

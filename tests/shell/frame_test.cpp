@@ -8,7 +8,6 @@
 namespace shelltest {
 namespace {
 
-
 std::vector<std::string> HooksSeen() {
     std::vector<std::string> names;
     for (const HookCall& c : hookCalls) names.push_back(c.hook);

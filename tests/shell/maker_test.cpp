@@ -12,9 +12,11 @@ TEST(ContactAddress, PlaceholdersAndMissingAddressesCountAsNotSet) {
         bool placeholder;
     };
     const Case cases[] = {
-        {"feedback@example.org", true},  {"ict@your-school.example", true}, {"a@mail.example.com", true},
-        {"", true},                      {"no-at-sign", true},               {"ict@school.org.uk", false},
-        {"me@examples.org", false},      {"it@example.org.uk", false},       {"head@notexample.com", false},
+        {"feedback@example.org", true}, {"ict@your-school.example", true},
+        {"a@mail.example.com", true},   {"", true},
+        {"no-at-sign", true},           {"ict@school.org.uk", false},
+        {"me@examples.org", false},     {"it@example.org.uk", false},
+        {"head@notexample.com", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(shell::IsPlaceholderAddress(c.address), c.placeholder) << '"' << c.address << '"';

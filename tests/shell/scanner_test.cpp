@@ -8,9 +8,9 @@
 #include <string>
 
 #include "shell/board.h"
-#include "support/play_by_switch.h"
 #include "shell/scanner.h"
 #include "shell/test_game.h"
+#include "support/play_by_switch.h"
 
 namespace shelltest {
 namespace {
@@ -29,8 +29,8 @@ const char* Name(Act act) { return act == Act::Settle ? "settled" : act == Act::
 
 struct Step {
     Act act;
-    int hiddenId;       // the board button hidden after the step (0: none)
-    int candidate;      // what a press would pick after the step
+    int hiddenId;   // the board button hidden after the step (0: none)
+    int candidate;  // what a press would pick after the step
     shell::Column column;
     const char* note;
 };
@@ -127,11 +127,11 @@ TEST_F(ScannerTest, OnePassWithTwoBlinks) {
 // blinkCount 4 (the default): a turn of 9 ticks.
 constexpr Step kFourBlinks[] = {
     {Act::Settle, 202, 2, P, "hide P2"}, {Act::Tick, 0, 2, P, "show: 1st"}, {Act::Tick, 202, 2, P, "hide"},
-    {Act::Tick, 0, 2, P, "show: 2nd"}, {Act::Tick, 202, 2, P, "hide"},    {Act::Tick, 0, 2, P, "show: 3rd"},
-    {Act::Tick, 202, 2, P, "hide"},    {Act::Tick, 0, 2, P, "show: 4th"}, {Act::Tick, 0, 2, P, "quiet"},
-    {Act::Tick, 200, 0, P, "hide P0"}, {Act::Tick, 0, 0, P, "show: 1st"}, {Act::Tick, 200, 0, P, "hide"},
-    {Act::Tick, 0, 0, P, "show: 2nd"}, {Act::Tick, 200, 0, P, "hide"},    {Act::Tick, 0, 0, P, "show: 3rd"},
-    {Act::Tick, 200, 0, P, "hide"},    {Act::Tick, 0, 0, P, "show: 4th"}, {Act::Tick, 0, 0, P, "quiet"},
+    {Act::Tick, 0, 2, P, "show: 2nd"},   {Act::Tick, 202, 2, P, "hide"},    {Act::Tick, 0, 2, P, "show: 3rd"},
+    {Act::Tick, 202, 2, P, "hide"},      {Act::Tick, 0, 2, P, "show: 4th"}, {Act::Tick, 0, 2, P, "quiet"},
+    {Act::Tick, 200, 0, P, "hide P0"},   {Act::Tick, 0, 0, P, "show: 1st"}, {Act::Tick, 200, 0, P, "hide"},
+    {Act::Tick, 0, 0, P, "show: 2nd"},   {Act::Tick, 200, 0, P, "hide"},    {Act::Tick, 0, 0, P, "show: 3rd"},
+    {Act::Tick, 200, 0, P, "hide"},      {Act::Tick, 0, 0, P, "show: 4th"}, {Act::Tick, 0, 0, P, "quiet"},
     {Act::Tick, 201, 1, P, "hide P1"},
 };
 
@@ -147,11 +147,15 @@ TEST_F(ScannerTest, DefaultFourBlinks) {
 // the moment of the choice: a press right after it picks that button.
 constexpr Step kChoices[] = {
     {Act::Press, 0, kNoSlot, P, "while the board settles: ignored"},
-    {Act::Settle, 202, 2, P, "hide P2"},    {Act::Tick, 0, 2, P, "show P2"},
-    {Act::Tick, 202, 2, P, "hide P2"},      {Act::Tick, 0, 2, P, "show P2"},
+    {Act::Settle, 202, 2, P, "hide P2"},
+    {Act::Tick, 0, 2, P, "show P2"},
+    {Act::Tick, 202, 2, P, "hide P2"},
+    {Act::Tick, 0, 2, P, "show P2"},
     {Act::Tick, 0, 2, P, "quiet"},
-    {Act::Tick, 200, 0, P, "hide P0"},      {Act::Tick, 0, 0, P, "show P0"},
-    {Act::Tick, 200, 0, P, "hide P0"},      {Act::Tick, 0, 0, P, "show P0"},
+    {Act::Tick, 200, 0, P, "hide P0"},
+    {Act::Tick, 0, 0, P, "show P0"},
+    {Act::Tick, 200, 0, P, "hide P0"},
+    {Act::Tick, 0, 0, P, "show P0"},
     {Act::Tick, 0, 0, P, "quiet"},
     {Act::Tick, 201, 1, P, "hide P1"},
     {Act::Press, 300, 0, A, "picks P1 and shows it again; A0's turn at once: hidden"},
@@ -162,10 +166,13 @@ constexpr Step kChoices[] = {
     {Act::Tick, 301, 1, A, "hide A1"},
     {Act::Press, 202, 2, P, "picks A1: the pair is found; P2's turn at once"},
     {Act::Tick, 0, 2, P, "show P2"},
-    {Act::Tick, 202, 2, P, "hide P2"},      {Act::Tick, 0, 2, P, "show P2"},
+    {Act::Tick, 202, 2, P, "hide P2"},
+    {Act::Tick, 0, 2, P, "show P2"},
     {Act::Tick, 0, 2, P, "quiet"},
-    {Act::Tick, 200, 0, P, "hide P0"},      {Act::Tick, 0, 0, P, "show P0"},
-    {Act::Tick, 200, 0, P, "hide P0"},      {Act::Tick, 0, 0, P, "show P0"},
+    {Act::Tick, 200, 0, P, "hide P0"},
+    {Act::Tick, 0, 0, P, "show P0"},
+    {Act::Tick, 200, 0, P, "hide P0"},
+    {Act::Tick, 0, 0, P, "show P0"},
     {Act::Tick, 0, 0, P, "quiet"},
     {Act::Tick, 0, kNoSlot, P, "slot 2 is dead: the empty position"},
     {Act::Press, 0, kNoSlot, P, "on the empty position: ignored"},
@@ -333,7 +340,7 @@ TEST_F(ScannerTest, APressDuringTheHiddenPhaseChoosesThatButton) {
     StartScanned(program, kBlink2);
     program.Advance(shell::kSettleMs + 2 * kTickMs);  // P2 hidden again
     ASSERT_FALSE(program.Child(kPrompt0 + 2)->visible);
-    program.ClickAt(700, 200);     // the window background is the switch too
+    program.ClickAt(700, 200);  // the window background is the switch too
     EXPECT_TRUE(program.Child(kPrompt0 + 2)->visible);
     EXPECT_EQ(*shell::Matching()[shell::Column::Prompts].chosen, 2);
     EXPECT_TRUE(program.ShowsText("P2")) << "the header shows the chosen prompt";

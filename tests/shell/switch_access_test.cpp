@@ -83,7 +83,8 @@ TEST_F(SwitchAccessTest, WhileScanningEveryPressInTheWindowIsOneSwitchPress) {
         EXPECT_EQ(program.CuesSince(mark), std::vector<std::string>{shell::kCueClick}) << "exactly one choice";
         EXPECT_TRUE(shell::Matching()[shell::Column::Prompts].chosen.has_value());
         EXPECT_EQ(shell::Matching()[shell::Column::Prompts].chosen.value_or(-1), 0) << "the blinking prompt";
-        EXPECT_FALSE(shell::Matching()[shell::Column::Answers].chosen.has_value()) << "not the button under the pointer";
+        EXPECT_FALSE(shell::Matching()[shell::Column::Answers].chosen.has_value())
+            << "not the button under the pointer";
         EXPECT_TRUE(program.Child(200)->visible) << "shown again";
     }
 }

@@ -90,10 +90,13 @@ inline void BeforeFinished(const shell::Game&) { Record("beforeFinished"); }
 
 inline void PaintValues(const shell::Game&, HDC hdc) { shell::DrawTextAt(hdc, 250, 200, "VALUE"); }
 
-inline shell::Place SlotPlace(const shell::Game&, shell::Column column, int slot) { return TestSlotPlace(column, slot); }
+inline shell::Place SlotPlace(const shell::Game&, shell::Column column, int slot) {
+    return TestSlotPlace(column, slot);
+}
 }  // namespace detail
 
 // The pairs games' places and texts, the test game's own hooks.
+// clang-format off
 inline const shell::Game kTestGame{
     .programName = "Shelltest",
     .heading = "Test heading",
@@ -122,7 +125,7 @@ inline const shell::Game kTestGame{
     .beforeFinished = detail::BeforeFinished,
     .paintFinishedValues = detail::PaintValues,
 };
-
+// clang-format on
 
 // Starts the test game with the current config.
 inline int TestWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {

@@ -37,8 +37,8 @@ namespace {
 struct SoakProgram {
     const char* name;
     harness::WinMainFunction winMain;
-    bool matching;      // a two-column board: prompts 200.., answers 300..
-    int (*remaining)(); // the board's own count of its buttons standing (nullptr: no board)
+    bool matching;       // a two-column board: prompts 200.., answers 300..
+    int (*remaining)();  // the board's own count of its buttons standing (nullptr: no board)
     // Whether the numbers left on a finished board could still make a whole story
     // (nullptr: a finished board has nothing left).
     bool (*storyLeft)();
@@ -277,7 +277,8 @@ TEST_P(Soak, RandomPlayKeepsEveryRule) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, Soak, ::testing::Combine(::testing::ValuesIn(kPrograms), ::testing::Range(0, kShards)),
+INSTANTIATE_TEST_SUITE_P(Programs, Soak,
+                         ::testing::Combine(::testing::ValuesIn(kPrograms), ::testing::Range(0, kShards)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     std::to_string(std::get<1>(info.param));

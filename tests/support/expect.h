@@ -22,8 +22,8 @@ struct Control {
     int check = 0;
     bool enabled = true;
     bool visible = true;
-    std::string fontFace{};// empty: the default button font
-    int fontHeight = 0;    // the LOGFONT height (0: the default font)
+    std::string fontFace{};  // empty: the default button font
+    int fontHeight = 0;      // the LOGFONT height (0: the default font)
 };
 
 // The children, in creation order, are exactly `expected`: class "button" and
@@ -35,7 +35,7 @@ void ExpectControls(std::string_view screen, const std::vector<harness::ChildInf
 struct Line {
     std::string text{};
     int x = 0, y = 0;
-    int height = 0;          // the LOGFONT height
+    int height = 0;  // the LOGFONT height
     COLORREF color = 0x00000000;
     std::string face = "Times New Roman";
 };

@@ -219,9 +219,7 @@ const platform::Canvas& Program::Canvas() const { return platform::CurrentCanvas
 
 bool Program::ExpectingPresses() const { return impl_->backend.ExpectingPresses(); }
 
-const std::vector<platform::FrameRect>& Program::LastPresentedChanges() const {
-    return impl_->backend.LastChanged();
-}
+const std::vector<platform::FrameRect>& Program::LastPresentedChanges() const { return impl_->backend.LastChanged(); }
 
 platform::Surface Program::ShownClientArea() const {
     const platform::FramePlacement& at = impl_->backend.LastPlacement();

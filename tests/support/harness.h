@@ -24,9 +24,9 @@ namespace harness {
 using platform::WinMainFunction;
 
 struct Options {
-    int dpi = 96;                          // LOGPIXELSX / LOGPIXELSY
-    double scale = 1.0;                    // the display scale the main window opens at
-    std::function<void()> beforeStart;     // runs after the platform reset, before WinMain
+    int dpi = 96;                       // LOGPIXELSX / LOGPIXELSY
+    double scale = 1.0;                 // the display scale the main window opens at
+    std::function<void()> beforeStart;  // runs after the platform reset, before WinMain
 };
 
 // A child window as the pupil sees it.
@@ -35,7 +35,7 @@ struct ChildInfo {
     int id = 0;
     std::string className;
     std::string text;
-    RECT rect{};         // in the main window's client pixels
+    RECT rect{};  // in the main window's client pixels
     DWORD style = 0;
     bool visible = false;
     bool enabled = false;
@@ -72,7 +72,7 @@ public:
     void PressKey(int virtualKey = VK_SPACE);  // down then up
     void KeyDown(int virtualKey);
     void KeyUp(int virtualKey);
-    void CloseWindow();                         // the title-bar close
+    void CloseWindow();  // the title-bar close
     // Moves the clock on by `ms`, stopping at every timer deadline on the way so
     // that each due WM_TIMER is delivered and handled in order.
     void Advance(int ms);
@@ -80,12 +80,12 @@ public:
 
     // ---- What the program shows ----
     HWND MainWindow() const;
-    std::vector<ChildInfo> Children() const;             // live children, creation order
-    std::optional<ChildInfo> Child(int id) const;        // a live child by control ID
+    std::vector<ChildInfo> Children() const;       // live children, creation order
+    std::optional<ChildInfo> Child(int id) const;  // a live child by control ID
     std::optional<ChildInfo> ChildByCaption(const std::string& caption) const;
-    std::vector<platform::TextRun> TextRuns() const;     // the main window's last paint
-    bool ShowsText(const std::string& text) const;       // a run of the last paint with this text
-    const platform::Surface& Frame() const;              // the canvas's pixels, at its physical size
+    std::vector<platform::TextRun> TextRuns() const;  // the main window's last paint
+    bool ShowsText(const std::string& text) const;    // a run of the last paint with this text
+    const platform::Surface& Frame() const;           // the canvas's pixels, at its physical size
     bool SavePng(const std::string& path) const;
     // The display scale, where the canvas sits and how large the client area is.
     const platform::Canvas& Canvas() const;
@@ -98,11 +98,11 @@ public:
     // Whether the backend was last told that every press is the program's (its main
     // window holds the capture), before the program's last wait.
     bool ExpectingPresses() const;
-    int OpenedWidth() const;   // the client area the window opened with, physical pixels
+    int OpenedWidth() const;  // the client area the window opened with, physical pixels
     int OpenedHeight() const;
 
     // ---- What was heard ----
-    std::size_t CueMark() const;                         // a mark to pass to CuesSince
+    std::size_t CueMark() const;                                 // a mark to pass to CuesSince
     std::vector<std::string> CuesSince(std::size_t mark) const;  // names, in order
     std::vector<platform::CueRecord> CueRecordsSince(std::size_t mark) const;
 

@@ -20,9 +20,9 @@ namespace pairs_test {
 struct ProgramCase {
     const char* name;
     harness::WinMainFunction winMain;
-    bool tables;        // TableBoxes instead of number rows
+    bool tables;  // TableBoxes instead of number rows
     char sign;
-    int firstCountId;   // "9 Sums"
+    int firstCountId;  // "9 Sums"
     int startId;
     int scanningId;
     int firstBlinkId;
@@ -77,10 +77,10 @@ inline int SolveQuestion(const std::string& caption) {
     int left = std::stoi(caption.substr(0, at));
     int right = std::stoi(caption.substr(at + 1));
     switch (caption[at]) {
-        case '+': return left + right;
-        case '-': return left - right;
-        case 'x': return left * right;
-        default: return right == 0 ? 0 : left / right;
+    case '+': return left + right;
+    case '-': return left - right;
+    case 'x': return left * right;
+    default: return right == 0 ? 0 : left / right;
     }
 }
 

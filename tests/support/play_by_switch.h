@@ -19,8 +19,9 @@ inline bool PlayBySwitch(harness::Program& program, int maxTicks = 20000, const 
         program.Advance(300);
         for (const auto& c : program.Children()) {
             if (c.visible || c.id < 200) continue;
-            const bool wanted = shell::Matching()[shell::Column::Prompts].chosen.has_value() ? c.id == 300 + *shell::Matching()[shell::Column::Prompts].chosen
-                                                               : c.id < 300;
+            const bool wanted = shell::Matching()[shell::Column::Prompts].chosen.has_value()
+                                    ? c.id == 300 + *shell::Matching()[shell::Column::Prompts].chosen
+                                    : c.id < 300;
             if (wanted) press ? press() : program.PressKey();
             break;
         }

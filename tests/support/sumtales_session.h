@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "support/story_split.h"
 #include "bonds/sumtales.h"
 #include "shell/shell.h"
 #include "support/harness.h"
+#include "support/story_split.h"
 
 namespace bonds_test {
 

@@ -57,7 +57,7 @@ double CrossingRate(const std::vector<std::int16_t>& samples) {
     return crossings * 1000.0 / Milliseconds(samples) / 2.0;
 }
 
-const std::vector<std::string> kExpectedFiles = {"success2.wav", "click.wav", "success1.wav", "fail.wav",
+const std::vector<std::string> kExpectedFiles = {"success2.wav", "click.wav", "success1.wav",  "fail.wav",
                                                  "ting.wav",     "yes.wav",   "continent.wav", "table.wav"};
 
 TEST(CueFiles, TheToolWritesEveryCueAsMono16BitPcmWav) {
@@ -201,8 +201,7 @@ TEST(CueLoudnessMeter, MeasuresOnlyTheSoundingPart) {
     const cues::Span span = cues::SoundingPart(padded);
     EXPECT_NEAR(static_cast<double>(span.first), cues::kCueRate / 2, 2.0);
     EXPECT_NEAR(static_cast<double>(span.end - span.first), static_cast<double>(tone.size()), 2.0);
-    EXPECT_NEAR(cues::IntegratedLoudness(padded, cues::kCueRate), cues::IntegratedLoudness(tone, cues::kCueRate),
-                0.05);
+    EXPECT_NEAR(cues::IntegratedLoudness(padded, cues::kCueRate), cues::IntegratedLoudness(tone, cues::kCueRate), 0.05);
     EXPECT_EQ(cues::IntegratedLoudness(std::vector<double>(100, 0.0), cues::kCueRate),
               -std::numeric_limits<double>::infinity());
 }
@@ -245,7 +244,7 @@ double EnergyShareBelow(const std::vector<std::int16_t>& cue, double hertz) {
             s1 = s0;
         }
         const double power = s1 * s1 + s2 * s2 - coefficient * s1 * s2;  // |X_k|^2
-        below += (k == 0 ? 1.0 : 2.0) * power;  // a real signal's bin k mirrors bin n - k
+        below += (k == 0 ? 1.0 : 2.0) * power;                           // a real signal's bin k mirrors bin n - k
     }
     return below / (static_cast<double>(n) * total);
 }
@@ -273,8 +272,8 @@ double Correlation(const std::vector<std::int16_t>& a, const std::vector<std::in
 TEST(CueCharacter, EveryCueSoundsDifferentFromEveryOther) {
     for (std::size_t i = 0; i < kExpectedFiles.size(); ++i) {
         for (std::size_t j = i + 1; j < kExpectedFiles.size(); ++j) {
-            const double similarity =
-                Correlation(cues::SynthesizeCue(kExpectedFiles[i]), cues::SynthesizeCue(kExpectedFiles[j]));
+            const double similarity = Correlation(cues::SynthesizeCue(kExpectedFiles[i]),
+                                                  cues::SynthesizeCue(kExpectedFiles[j]));
             EXPECT_LT(std::fabs(similarity), 0.5) << kExpectedFiles[i] << " and " << kExpectedFiles[j];
         }
     }

@@ -5,7 +5,6 @@
 
 #include "platform/report.h"
 
-
 namespace platform {
 
 bool HeadlessBackend::OpenWindow(const std::string& caption, int, int, int clientWidth, int clientHeight) {

@@ -53,11 +53,11 @@ public:
     bool WindowOpen() const { return windowOpen_; }
     bool PointerVisible() const { return pointerVisible_; }
     int FramesPresented() const { return framesPresented_; }
-    int OpenedWidth() const { return openedWidth_; }    // the client area it opened with, physical
+    int OpenedWidth() const { return openedWidth_; }  // the client area it opened with, physical
     int OpenedHeight() const { return openedHeight_; }
-    const FramePlacement& LastPlacement() const { return lastPlacement_; }  // of the last frame shown
+    const FramePlacement& LastPlacement() const { return lastPlacement_; }      // of the last frame shown
     const std::vector<FrameRect>& LastChanged() const { return lastChanged_; }  // what it said changed
-    bool ExpectingPresses() const { return expectPresses_; }  // what ExpectPresses said last
+    bool ExpectingPresses() const { return expectPresses_; }                    // what ExpectPresses said last
     int PcmStarted() const { return pcmStarted_; }
     int LastPcmFrames() const { return lastPcmFrames_; }
     int LastPcmPeak() const { return lastPcmPeak_; }  // the loudest sample of the last PCM

@@ -24,20 +24,20 @@ struct KeyEntry {
 
 // SDL keys that are neither letters, digits nor function keys.
 constexpr KeyEntry kKeyTable[] = {
-    {SDLK_BACKSPACE, 0x08},   {SDLK_TAB, 0x09},         {SDLK_CLEAR, 0x0C},       {SDLK_RETURN, 0x0D},
-    {SDLK_KP_ENTER, 0x0D},    {SDLK_RETURN2, 0x0D},     {SDLK_LSHIFT, 0x10},      {SDLK_RSHIFT, 0x10},
-    {SDLK_LCTRL, 0x11},       {SDLK_RCTRL, 0x11},       {SDLK_LALT, 0x12},        {SDLK_RALT, 0x12},
-    {SDLK_PAUSE, 0x13},       {SDLK_CAPSLOCK, 0x14},    {SDLK_ESCAPE, 0x1B},      {SDLK_SPACE, 0x20},
-    {SDLK_PAGEUP, 0x21},      {SDLK_PAGEDOWN, 0x22},    {SDLK_END, 0x23},         {SDLK_HOME, 0x24},
-    {SDLK_LEFT, 0x25},        {SDLK_UP, 0x26},          {SDLK_RIGHT, 0x27},       {SDLK_DOWN, 0x28},
-    {SDLK_SELECT, 0x29},      {SDLK_PRINTSCREEN, 0x2C}, {SDLK_INSERT, 0x2D},      {SDLK_DELETE, 0x2E},
-    {SDLK_HELP, 0x2F},        {SDLK_LGUI, 0x5B},        {SDLK_RGUI, 0x5C},        {SDLK_APPLICATION, 0x5D},
-    {SDLK_KP_0, 0x60},        {SDLK_KP_1, 0x61},        {SDLK_KP_2, 0x62},        {SDLK_KP_3, 0x63},
-    {SDLK_KP_4, 0x64},        {SDLK_KP_5, 0x65},        {SDLK_KP_6, 0x66},        {SDLK_KP_7, 0x67},
-    {SDLK_KP_8, 0x68},        {SDLK_KP_9, 0x69},        {SDLK_KP_MULTIPLY, 0x6A}, {SDLK_KP_PLUS, 0x6B},
-    {SDLK_KP_MINUS, 0x6D},    {SDLK_KP_PERIOD, 0x6E},   {SDLK_KP_DIVIDE, 0x6F},   {SDLK_NUMLOCKCLEAR, 0x90},
-    {SDLK_SCROLLLOCK, 0x91},  {SDLK_SEMICOLON, 0xBA},   {SDLK_EQUALS, 0xBB},      {SDLK_COMMA, 0xBC},
-    {SDLK_MINUS, 0xBD},       {SDLK_PERIOD, 0xBE},      {SDLK_SLASH, 0xBF},       {SDLK_BACKQUOTE, 0xC0},
+    {SDLK_BACKSPACE, 0x08},   {SDLK_TAB, 0x09},         {SDLK_CLEAR, 0x0C},        {SDLK_RETURN, 0x0D},
+    {SDLK_KP_ENTER, 0x0D},    {SDLK_RETURN2, 0x0D},     {SDLK_LSHIFT, 0x10},       {SDLK_RSHIFT, 0x10},
+    {SDLK_LCTRL, 0x11},       {SDLK_RCTRL, 0x11},       {SDLK_LALT, 0x12},         {SDLK_RALT, 0x12},
+    {SDLK_PAUSE, 0x13},       {SDLK_CAPSLOCK, 0x14},    {SDLK_ESCAPE, 0x1B},       {SDLK_SPACE, 0x20},
+    {SDLK_PAGEUP, 0x21},      {SDLK_PAGEDOWN, 0x22},    {SDLK_END, 0x23},          {SDLK_HOME, 0x24},
+    {SDLK_LEFT, 0x25},        {SDLK_UP, 0x26},          {SDLK_RIGHT, 0x27},        {SDLK_DOWN, 0x28},
+    {SDLK_SELECT, 0x29},      {SDLK_PRINTSCREEN, 0x2C}, {SDLK_INSERT, 0x2D},       {SDLK_DELETE, 0x2E},
+    {SDLK_HELP, 0x2F},        {SDLK_LGUI, 0x5B},        {SDLK_RGUI, 0x5C},         {SDLK_APPLICATION, 0x5D},
+    {SDLK_KP_0, 0x60},        {SDLK_KP_1, 0x61},        {SDLK_KP_2, 0x62},         {SDLK_KP_3, 0x63},
+    {SDLK_KP_4, 0x64},        {SDLK_KP_5, 0x65},        {SDLK_KP_6, 0x66},         {SDLK_KP_7, 0x67},
+    {SDLK_KP_8, 0x68},        {SDLK_KP_9, 0x69},        {SDLK_KP_MULTIPLY, 0x6A},  {SDLK_KP_PLUS, 0x6B},
+    {SDLK_KP_MINUS, 0x6D},    {SDLK_KP_PERIOD, 0x6E},   {SDLK_KP_DIVIDE, 0x6F},    {SDLK_NUMLOCKCLEAR, 0x90},
+    {SDLK_SCROLLLOCK, 0x91},  {SDLK_SEMICOLON, 0xBA},   {SDLK_EQUALS, 0xBB},       {SDLK_COMMA, 0xBC},
+    {SDLK_MINUS, 0xBD},       {SDLK_PERIOD, 0xBE},      {SDLK_SLASH, 0xBF},        {SDLK_BACKQUOTE, 0xC0},
     {SDLK_LEFTBRACKET, 0xDB}, {SDLK_BACKSLASH, 0xDC},   {SDLK_RIGHTBRACKET, 0xDD}, {SDLK_QUOTE, 0xDE},
 };
 
@@ -184,10 +184,10 @@ int MarginStrips(const SDL_Surface& target, const SDL_Rect& at, SDL_Rect strips[
     auto add = [&](int x, int y, int w, int h) {
         if (w > 0 && h > 0) strips[count++] = SDL_Rect{x, y, w, h};
     };
-    add(0, 0, target.w, at.y);                              // above
-    add(0, bottom, target.w, target.h - bottom);            // below
-    add(0, at.y, at.x, at.h);                               // left
-    add(right, at.y, target.w - right, at.h);               // right
+    add(0, 0, target.w, at.y);                    // above
+    add(0, bottom, target.w, target.h - bottom);  // below
+    add(0, at.y, at.x, at.h);                     // left
+    add(right, at.y, target.w - right, at.h);     // right
     return count;
 }
 
@@ -245,7 +245,8 @@ std::uint32_t* SdlBackend::FrameMemory(const FramePlacement& placement, int widt
         return nullptr;
     }
     *stride = target->pitch / static_cast<int>(sizeof(std::uint32_t));
-    return static_cast<std::uint32_t*>(target->pixels) + static_cast<std::ptrdiff_t>(placement.y) * *stride + placement.x;
+    return static_cast<std::uint32_t*>(target->pixels) + static_cast<std::ptrdiff_t>(placement.y) * *stride +
+           placement.x;
 }
 
 void SdlBackend::Present(const Surface& frame, const FramePlacement& placement, const std::vector<FrameRect>& changed) {
@@ -467,8 +468,8 @@ void SdlBackend::Translate(const SDL_Event& event, std::vector<InputEvent>& even
         }
         break;
     case SDL_KEYUP:
-        events.push_back({InputKind::KeyUp, 0, 0, VirtualKeyFromSdl(event.key.keysym.sym),
-                          (event.key.keysym.mod & KMOD_ALT) != 0});
+        events.push_back(
+            {InputKind::KeyUp, 0, 0, VirtualKeyFromSdl(event.key.keysym.sym), (event.key.keysym.mod & KMOD_ALT) != 0});
         break;
     case SDL_QUIT:
         // The first asks the program to close; a second one (the program did not
@@ -485,9 +486,7 @@ void SdlBackend::Translate(const SDL_Event& event, std::vector<InputEvent>& even
             break;
         }
         switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            events.push_back({InputKind::Close, 0, 0, 0});
-            break;
+        case SDL_WINDOWEVENT_CLOSE: events.push_back({InputKind::Close, 0, 0, 0}); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             // The core re-renders the canvas for the new size and presents it; of a
             // run of sizes only the latest matters.
@@ -511,12 +510,10 @@ void SdlBackend::Translate(const SDL_Event& event, std::vector<InputEvent>& even
                 }
             }
             break;
-        default:
-            break;
+        default: break;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -663,11 +660,8 @@ void SdlBackend::PlayPcm(const Pcm& pcm) {
         pendingPcm_ = pcm;
         pending_ = true;
         break;
-    case AudioState::Open:
-        QueuePcmLocked(pcm);
-        break;
-    case AudioState::Unavailable:
-        break;  // no sound device: the program goes on in silence
+    case AudioState::Open: QueuePcmLocked(pcm); break;
+    case AudioState::Unavailable: break;  // no sound device: the program goes on in silence
     }
 }
 

@@ -118,7 +118,7 @@ private:
     bool fullscreen_ = false;  // the launcher asked for the whole screen
     // How the window stood when it was hidden (maximised, full screen), to come back so.
     Uint32 hiddenState_ = 0;
-    bool quitSeen_ = false;    // an SDL_QUIT was handed on as Close
+    bool quitSeen_ = false;  // an SDL_QUIT was handed on as Close
     bool endFromOutside_ = false;
     bool audioAfterFirstFrame_ = false;
 
@@ -126,7 +126,7 @@ private:
     AudioState audioState_ = AudioState::NotStarted;
     bool audioSubsystem_ = false;
     SDL_AudioDeviceID audioDevice_ = 0;
-    Pcm pendingPcm_;           // asked for while the device was opening
+    Pcm pendingPcm_;  // asked for while the device was opening
     bool pending_ = false;
     std::uint64_t audioQuietFromMs_ = 0;  // when the last cue queued has played out
     bool expectPresses_ = false;          // ExpectPresses: the longer grace

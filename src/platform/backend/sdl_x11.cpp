@@ -107,7 +107,7 @@ bool LocalDisplay(Display* display) {
 // struct is made (the server knows the segment already).
 XImage* Layout(X11Frame::State& s, int width, int height) {
     XImage* image = X().ShmCreateImage(s.display, s.visual, static_cast<unsigned>(s.depth), ZPixmap, nullptr, &s.shm,
-                                    static_cast<unsigned>(width), static_cast<unsigned>(height));
+                                       static_cast<unsigned>(width), static_cast<unsigned>(height));
     if (image == nullptr) return nullptr;
     if (image->bits_per_pixel != 32 || image->byte_order != LSBFirst ||
         static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height) > s.capacity) {
@@ -261,7 +261,7 @@ void X11Frame::Show(const SDL_Rect* rects, int count) {
         const SDL_Rect& r = rects[i];
         if (r.w <= 0 || r.h <= 0) continue;
         X().ShmPutImage(s.display, s.window, s.gc, s.image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
-                     static_cast<unsigned>(r.h), False);
+                        static_cast<unsigned>(r.h), False);
     }
     X().Flush(s.display);  // sent; the server reads the memory while the program sleeps
 }
