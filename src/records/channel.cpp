@@ -132,13 +132,13 @@ ChannelWriter ChannelWriter::FromEnvironment() {
     if (flags < 0 || (flags & O_ACCMODE) != O_WRONLY || fstat(descriptor, &info) != 0 || !S_ISFIFO(info.st_mode)) {
         return ChannelWriter();
     }
-    fcntl(descriptor, F_SETFL, flags | O_NONBLOCK);
-    fcntl(descriptor, F_SETFD, FD_CLOEXEC);
     return ChannelWriter(descriptor);
 }
 
 ChannelWriter::ChannelWriter(int fd) : fd_(fd) {
     if (fd_ < 0) return;
+    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    fcntl(fd_, F_SETFD, FD_CLOEXEC);
     // A Chooser that has gone away must not end the game.
     struct sigaction current {};
     if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
