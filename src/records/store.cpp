@@ -350,7 +350,12 @@ void OpenDatabase(Store::Impl& impl) {
             return;
         }
     }
-    if (!Exec(impl.db, "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; PRAGMA secure_delete = ON", &code)) {
+    // The log is checkpointed as each board ends (EndBoard), not in the middle of one:
+    // a checkpoint of a large database takes a moment, and a pick should not wait for it.
+    if (!Exec(impl.db,
+              "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; PRAGMA secure_delete = ON; "
+              "PRAGMA wal_autocheckpoint = 0",
+              &code)) {
         impl.Failed(code);
         return;
     }
@@ -704,7 +709,10 @@ void Store::EndBoard(BoardId id, Ending ending, std::int64_t endedAtMs) {
         Statement end(impl.db, "UPDATE boards SET ended_at = ?2, ending = ?3 WHERE id = ?1");
         end.Bind(1, board.row).Bind(2, endedAtMs).Bind(3, std::string_view(EndingName(ending)));
         const int code = end.Run();
-        if (code == SQLITE_DONE) return;
+        if (code == SQLITE_DONE) {
+            sqlite3_wal_checkpoint_v2(impl.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            return;
+        }
         impl.Failed(code);
     }
     KeepAside(impl, "end " + board.token + " " + std::to_string(endedAtMs) + " " + EndingName(ending));
