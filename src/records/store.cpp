@@ -186,7 +186,13 @@ bool LooksDamaged(const std::string& path) {
     if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return true;
     if (static_cast<std::uint64_t>(info.st_size) % pageSize != 0) return true;
     // The page count is valid when the change counter matches its "valid for" number.
-    if (big(92, 4) == big(24, 4) && static_cast<std::uint64_t>(info.st_size) < big(28, 4) * pageSize) return true;
+    // With a log beside it, a checkpoint cut short may have left the file shorter for
+    // now: SQLite completes it from the log.
+    struct stat log {};
+    const bool logged = stat((path + "-wal").c_str(), &log) == 0 && log.st_size > 0;
+    if (!logged && big(92, 4) == big(24, 4) && static_cast<std::uint64_t>(info.st_size) < big(28, 4) * pageSize) {
+        return true;
+    }
     return false;
 }
 
