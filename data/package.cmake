@@ -24,7 +24,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # programs live in /usr/games; these live in /usr/bin beside the suite's launcher.)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The shared libraries (SDL2, SDL2_ttf, fontconfig, inih, zlib, the C++ runtime) are
+# The shared libraries (SDL2, SDL2_ttf, fontconfig, zlib, the C++ runtime) are
 # found by dpkg-shlibdeps, each with the lowest version whose symbols the programs
 # use; the fonts the programs draw with are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -19,7 +19,14 @@ GAMES_TEST_PACKAGES=(
     devscripts  # hardening-check
     python3 libxtst6  # tests/e2e: an X client in Python, ctypes on libX11 and libXtst
     openbox  # tests/e2e: a real window manager for the Chooser's round trips
+    libstb-dev  # the browser's text rasteriser, held against SDL_ttf natively
 )
+# To build the site (tools/web-build, ./run web): Debian's emscripten, the stb headers
+# (the browser's text rasteriser and its PNG reader), the INI reader's header.
+GAMES_WEB_PACKAGES=(emscripten libstb-dev libinih-dev librsvg2-bin fonts-liberation2 python3)
+# To test it in a real browser (tests/web): Debian's Chromium, driven from node.
+GAMES_WEB_TEST_PACKAGES=(chromium nodejs)
+
 # To fuzz cue decoding (tools/fuzz-cues; not needed by ./test).
 GAMES_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 

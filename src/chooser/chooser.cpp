@@ -42,17 +42,6 @@ constexpr shell::Place kSettingsPlace{622, 452, 110, 30};
 constexpr int kTeacherKeysX = 612;
 constexpr int kTeacherKeysY = 458;
 
-// Four tiles on the first row, three centred on the second.
-shell::Place TilePlace(int game) {
-    const int row = game < 4 ? 0 : 1;
-    const int inRow = row == 0 ? 4 : 3;
-    const int column = row == 0 ? game : game - 4;
-    const int rowWidth = inRow * kTileWidth + (inRow - 1) * kTileGap;
-    const int left = (742 - rowWidth) / 2;
-    return shell::Place{left + column * (kTileWidth + kTileGap), kFirstRowY + row * (kTileHeight + kTileGap),
-                        kTileWidth, kTileHeight};
-}
-
 HWND MakeControl(HWND parent, const char* caption, DWORD style, shell::Place place, int id) {
     return CreateWindowExA(0, "button", caption, style, place.x, place.y, place.width, place.height, parent,
                            reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr, nullptr);
@@ -136,34 +125,40 @@ shell::BoardView GamesView() {
 // True while the games screen's buttons blink for a switch user.
 bool ScansGames() { return state.scanner.scanningOn && state.view == View::Games && state.running < 0; }
 
+bool ScannedGames(shell::BoardView* view) {
+    if (!ScansGames()) return false;
+    *view = GamesView();
+    return true;
+}
+
+// The switch on the games screen: the shell's, paced by the Chooser's one timer
+// (a new turn begins at its next tick).
+void MakeSwitch(HWND window) {
+    shell::Switch& s = state.access;
+    s.scanner = &state.scanner;
+    s.guard = &state.guard;
+    s.window = window;
+    s.stepTimerId = kTimerId;
+    s.turnsBeginAtOnce = false;
+    s.scanned = ScannedGames;
+    s.plays = ScansGames;
+}
+
 // The games screen is up (again): the scanner starts at the first game, and the
 // main window takes every press, wherever it lands, as the switch.
-void StartScanning(HWND window) {
+void StartScanning() {
     state.controlHeld = false;  // a Ctrl let go while the screen was away is not held for ever
     state.scanner.scanningOn = state.settings.switchUser;
     state.scanner.blinkCount = state.settings.blinkCount;
     shell::StartScan(state.scanner);
-    if (ScansGames()) {
-        SetCapture(window);
-    } else if (GetCapture() == window) {
-        ReleaseCapture();
-    }
+    shell::HoldPressesWhileNeeded(state.access);
 }
 
-// The scanner stops: no button is left hidden, and presses go where they land.
-void StopScanning(HWND window) {
-    for (int i = 0; i < kGameCount; ++i) {
-        if (HWND tile = GetDlgItem(window, kFirstGameId + i)) ShowWindow(tile, SW_SHOWNORMAL);
-    }
-    if (GetCapture() == window) ReleaseCapture();
-}
-
-void ScanTick() {
-    if (!ScansGames()) return;
-    const shell::BoardView view = GamesView();
-    const shell::ScanStep step = shell::Tick(state.scanner, view);
-    if (step.action == shell::Blink::None) return;
-    ShowWindow(view.button(view.board, step.column, step.item), step.action == shell::Blink::Show ? SW_SHOWNORMAL : SW_HIDE);
+// The scanner stops (a game runs): no button is left hidden, and presses go where
+// they land.
+void StopScanning() {
+    shell::ShowEveryButton(GamesView());
+    shell::HoldPressesWhileNeeded(state.access);
 }
 
 void Play(HWND window, int game);
@@ -173,8 +168,8 @@ void Play(HWND window, int game);
 // teacher's (Ctrl+S opens Settings), which no switch interface sends.
 void SwitchPress(HWND window) {
     if (!ScansGames()) return;
-    if (!shell::AdmitSwitchPress(state.guard, GetTickCount(), static_cast<UINT>(state.settings.switchGuardMs))) return;
-    const int game = shell::Press(state.scanner, GamesView());
+    if (!shell::AdmitPress(state.access, false, static_cast<UINT>(state.settings.switchGuardMs))) return;
+    const int game = shell::PressedItem(state.access);
     if (game != shell::kNoSlot) Play(window, game);
 }
 
@@ -192,9 +187,9 @@ void Play(HWND window, int game) {
         Tell(started.error);
         return;
     }
-    StopScanning(window);
     state.running = started.pid;
     state.runningGame = game;
+    StopScanning();
     ShowWindow(window, SW_HIDE);
 }
 
@@ -207,11 +202,12 @@ void LookAtGame(HWND window) {
     state.running = -1;
     state.runningGame = -1;
     ShowWindow(window, SW_SHOWNORMAL);
-    StartScanning(window);
+    StartScanning();
 }
 
 void OnCreate(HWND window) {
     state.mainWindow = window;
+    MakeSwitch(window);
     for (int i = 0; i < kGameCount; ++i) {
         const IconData icon = GameIcon(i);
         if (icon.bytes != nullptr) {
@@ -251,7 +247,7 @@ LRESULT ChooserWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     case WM_TIMER:
         LookAtGame(window);
-        ScanTick();
+        shell::SwitchTick(state.access);
         return 0;
     case WM_LBUTTONDOWN:
         SwitchPress(window);
@@ -301,6 +297,20 @@ LRESULT ChooserWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 }  // namespace
 
+// The tiles stand in rows of at most four, as few rows as hold them, the first
+// rows as full as the others allow (seven: four, then three), each row centred.
+shell::Place TilePlace(int tile, int count) {
+    const int rows = (count + kTilesPerRow - 1) / kTilesPerRow;
+    const int perRow = (count + rows - 1) / rows;
+    const int row = tile / perRow;
+    const int inRow = row < rows - 1 ? perRow : count - perRow * (rows - 1);
+    const int column = tile - row * perRow;
+    const int rowWidth = inRow * kTileWidth + (inRow - 1) * kTileGap;
+    const int left = (742 - rowWidth) / 2;
+    return shell::Place{left + column * (kTileWidth + kTileGap), kFirstRowY + row * (kTileHeight + kTileGap),
+                        kTileWidth, kTileHeight};
+}
+
 void Tell(const std::string& message) {
     std::fprintf(stderr, "classroom-games: %s\n", message.c_str());
     state.notice = message;
@@ -316,17 +326,18 @@ void OpenGames(HWND window) {
     ClearScreen(window);
     state.view = View::Games;
     for (int i = 0; i < kGameCount; ++i) {
-        MakeControl(window, kGames[i].program, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, TilePlace(i), kFirstGameId + i);
+        MakeControl(window, kGames[i].program, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, TilePlace(i, kGameCount),
+                    kFirstGameId + i);
     }
     // A scanning screen has no Settings button: a click-type switch resting on it
     // would open it. The teacher's Ctrl+S is written in its place.
     if (!state.settings.switchUser) {
         MakeControl(window, "Settings...", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, kSettingsPlace, kSettingsId);
     }
-    StartScanning(window);
+    StartScanning();
 }
 
-void SetScanStep(HWND window) { SetTimer(window, kTimerId, static_cast<UINT>(state.settings.scanStepMs), nullptr); }
+void SetScanStep(HWND) { shell::StartStepTimer(state.access, static_cast<UINT>(state.settings.scanStepMs)); }
 
 void SetOptions(Options options) { state.options = std::move(options); }
 

@@ -8,8 +8,10 @@
 
 #include "chooser/chooser.h"
 #include "chooser/games.h"
+#include "shell/layouts.h"
 #include "shell/preferences.h"
 #include "shell/scanner.h"
+#include "shell/switch.h"
 
 namespace chooser {
 
@@ -62,6 +64,7 @@ struct ChooserState {
     // For a pupil who uses a switch, the game buttons blink in turn, as on a board.
     shell::Scanner scanner;
     shell::SwitchGuard guard;
+    shell::Switch access;      // its step, capture and guard
     bool controlHeld = false;  // a Ctrl key is down: no key is the switch
 };
 extern ChooserState state;
@@ -87,6 +90,10 @@ void OpenChoices(HWND window);
 void PaintChoices(HDC hdc);
 void ChoicesCommand(HWND window, int id);
 // ---- The games screen (chooser.cpp) ----
+// Where tile `tile` of `count` stands on the games screen: rows of at most
+// kTilesPerRow, all inside the window above the Settings button for up to eight.
+constexpr int kTilesPerRow = 4;
+shell::Place TilePlace(int tile, int count);
 void OpenGames(HWND window);
 // The timer's period: the scanner's step of the settings.
 void SetScanStep(HWND window);

@@ -1,16 +1,10 @@
-// The text rasteriser: LOGFONTs opened through SDL_ttf, measured and drawn the GDI way.
+// The fonts: LOGFONTs opened by the build's rasteriser, measured and drawn the GDI way.
 //
-// LOGFONT height -h is an em of h pixels, and SDL_ttf's point size at its 72 dpi is
-// the em in pixels, so the face opens at size h. A positive height is the cell
-// (ascent + descent): the largest size whose cell fits it. Glyphs are placed by
-// their advances (SDL_ttf's own string layout kerns and counts overhang, GDI does
-// neither) and blended one by one in the text colour.
-#include <SDL_ttf.h>
-#include <fcntl.h>
+// LOGFONT height -h is an em of h pixels, so the face opens at size h. A positive
+// height is the cell (ascent + descent): the largest size whose cell fits it.
+// Glyphs are placed by their advances (a rasteriser's own string layout would kern
+// and count overhang, GDI does neither) and blended one by one in the text colour.
 #include <malloc.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -32,8 +26,8 @@ constexpr int kMaxPixels = 1000;   // beyond this a height is taken as this
 using SizedFonts = std::map<std::string, std::unique_ptr<SizedFont>>;  // by "path|size|style"
 
 struct FontCache {
-    bool ttfTried = false;
-    bool ttfReady = false;
+    bool rasteriserTried = false;
+    bool rasteriserReady = false;
     SizedFonts sized;                                      // logical sizes, for the whole process
     std::map<std::string, std::unique_ptr<RealFont>> real;  // by the LOGFONT's key
     // The faces opened at the latest display scale other than 1.
@@ -60,50 +54,20 @@ FontMessages& Messages() {
     return messages;
 }
 
-bool TtfReady() {
+bool RasteriserReady() {
     FontCache& c = Cache();
-    if (!c.ttfTried) {
-        c.ttfTried = true;
-        c.ttfReady = TTF_WasInit() != 0 || TTF_Init() == 0;
-        if (!c.ttfReady) Report("font: cannot start SDL_ttf: %s; text will not be drawn", TTF_GetError());
-    }
-    return c.ttfReady;
-}
-
-// Each font file mapped into memory once, for the whole process: every size opened
-// of it reads the mapping, not the file (FreeType would seek and read it again for
-// each). A file that cannot be mapped is opened by name.
-struct MappedFile {
-    const void* data = nullptr;
-    std::size_t size = 0;
-};
-
-const MappedFile& Mapped(const std::string& path) {
-    static auto& files = *new std::map<std::string, MappedFile>;
-    auto it = files.find(path);
-    if (it != files.end()) return it->second;
-    MappedFile file;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0) {
-        void* data = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-        if (data != MAP_FAILED) {
-            file.data = data;
-            file.size = static_cast<std::size_t>(st.st_size);
+    if (!c.rasteriserTried) {
+        c.rasteriserTried = true;
+        std::string why;
+        c.rasteriserReady = TextRasteriser().Ready(why);
+        if (!c.rasteriserReady) {
+            Report("font: cannot start %s: %s; text will not be drawn", TextRasteriser().Name(), why.c_str());
         }
     }
-    if (fd >= 0) close(fd);
-    return files.emplace(path, file).first->second;
+    return c.rasteriserReady;
 }
 
-TTF_Font* OpenFontFile(const std::string& path, int size) {
-    const MappedFile& file = Mapped(path);
-    if (file.data == nullptr) return TTF_OpenFont(path.c_str(), size);
-    SDL_RWops* rw = SDL_RWFromConstMem(file.data, static_cast<int>(file.size));
-    return rw != nullptr ? TTF_OpenFontRW(rw, 1, size) : nullptr;
-}
-
-int Cell(TTF_Font* ttf) { return TTF_FontAscent(ttf) - TTF_FontDescent(ttf); }
+int Cell(const RasterFace& face) { return face.Ascent() + face.Descent(); }
 
 // A stand-in when no font file can be opened: sensible extents, no pixels.
 std::unique_ptr<SizedFont> Estimate(int em) {
@@ -118,18 +82,17 @@ std::unique_ptr<SizedFont> Estimate(int em) {
 
 // The size whose cell (ascent + descent) is the largest that fits `cell`.
 int SizeForCell(const std::string& path, int style, int cell) {
-    TTF_Font* probe = OpenFontFile(path, cell);
+    std::string why;
+    std::unique_ptr<RasterFace> probe = TextRasteriser().Open(path, cell, style, why);
     if (probe == nullptr) return std::max(1, cell * 7 / 8);
-    TTF_SetFontStyle(probe, style);
-    int size = std::max(1, cell * cell / std::max(1, Cell(probe)));
-    TTF_SetFontSize(probe, size);
-    while (size > 1 && Cell(probe) > cell) TTF_SetFontSize(probe, --size);
+    int size = std::max(1, cell * cell / std::max(1, Cell(*probe)));
+    probe->SetSize(size);
+    while (size > 1 && Cell(*probe) > cell) probe->SetSize(--size);
     while (size < kMaxPixels) {
-        TTF_SetFontSize(probe, size + 1);
-        if (Cell(probe) > cell) break;
+        probe->SetSize(size + 1);
+        if (Cell(*probe) > cell) break;
         ++size;
     }
-    TTF_CloseFont(probe);
     return size;
 }
 
@@ -138,22 +101,25 @@ SizedFont* OpenSized(SizedFonts& sized, const FaceFile& face, int style, int siz
     auto it = sized.find(key);
     if (it != sized.end()) return it->second.get();
 
-    TTF_Font* ttf = face.path.empty() || !TtfReady() ? nullptr : OpenFontFile(face.path, size);
-    if (ttf == nullptr && !face.path.empty() && TtfReady()) {
-        Report("font: cannot open font %s (%s): %s; its text will not be drawn", face.family.c_str(),
-               face.path.c_str(), TTF_GetError());
+    std::unique_ptr<RasterFace> raster;
+    if (!face.path.empty() && RasteriserReady()) {
+        std::string why;
+        raster = TextRasteriser().Open(face.path, size, style, why);
+        if (raster == nullptr) {
+            Report("font: cannot open font %s (%s): %s; its text will not be drawn", face.family.c_str(),
+                   face.path.c_str(), why.c_str());
+        }
     }
     std::unique_ptr<SizedFont> font;
-    if (ttf == nullptr) {
+    if (raster == nullptr) {
         font = Estimate(size);
     } else {
-        TTF_SetFontStyle(ttf, style);
         font = std::make_unique<SizedFont>();
-        font->ttf = ttf;
         font->em = size;
-        font->ascent = TTF_FontAscent(ttf);
-        font->descent = -TTF_FontDescent(ttf);
+        font->ascent = raster->Ascent();
+        font->descent = raster->Descent();
         font->advance.fill(-1);
+        font->raster = std::move(raster);
     }
     return sized.emplace(key, std::move(font)).first->second.get();
 }
@@ -181,31 +147,12 @@ void Say(const RealFont& font, const std::string& face) {
 
 const GlyphImage& Rendered(SizedFont& font, unsigned char ch) {
     GlyphImage& g = font.glyphs[ch];
-    if (g.rendered || font.ttf == nullptr) return g;
+    if (g.rendered || font.raster == nullptr) return g;
     g.rendered = true;
-    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-    if (TTF_GlyphMetrics32(font.ttf, ch, &minX, &maxX, &minY, &maxY, &advance) != 0) return g;
-    const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = TTF_RenderGlyph32_Blended(font.ttf, ch, white);
-    if (s == nullptr) return g;
-    // SDL_ttf puts the pen origin at the left edge unless the glyph reaches left of
-    // it, and the ascent line on the top row unless the glyph rises above it.
-    g.originX = std::max(0, -minX);
-    g.originY = std::max(font.ascent, maxY);
-    g.width = s->w;
-    g.height = s->h;
-    g.alpha.resize(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
-    if (SDL_LockSurface(s) == 0) {
-        for (int y = 0; y < s->h; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
-                                                                     static_cast<std::ptrdiff_t>(y) * s->pitch);
-            for (int x = 0; x < s->w; ++x) {
-                g.alpha[static_cast<std::size_t>(y) * s->w + x] = static_cast<std::uint8_t>(row[x] >> 24);
-            }
-        }
-        SDL_UnlockSurface(s);
+    if (!font.raster->Render(ch, g)) {
+        g = GlyphImage{};
+        g.rendered = true;
     }
-    SDL_FreeSurface(s);
     return g;
 }
 
@@ -239,7 +186,7 @@ const RealFont& Realize(const LOGFONTA& lf) {
         font->italic = italic;
         font->underline = lf.lfUnderline != 0;
         font->strikeOut = lf.lfStrikeOut != 0;
-        const int style = (font->face.synthBold ? TTF_STYLE_BOLD : 0) | (font->face.synthItalic ? TTF_STYLE_ITALIC : 0);
+        const int style = (font->face.synthBold ? kSynthBold : 0) | (font->face.synthItalic ? kSynthItalic : 0);
         font->style = style;
         const long height = lf.lfHeight;
         int size = 0;
@@ -247,8 +194,8 @@ const RealFont& Realize(const LOGFONTA& lf) {
             size = static_cast<int>(std::min<long>(-height, kMaxPixels));
         } else {
             const int cell = height == 0 ? kDefaultCell : static_cast<int>(std::min<long>(height, kMaxPixels));
-            size = font->face.path.empty() || !TtfReady() ? std::max(1, cell * 7 / 8)
-                                                         : SizeForCell(font->face.path, style, cell);
+            size = font->face.path.empty() || !RasteriserReady() ? std::max(1, cell * 7 / 8)
+                                                                 : SizeForCell(font->face.path, style, cell);
         }
         font->sized = OpenSized(Cache().sized, font->face, style, size);
         it = real.emplace(key, std::move(font)).first;
@@ -260,16 +207,17 @@ const RealFont& Realize(const LOGFONTA& lf) {
 SizedFont& AtScale(const RealFont& font, double scale) {
     FontCache& c = Cache();
     if (scale != c.scale) {  // back at 1 too: the faces of a huge window are let go
-        for (auto& [key, sized] : c.scaled) {
-            if (sized->ttf != nullptr) TTF_CloseFont(sized->ttf);
-        }
         const bool released = !c.scaled.empty();
         c.scaled.clear();
         c.scaledOf.clear();
         c.scale = scale;
         // The glyphs of a large scale lie scattered through the heap: give the pages
         // they leave free back to the system, so memory follows the window down.
+#ifdef __GLIBC__
         if (released) malloc_trim(0);
+#else
+        (void)released;
+#endif
     }
     if (scale == 1.0) return *font.sized;
     SizedFont*& scaled = c.scaledOf[&font];
@@ -283,8 +231,7 @@ SizedFont& AtScale(const RealFont& font, double scale) {
 int Advance(SizedFont& font, unsigned char ch) {
     int& advance = font.advance[ch];
     if (advance < 0) {
-        int minX = 0, maxX = 0, minY = 0, maxY = 0;
-        if (TTF_GlyphMetrics32(font.ttf, ch, &minX, &maxX, &minY, &maxY, &advance) != 0) advance = 0;
+        if (font.raster == nullptr || !font.raster->Advance(ch, advance)) advance = 0;
     }
     return advance;
 }
@@ -310,7 +257,7 @@ void DrawText(Surface& surface, const RECT& clip, double scale, int x, int y, co
               int length, COLORREF color) {
     SizedFont& logical = *real.sized;
     SizedFont& font = AtScale(real, scale);
-    if (font.ttf == nullptr || clip.left >= clip.right || clip.top >= clip.bottom) return;
+    if (font.raster == nullptr || clip.left >= clip.right || clip.top >= clip.bottom) return;
     const std::uint32_t ink = PixelOf(color);
     const int baseline = ScaleCoordinate(y + logical.ascent, scale);
     int pen = x;  // logical
@@ -349,17 +296,18 @@ bool CanDrawText(std::string& why) {
         why = "no font is installed (install the packages fonts-liberation2 and fonts-dejavu-core)";
         return false;
     }
-    if (!TtfReady()) {
-        why = std::string("fonts cannot be opened: ") + TTF_GetError();
+    std::string reason;
+    if (!TextRasteriser().Ready(reason)) {
+        why = "fonts cannot be opened: " + reason;
         return false;
     }
-    TTF_Font* probe = OpenFontFile(face.path, 12);
-    if (probe == nullptr) {
-        why = "the font " + face.path + " cannot be opened (reinstall the packages fonts-liberation2 and "
-              "fonts-dejavu-core): " + TTF_GetError();
+    if (TextRasteriser().Open(face.path, 12, 0, reason) == nullptr) {
+        why = "the font " + face.path +
+              " cannot be opened (reinstall the packages fonts-liberation2 and "
+              "fonts-dejavu-core): " +
+              reason;
         return false;
     }
-    TTF_CloseFont(probe);
     return true;
 }
 

@@ -1,8 +1,8 @@
 // The font mapper and text rasteriser behind the GDI calls (gdi*.cpp only).
 //
 // A LOGFONT is mapped by its Windows face name to an installed family (our own
-// table, then fontconfig for the file), opened at its pixel size through SDL_ttf
-// and measured the way GDI measures: a text is as wide as the sum of its glyphs'
+// table, then fontconfig for the file), opened at its pixel size by the build's
+// rasteriser (font_raster.h) and measured the way GDI measures: a text is as wide as the sum of its glyphs'
 // advances and as high as ascent + descent. Opened faces and rendered glyphs are
 // cached for the whole process, so fonts made anew for every paint cost nothing
 // after the first.
@@ -10,13 +10,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/font_raster.h"
 #include "platform/surface.h"
 #include "platform/winapi.h"
-
-struct _TTF_Font;
 
 namespace platform::fonts {
 
@@ -42,7 +42,7 @@ struct GlyphImage {
 
 // One face at one pixel size and style.
 struct SizedFont {
-    _TTF_Font* ttf = nullptr;  // nullptr: no font file; metrics are estimates, nothing is drawn
+    std::unique_ptr<RasterFace> raster;  // nullptr: no font file; metrics are estimates, nothing is drawn
     int em = 0;                // pixels
     int ascent = 0;
     int descent = 0;
@@ -54,7 +54,7 @@ struct SizedFont {
 // What a LOGFONT becomes.
 struct RealFont {
     SizedFont* sized = nullptr;  // at its logical size: what every measurement uses
-    int style = 0;               // SDL_ttf style bits (synthesised bold and italic)
+    int style = 0;               // kSynthBold, kSynthItalic
     FaceFile face;
     bool bold = false;
     bool italic = false;

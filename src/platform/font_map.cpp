@@ -7,8 +7,11 @@
 //
 // The families of the table are first looked for where Debian's font packages put
 // them: found there, they need no fontconfig at all (its start-up reads dozens of
-// configuration files and caches). fontconfig finds everything else.
+// configuration files and caches). fontconfig finds everything else. A build
+// without fontconfig (the browser's, GAMES_NO_FONTCONFIG) has only the packaged files.
+#ifndef GAMES_NO_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -78,6 +81,13 @@ const PackagedFamily kPackaged[] = {
       "DejaVuSansMono-BoldOblique.ttf"}},
 };
 
+bool PackagedFile(const char* family, bool bold, bool italic, FaceFile& out);
+
+// Without fontconfig, "sans-serif" is the packaged Liberation Sans.
+[[maybe_unused]] bool MatchFamilyFallback(bool bold, bool italic, FaceFile& out) {
+    return PackagedFile("Liberation Sans", bold, italic, out);
+}
+
 // The packaged file of `family` in that style, when it is installed.
 bool PackagedFile(const char* family, bool bold, bool italic, FaceFile& out) {
     const std::string wanted = LowerCase(family);
@@ -96,6 +106,21 @@ bool PackagedFile(const char* family, bool bold, bool italic, FaceFile& out) {
     return false;
 }
 
+#ifdef GAMES_NO_FONTCONFIG
+struct MapState {
+    std::map<std::string, std::unique_ptr<FaceFile>> resolved;  // by "face|bold|italic"
+};
+
+MapState& Map() {
+    static MapState& state = *new MapState;
+    return state;
+}
+
+bool MatchFamily(const char* family, bool bold, bool italic, bool exact, FaceFile& out) {
+    if (PackagedFile(family, bold, italic, out)) return true;
+    return !exact && MatchFamilyFallback(bold, italic, out);
+}
+#else
 struct MapState {
     bool initTried = false;
     FcConfig* config = nullptr;
@@ -173,6 +198,8 @@ bool MatchFamily(const char* family, bool bold, bool italic, bool exact, FaceFil
     FcPatternDestroy(match);
     return ok;
 }
+
+#endif
 
 bool MatchAny(const std::vector<const char*>& families, bool bold, bool italic, FaceFile& out) {
     for (const char* family : families) {

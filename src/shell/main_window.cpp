@@ -105,80 +105,46 @@ bool SwitchPlays() { return Scanning().scanningOn && (shellState.screen != Scree
 
 // What the scanner walks on the screen shown: the board, or the one button of the
 // Setup or Finished screen. False: nothing is scanned.
-bool ScannedView(const Game& game, BoardView* view) {
+bool ScannedView(BoardView* view) {
     if (!SwitchPlays()) return false;
-    *view = shellState.screen == Screen::Board ? game.board->view() : OneButtonView();
+    *view = shellState.screen == Screen::Board ? CurrentGame().board->view() : OneButtonView();
     return true;
 }
 
-// The main window holds the capture, so that every press anywhere in the window
-// (on a button, on the background, in the margins) is its own: while the switch
-// plays and while the screen settles.
-void HoldPressesWhileNeeded(HWND window) {
-    const bool hold = shellState.settling || shellState.closing || SwitchPlays();
-    if (hold && GetCapture() != window) SetCapture(window);
-    if (!hold && GetCapture() == window) ReleaseCapture();
-}
-
-// One scanner step, shown on the button it names. With nothing scanned the scan
-// timer stops: an idle screen sleeps until input.
-void OnTick(HWND window) {
-    BoardView view;
-    if (!ScannedView(CurrentGame(), &view)) {
-        KillTimer(window, kScanTimerId);
-        return;
-    }
-    const ScanStep step = Tick(Scanning(), view);
-    if (step.action == Blink::None) return;
-    ShowWindow(view.button(view.board, step.column, step.item), step.action == Blink::Show ? SW_SHOWNORMAL : SW_HIDE);
-}
-
-// A new turn begins at the moment it is set (a choice, a take, the screen settled):
-// its first step, a hide, is taken now and the scan step starts again from here,
-// so that whatever looks in turn is what a press picks. Nothing begins while the
-// screen settles or the closing cue plays.
-void BeginPendingTurn(HWND window) {
-    BoardView view;
-    if (!Scanning().turnPending || shellState.settling || shellState.closing) return;
-    if (!ScannedView(CurrentGame(), &view)) return;
-    OnTick(window);
-    SetTimer(window, kScanTimerId, ScanStepMs(kScanTimerMs), nullptr);
-}
-
-// Mouse presses are ignored for kSettleMs from now, and no turn begins before.
-void StartSettling(HWND window) {
-    shellState.settling = true;
-    SetTimer(window, kSettleTimerId, kSettleMs, nullptr);
-}
+// The main window holds the capture while the switch plays and while the screen
+// settles; a new turn begins at the moment it is set (a choice, a take, the screen
+// settled), so that whatever looks in turn is what a press picks.
+Switch& Access() { return shellState.access; }
+void HoldPressesWhileNeeded() { HoldPressesWhileNeeded(Access()); }
+void BeginPendingTurn() { BeginPendingTurn(Access(), ScanStepMs(kScanTimerMs)); }
 
 // On the Finished screen after a board played by the switch: whether the
 // ReturnButton must still wait (the closing cue plays, or the last pick was less
 // than kClosingPauseMs ago); if so, the closing timer is set for the rest.
 void WaitForTheClosingCue(HWND window) {
-    shellState.closing = false;
+    Access().waiting = false;
     if (shellState.screen != Screen::Finished || !Scanning().scanningOn) return;
     const DWORD since = GetTickCount() - shellState.screenSinceMs;
     const DWORD pause = since < kClosingPauseMs ? kClosingPauseMs - since : 0;
     const DWORD cue = GetSoundTimeLeft();
     const DWORD wait = cue > pause ? cue : pause;
     if (wait == 0) return;
-    shellState.closing = true;
+    Access().waiting = true;
     SetTimer(window, kClosingTimerId, wait, nullptr);
 }
 
 void EndSettling(HWND window) {
-    KillTimer(window, kSettleTimerId);
-    shellState.settling = false;
+    EndSettling(Access());
     WaitForTheClosingCue(window);
-    HoldPressesWhileNeeded(window);
-    BeginPendingTurn(window);
+    HoldPressesWhileNeeded();
+    BeginPendingTurn();
 }
 
 void EndClosingWait(HWND window) {
     KillTimer(window, kClosingTimerId);
     WaitForTheClosingCue(window);
-    HoldPressesWhileNeeded(window);
-    BeginPendingTurn(window);
+    HoldPressesWhileNeeded();
+    BeginPendingTurn();
 }
 
 // The class brush follows the screen, so that the margins around the canvas take
@@ -203,6 +169,14 @@ BOOL CloseChild(HWND child, LPARAM) {
 void OnCreate(HWND window) {
     const Game& game = CurrentGame();
     shellState.mainWindow = window;
+    Access() = Switch{};
+    Access().scanner = &Scanning();
+    Access().guard = &shellState.guard;
+    Access().window = window;
+    Access().stepTimerId = kScanTimerId;
+    Access().settleTimerId = kSettleTimerId;
+    Access().scanned = ScannedView;
+    Access().plays = SwitchPlays;
     Scanning().blinkCount = game.controls.defaultBlinkCount;
     if (game.setDefaults != nullptr) game.setDefaults(game);
     if (!game.seedsAtBoardStart) SeedFromLocalTime();
@@ -214,8 +188,8 @@ void OnCreate(HWND window) {
     shellState.screenSinceMs = GetTickCount();
     if (!shellState.switchUser) return;
     StartScan(Scanning());
-    StartSettling(window);
-    HoldPressesWhileNeeded(window);
+    StartSettling(Access());
+    HoldPressesWhileNeeded();
 }
 
 void OnPaint(HWND window) {
@@ -236,15 +210,14 @@ void OnSwitchPress(HWND window) {
         if (item != kNoSlot) game.board->pick(Scanning().column, item);
     }
     if (shellState.screen == Screen::Finished && !game.showsPointerAtFinish) ShowCursor(TRUE);
-    BoardView view;
-    if (shellState.screen != Screen::Board && ScannedView(game, &view) && Press(Scanning(), view) != kNoSlot) {
+    if (shellState.screen != Screen::Board && PressedItem(Access()) != kNoSlot) {
         HWND button = ScannedButton();
         ShowWindow(button, SW_SHOWNORMAL);  // caught hidden, it is seen pressed
         SendMessageA(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
                      reinterpret_cast<LPARAM>(button));
         return;
     }
-    BeginPendingTurn(window);
+    BeginPendingTurn();
 }
 
 // A board button's command, mouse play only.
@@ -322,7 +295,6 @@ void ResetShell() {
     Scanning() = Scanner{};
     Matching() = MatchBoard{};
     ResetRandom();
-    ResetSwitchGuard();
 }
 
 int ShellWinMain(const Game& game, HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
@@ -342,13 +314,13 @@ LRESULT ShellWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         else if (wParam == kClosingTimerId)
             EndClosingWait(window);
         else
-            OnTick(window);
+            SwitchTick(Access());
         return 0;
     }
     if (message == WM_LBUTTONDOWN || message == WM_KEYDOWN) {
-        // A mouse press while the screen settles is no press at all.
-        if (message == WM_LBUTTONDOWN && shellState.settling) return 0;
-        if (Scanning().scanningOn && !AdmitSwitchPress()) return 0;  // too soon after the last
+        // A mouse press while the screen settles is no press at all, nor one too
+        // soon after the last.
+        if (!AdmitPress(Access(), message == WM_LBUTTONDOWN, SwitchGuardMs())) return 0;
         OnSwitchPress(window);
         return 0;
     }
@@ -372,16 +344,16 @@ void ChangeScreen(Screen next) {
     const Game& game = CurrentGame();
     EnumChildWindows(window, CloseChild, 0);
     ValidateRect(window, nullptr);
-    KillTimer(window, kScanTimerId);
+    StopStepTimer(Access());
     KillTimer(window, kClosingTimerId);
-    shellState.closing = false;
+    Access().waiting = false;
     shellState.screen = next;
     shellState.screenSinceMs = GetTickCount();
     SetBackground(window, next == Screen::Board ? game.board->background : RGB(255, 255, 255));
     InvalidateRect(window, nullptr, TRUE);
     RulesOf(next).enter(game, window);
-    if (next != Screen::Setup) StartSettling(window);
-    HoldPressesWhileNeeded(window);
+    if (next != Screen::Setup) StartSettling(Access());
+    HoldPressesWhileNeeded();
 }
 
 void ReturnToChooser() { SendMessageA(shellState.mainWindow, WM_DESTROY, 0, 0); }

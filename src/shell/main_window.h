@@ -4,6 +4,7 @@
 
 #include "platform/winapi.h"
 #include "shell/game.h"
+#include "shell/switch.h"
 
 namespace shell {
 
@@ -14,16 +15,16 @@ struct ShellState {
     Screen screen = Screen::Setup;
     HWND mainWindow = nullptr;   // kept when WM_CREATE arrives
     const Game* game = nullptr;  // the program's table (ShellWinMain)
-    // For a moment after the Board or the Finished screen comes up, mouse presses
-    // are ignored: the second press of a double-click must not land on a button
-    // that has just appeared under the pointer.
-    bool settling = false;
     // A switch user was handed over: the Setup screen's StartButton is scanned and
     // no press on it changes a choice.
     bool switchUser = false;
-    // The Finished screen after a board played by the switch, until the ReturnButton's
-    // first turn: the closing cue is still heard.
-    bool closing = false;
+    // The switch: the scanner's step, the capture, the guard and, for a moment after
+    // the Board or the Finished screen comes up, the settle wait (the second press of
+    // a double-click must not land on a button that has just appeared under the
+    // pointer). It waits on the Finished screen after a board played by the switch,
+    // until the ReturnButton's first turn: the closing cue is still heard.
+    Switch access;
+    SwitchGuard guard;
     DWORD screenSinceMs = 0;  // when the screen shown came up (GetTickCount)
 };
 
@@ -60,10 +61,5 @@ void ChangeScreen(Screen next);
 // procedure then ends the message loop (the program ends and the pupil is back in
 // the launcher). The window itself is not destroyed here.
 void ReturnToChooser();
-
-// For this long after the Board or the Finished screen (or a switch user's Setup
-// screen) comes up, mouse presses are ignored and nothing is in turn: a key picks
-// nothing either. The first turn begins when it ends.
-constexpr int kSettleMs = 500;
 
 }  // namespace shell

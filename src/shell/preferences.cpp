@@ -12,8 +12,6 @@ GAMEPREFERENCES Handed() {
     return p;
 }
 
-SwitchGuard g_guard;
-
 // The feedback address outlives each call: the line is drawn from it.
 char g_feedback[sizeof(GAMEPREFERENCES::feedbackAddress)] = {};
 
@@ -51,9 +49,7 @@ bool AdmitSwitchPress(SwitchGuard& guard, DWORD nowMs, UINT guardMs) {
     return true;
 }
 
-bool AdmitSwitchPress() { return AdmitSwitchPress(g_guard, GetTickCount(), Handed().switchGuardMs); }
-
-void ResetSwitchGuard() { g_guard = SwitchGuard{}; }
+UINT SwitchGuardMs() { return Handed().switchGuardMs; }
 
 const char* FeedbackAddress(const char* own) {
     const GAMEPREFERENCES p = Handed();

@@ -25,9 +25,8 @@ struct SwitchGuard {
 // True when a switch press at `nowMs` counts: none was let through within the
 // `guardMs` before it (0: every press counts). A press that counts starts the wait.
 bool AdmitSwitchPress(SwitchGuard& guard, DWORD nowMs, UINT guardMs);
-// The same with the frame's own guard, the clock and the handed-over guard time.
-bool AdmitSwitchPress();
-void ResetSwitchGuard();
+// The handed-over guard time (0: none).
+UINT SwitchGuardMs();
 
 // The contact address of the feedback line: the handed-over one, else `own`.
 const char* FeedbackAddress(const char* own);

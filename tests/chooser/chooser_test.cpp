@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include "chooser/chooser.h"
 #include "chooser/state.h"
@@ -199,6 +201,78 @@ TEST_F(ChooserTest, ASwitchUserPicksTheBlinkingGame) {
     }
     TeachersCtrlS(*p);
     EXPECT_TRUE(p->ShowsText("This pupil uses a switch")) << "the teacher's Ctrl+S";
+}
+
+// Seven tiles stand where they always stood: four, then three centred. Eight stand
+// in two rows of four, every tile inside the window above the Settings button and
+// none on another.
+TEST(ChooserTiles, SevenStandAsTheyDidAndEightFitTheWindow) {
+    const auto at = [](int x, int y) { return shell::Place{x, y, 170, 150}; };
+    const shell::Place seven[] = {at(13, 100),  at(195, 100), at(377, 100), at(559, 100),
+                                  at(104, 262), at(286, 262), at(468, 262)};
+    for (int i = 0; i < 7; ++i) {
+        const shell::Place p = chooser::TilePlace(i, 7);
+        EXPECT_EQ(std::tie(p.x, p.y, p.width, p.height),
+                  std::tie(seven[i].x, seven[i].y, seven[i].width, seven[i].height))
+            << "tile " << i;
+    }
+    for (int count = 1; count <= 8; ++count) {
+        for (int i = 0; i < count; ++i) {
+            const shell::Place p = chooser::TilePlace(i, count);
+            SCOPED_TRACE(testing::Message() << "tile " << i << " of " << count);
+            EXPECT_GE(p.x, 0);
+            EXPECT_LE(p.x + p.width, 742);
+            EXPECT_LE(p.y + p.height, 452) << "above the Settings button";
+            for (int j = 0; j < i; ++j) {
+                const shell::Place q = chooser::TilePlace(j, count);
+                const bool apart = p.x >= q.x + q.width || q.x >= p.x + p.width || p.y >= q.y + q.height ||
+                                   q.y >= p.y + p.height;
+                EXPECT_TRUE(apart) << "on tile " << j;
+            }
+        }
+    }
+}
+
+// A game started while its button was hidden in its turn, and a settings screen
+// opened then, leave no button hidden: when the games screen is back every game is
+// seen, but the one whose new turn has just begun.
+TEST_F(ChooserTest, EveryGameIsSeenAgainAfterAGameAndAfterSettings) {
+    AddGame("Fiftystar");
+    fs::create_directories(fs::path(options_.paths.user).parent_path());
+    std::ofstream(options_.paths.user) << "[switch]\nscanning = on\nblinks = 2\n";
+    auto p = Start();
+    const int fiftystar = chooser::kFirstGameId + 1;
+    const auto hiddenGames = [&p] {
+        std::vector<int> hidden;
+        for (int i = 0; i < chooser::kGameCount; ++i) {
+            if (!p->Child(chooser::kFirstGameId + i)->visible) hidden.push_back(i);
+        }
+        return hidden;
+    };
+    // Dazedizu's turn: hide, show, hide, show, quiet; then Fiftystar's first hide.
+    const auto hideFiftystar = [&p, fiftystar] {
+        for (int tick = 0; tick < 6; ++tick) p->Advance(300);
+        ASSERT_FALSE(p->Child(fiftystar)->visible);
+    };
+
+    hideFiftystar();
+    p->PressKey(' ');
+    ASSERT_FALSE(Shown(*p)) << "Fiftystar started";
+    EndGame("Fiftystar");
+    ASSERT_TRUE(WaitUntilShown(*p));
+    EXPECT_EQ(hiddenGames(), std::vector<int>{0}) << "Fiftystar is seen again; Dazedizu's new turn began with a hide";
+
+    p->Advance(300);
+    EXPECT_TRUE(hiddenGames().empty());
+    for (int tick = 0; tick < 4; ++tick) p->Advance(300);  // Dazedizu's turn ends, Fiftystar's begins
+    ASSERT_FALSE(p->Child(fiftystar)->visible);
+    TeachersCtrlS(*p);
+    ASSERT_EQ(state.view, chooser::View::Settings);
+    p->Click(chooser::kCancelId);
+    ASSERT_EQ(state.view, chooser::View::Games);
+    EXPECT_TRUE(hiddenGames().empty()) << "back from the settings, every game is seen";
+    p->Advance(300);
+    EXPECT_EQ(hiddenGames(), std::vector<int>{0}) << "the scan begins again at the first game";
 }
 
 // While the games scan, every press is the switch: no text speaks of clicking, no

@@ -149,7 +149,7 @@ build="$work/build"
 stage="$work/stage"
 say "building a Release tree in $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DGAMES_TESTS=OFF \
-    -DGAMES_INSTALLED_DATA_DIR= >/dev/null || fail "configure failed"
+    -DGAMES_INSTALLED_DATA_DIR= -DGAMES_SCREENSHOTS_URL= >/dev/null || fail "configure failed"
 # shellcheck source=../../tools/deps.sh
 source "$root/tools/deps.sh"
 mapfile -t programs < <(games_program_names "$build" installed)
@@ -296,7 +296,7 @@ done
 say "checking the package's relations"
 depends="$(dpkg-deb -f "$deb" Depends)"
 recommends="$(dpkg-deb -f "$deb" Recommends)"
-for library in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 libinih1 zlib1g libsdl2-image-2.0-0 fonts-liberation2; do
+for library in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 zlib1g libsdl2-image-2.0-0 fonts-liberation2; do
     [[ ", $depends," =~ ,\ $library[\ ,] ]] ||
         fail "$deb does not depend on $library (Depends: $depends)"
 done

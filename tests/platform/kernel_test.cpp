@@ -50,11 +50,19 @@ TEST(KernelTest, StringHelpersCopyAndMeasureAndIgnoreNull) {
     EXPECT_STREQ(buffer, "Quito") << "a null source leaves the buffer alone";
 }
 
+// The seconds before and after are read from the clock GetLocalTime reads: time()
+// may read a coarser clock that lags it by a few milliseconds across a second.
+std::time_t RealtimeSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec;
+}
+
 TEST(KernelTest, LocalTimeIsNowToTheMillisecond) {
-    const std::time_t before = std::time(nullptr);
+    const std::time_t before = RealtimeSeconds();
     SYSTEMTIME t{};
     GetLocalTime(&t);
-    const std::time_t after = std::time(nullptr);
+    const std::time_t after = RealtimeSeconds();
     std::tm local{};
     localtime_r(&before, &local);
     EXPECT_EQ(t.wYear, local.tm_year + 1900);

@@ -1,0 +1,70 @@
+// The switch, shared by the games' frame and the Chooser.
+#include "shell/switch.h"
+
+namespace shell {
+
+void ShowStep(const BoardView& view, const ScanStep& step) {
+    if (step.action == Blink::None) return;
+    ShowWindow(view.button(view.board, step.column, step.item), step.action == Blink::Show ? SW_SHOWNORMAL : SW_HIDE);
+}
+
+void ShowEveryButton(const BoardView& view) {
+    for (int column = 0; column < view.columns; ++column) {
+        for (int slot = 0; slot < view.slots; ++slot) {
+            const int item = view.item(view.board, column, slot);
+            if (!view.live(view.board, column, item)) continue;
+            if (HWND button = view.button(view.board, column, item)) ShowWindow(button, SW_SHOWNORMAL);
+        }
+    }
+}
+
+void SwitchTick(Switch& s) {
+    BoardView view;
+    if (!s.scanned(&view)) {
+        if (s.turnsBeginAtOnce) StopStepTimer(s);
+        return;
+    }
+    ShowStep(view, Tick(*s.scanner, view));
+}
+
+void StartStepTimer(Switch& s, UINT stepMs) { SetTimer(s.window, s.stepTimerId, stepMs, nullptr); }
+
+void StopStepTimer(Switch& s) { KillTimer(s.window, s.stepTimerId); }
+
+void BeginPendingTurn(Switch& s, UINT stepMs) {
+    BoardView view;
+    if (!s.turnsBeginAtOnce || !s.scanner->turnPending || s.settling || s.waiting) return;
+    if (!s.scanned(&view)) return;
+    SwitchTick(s);
+    StartStepTimer(s, stepMs);
+}
+
+void HoldPressesWhileNeeded(Switch& s) {
+    const bool hold = s.settling || s.waiting || (s.plays != nullptr && s.plays());
+    if (hold && GetCapture() != s.window) SetCapture(s.window);
+    if (!hold && GetCapture() == s.window) ReleaseCapture();
+}
+
+void StartSettling(Switch& s) {
+    s.settling = true;
+    SetTimer(s.window, s.settleTimerId, kSettleMs, nullptr);
+}
+
+void EndSettling(Switch& s) {
+    KillTimer(s.window, s.settleTimerId);
+    s.settling = false;
+}
+
+bool AdmitPress(Switch& s, bool mousePress, UINT guardMs) {
+    if (mousePress && s.settling) return false;
+    if (!s.scanner->scanningOn) return true;
+    return AdmitSwitchPress(*s.guard, GetTickCount(), guardMs);
+}
+
+int PressedItem(const Switch& s) {
+    BoardView view;
+    if (!s.scanned(&view)) return kNoSlot;
+    return Press(*s.scanner, view);
+}
+
+}  // namespace shell

@@ -1,0 +1,81 @@
+// The switch: the one way a switch press and the scanner's step reach the screen,
+// for the games' frame and the Chooser alike.
+//
+// A `Switch` joins a scanner to a window: its step timer (started, restarted at a
+// new turn, stopped when nothing is scanned), the step shown on the button in turn
+// (hidden or shown), the capture that makes every press in the window the switch's,
+// the guard against a press too soon after the last, and the wait while a new
+// screen settles. What is scanned comes from the owner (`scanned`): a board, one
+// button, the Chooser's games, or nothing.
+#pragma once
+
+#include "platform/winapi.h"
+#include "shell/preferences.h"
+#include "shell/scanner.h"
+
+namespace shell {
+
+struct Switch {
+    Scanner* scanner = nullptr;
+    SwitchGuard* guard = nullptr;
+    HWND window = nullptr;  // whose timers and capture these are
+    UINT_PTR stepTimerId = 0;
+    UINT_PTR settleTimerId = 0;  // 0: screens do not settle
+    // True: the step timer runs only while something is scanned and starts again at
+    // the moment a new turn begins, whose first step is taken at once (the frame).
+    // False: the owner's timer runs at the step all the time and a new turn begins
+    // at its next tick (the Chooser, whose timer also looks at the running game).
+    bool turnsBeginAtOnce = true;
+    // What is scanned now, in `*view`; false when nothing is.
+    bool (*scanned)(BoardView* view) = nullptr;
+    // Whether the switch plays the screen shown, beyond settling: the window then
+    // holds the capture.
+    bool (*plays)() = nullptr;
+    bool settling = false;  // a new screen settles: mouse presses are ignored, nothing is in turn
+    bool waiting = false;   // the owner holds the next turn back (a closing cue plays)
+};
+
+// How the button in turn is shown: hidden for half of each blink, shown again.
+void ShowStep(const BoardView& view, const ScanStep& step);
+
+// Every live button of `view` shown: none is left hidden when scanning stops.
+void ShowEveryButton(const BoardView& view);
+
+// One scanner step, shown on the button it names. With nothing scanned, a switch
+// whose turns begin at once stops its step timer: an idle screen sleeps.
+void SwitchTick(Switch& s);
+
+// The step timer at `stepMs`, and stopped.
+void StartStepTimer(Switch& s, UINT stepMs);
+void StopStepTimer(Switch& s);
+
+// A new turn set by a choice, a take or a settled screen begins now (its first
+// step, a hide) and the step timer starts again from here. Nothing begins while the
+// screen settles, the owner waits, or nothing is scanned; nor for a switch whose
+// turns wait for the next tick.
+void BeginPendingTurn(Switch& s, UINT stepMs);
+
+// The window holds the capture while the switch plays or the screen settles or
+// waits (every press in it, on a button, the background or a margin, is its own),
+// and lets it go otherwise.
+void HoldPressesWhileNeeded(Switch& s);
+
+// For this long after a new screen comes up (the games' Board and Finished screens,
+// a switch user's Setup screen), mouse presses are ignored and nothing is in turn:
+// a key picks nothing either. The first turn begins when it ends.
+constexpr int kSettleMs = 500;
+
+// A new screen settles for kSettleMs; at the settle timer's tick the owner ends it
+// (and then lets a pending turn begin).
+void StartSettling(Switch& s);
+void EndSettling(Switch& s);
+
+// Whether a switch press counts: a mouse press while the screen settles does not,
+// nor any press within `guardMs` of the last that counted (0: no guard). Only
+// while scanning is on does the guard apply.
+bool AdmitPress(Switch& s, bool mousePress, UINT guardMs);
+
+// The item a press picks now, or kNoSlot (nothing scanned, nothing in turn).
+int PressedItem(const Switch& s);
+
+}  // namespace shell
