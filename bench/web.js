@@ -92,8 +92,10 @@ function line(name, s, unit = ms) {
         await page.evaluate(() => sessionStorage.setItem('classroom-games.handover', 'GAMES_SCANNING=on\nGAMES_BLINKS=2\n'));
         await page.goto(base + 'index.html?game=Twinplus');
         await page.waitForFunction(() => (window.gamesFrames || 0) > 0, {timeout: 60000});
-        const ok = await page.evaluate(() => window.gamesTest.state().controls.find(c => c.id === 17));
-        await page.mouse.click(ok.x + ok.w / 2, ok.y + ok.h / 2);
+        // A switch user's Setup: the start button blinks, and a press starts the board.
+        await page.waitForFunction(
+            () => window.gamesTest.state().controls.some(c => c.id === 17 && !c.visible), {timeout: 60000});
+        await page.keyboard.press('Space');
         await page.waitForFunction(() => window.gamesTest.state().screen === 1, {timeout: 60000});
         await page.setViewport({width: 1920, height: 1080});
         await new Promise(r => setTimeout(r, 1500));

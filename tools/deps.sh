@@ -22,8 +22,8 @@ GAMES_TEST_PACKAGES=(
     libstb-dev  # the browser's text rasteriser, held against SDL_ttf natively
 )
 # To build the site (tools/web-build, ./run web): Debian's emscripten, the stb headers
-# (the browser's text rasteriser and its PNG reader), the INI reader's header.
-GAMES_WEB_PACKAGES=(emscripten libstb-dev libinih-dev librsvg2-bin fonts-liberation2 python3)
+# (the browser's text rasteriser and its PNG reader).
+GAMES_WEB_PACKAGES=(emscripten libstb-dev librsvg2-bin fonts-liberation2 python3)
 # To test it in a real browser (tests/web): Debian's Chromium, driven from node.
 GAMES_WEB_TEST_PACKAGES=(chromium nodejs)
 

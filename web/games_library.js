@@ -122,7 +122,9 @@ mergeInto(LibraryManager.library, {
         if (Games.canvas) return;
         var c = document.getElementById('canvas');
         Games.canvas = c;
-        Games.context = c.getContext('2d', {alpha: false});
+        // Desynchronized: a frame goes to the screen without waiting for the page's
+        // own rendering, which saves the main thread a commit on every scan tick.
+        Games.context = c.getContext('2d', {alpha: false, desynchronized: true});
         c.addEventListener('pointerdown', function(e) {
             if (e.button !== 0) return;
             e.preventDefault();
@@ -223,10 +225,12 @@ mergeInto(LibraryManager.library, {
     },
 
     games_present__deps: ['$Games'],
-    games_present: function(pixels, stride, fw, fh, x, y, margin, whole, rects, count) {
+    games_present: function(pixels, fw, fh, x, y, margin, whole, rects, count) {
         var g = Games.context;
         if (!g) return;
-        var list = [];
+        // The frame, already in the canvas's byte order (R, G, B, A), seen in place in
+        // the program's memory: only the changed rectangles are put on the canvas.
+        var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, fw * fh * 4), fw, fh);
         if (whole) {
             g.fillStyle = '#' + ('000000' + (margin >>> 0).toString(16)).slice(-6);
             var cw = Games.canvas.width, ch = Games.canvas.height;
@@ -234,31 +238,12 @@ mergeInto(LibraryManager.library, {
             g.fillRect(0, y + fh, cw, ch - y - fh);
             g.fillRect(0, y, x, fh);
             g.fillRect(x + fw, y, cw - x - fw, fh);
-            list.push([0, 0, fw, fh]);
+            g.putImageData(image, x, y);
         } else {
             for (var i = 0; i < count; ++i) {
                 var b = (rects >> 2) + 4 * i;
-                list.push([HEAP32[b], HEAP32[b + 1], HEAP32[b + 2], HEAP32[b + 3]]);
+                g.putImageData(image, x, y, HEAP32[b], HEAP32[b + 1], HEAP32[b + 2], HEAP32[b + 3]);
             }
-        }
-        var base = pixels >> 2;
-        for (var k = 0; k < list.length; ++k) {
-            var r = list[k];
-            var rx = Math.max(0, r[0]), ry = Math.max(0, r[1]);
-            var rw = Math.min(fw, r[0] + r[2]) - rx, rh = Math.min(fh, r[1] + r[3]) - ry;
-            if (rw <= 0 || rh <= 0) continue;
-            var image = g.createImageData(rw, rh);
-            var out = new Uint32Array(image.data.buffer);
-            for (var row = 0; row < rh; ++row) {
-                var from = base + (ry + row) * stride + rx;
-                var to = row * rw;
-                for (var col = 0; col < rw; ++col) {
-                    var p = HEAPU32[from + col];
-                    // 0x00RRGGBB to the canvas's bytes R, G, B, A (little-endian words).
-                    out[to + col] = 0xFF000000 | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >>> 16) & 0xFF);
-                }
-            }
-            g.putImageData(image, x + rx, y + ry);
         }
         if (window.gamesFrames !== undefined)
             window.gamesFrames++;

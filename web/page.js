@@ -16,12 +16,15 @@ var userFile = '/home/web_user/.config/classroom-games/settings.ini';
 var schoolFile = '/etc/xdg/classroom-games/settings.ini';
 var savedText = null;
 
-// The preferences, one local storage item per settings.ini key ("switch.blinks").
+// The preferences, one local storage item per settings.ini key, named by its
+// section and key: "switch.blinks", "twinplus.biggest-first" (each game's Setup
+// choices for a switch user are a section of their own). The Chooser's own reader
+// judges them, as it does the file.
 function iniFromStorage() {
     var sections = {};
     for (var i = 0; i < localStorage.length; ++i) {
         var key = localStorage.key(i);
-        var m = /^(window|switch|sound|feedback)\.([a-z-]+)$/.exec(key);
+        var m = /^([a-z][a-z0-9]*)\.([a-z][a-z0-9-]*)$/.exec(key);
         if (!m) continue;
         (sections[m[1]] = sections[m[1]] || []).push(m[2] + ' = ' + localStorage.getItem(key));
     }

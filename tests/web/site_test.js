@@ -160,6 +160,34 @@ const kProfiles = {
     Fiftystar: {kind: 'pairs', options: [14], start: 17, scanning: 18, blink2: 19, finish: 23},
     Sumtales: {kind: 'bonds', options: [0], start: 21, scanning: 16, blink2: 17, finish: 22},
 };
+// The same smallest boards as a switch user's Setup choices, in the Chooser's
+// settings (local storage, named as settings.ini's keys), and what each game is
+// handed for them.
+const kSessionChoices = {
+    'dazedizu.continents': 'europe',
+    'dazedizu.pairs': '12',
+    'fiftystar.pairs': '12',
+    'twinplus.biggest-first': '5',
+    'twinplus.biggest-second': '5',
+    'twinplus.sums': '9',
+    'twinminus.biggest-first': '5',
+    'twinminus.biggest-second': '5',
+    'twinminus.sums': '9',
+    'twintimes.tables': '2',
+    'twintimes.sums': '9',
+    'twinshare.tables': '2',
+    'twinshare.sums': '9',
+    'sumtales.target': '5',
+};
+const kSessionHandover = {
+    Dazedizu: ['GAMES_CONTINENTS=europe', 'GAMES_PAIRS=12'],
+    Fiftystar: ['GAMES_PAIRS=12'],
+    Twinplus: ['GAMES_BIGGEST_FIRST=5', 'GAMES_BIGGEST_SECOND=5', 'GAMES_SUMS=9'],
+    Twinminus: ['GAMES_BIGGEST_FIRST=5', 'GAMES_BIGGEST_SECOND=5', 'GAMES_SUMS=9'],
+    Twintimes: ['GAMES_TABLES=2', 'GAMES_SUMS=9'],
+    Twinshare: ['GAMES_TABLES=2', 'GAMES_SUMS=9'],
+    Sumtales: ['GAMES_TARGET=5'],
+};
 // The board pictures' choices and seed (tools/readme_pictures.cpp).
 const kPictureSeed = 2026;
 const kBoardPictures = {
@@ -174,6 +202,9 @@ const kBoardPictures = {
 // The pairs games' score on the Finished screen (a game with a mismatch scores less
 // than the headless perfect one).
 const kScore = [250, 200, 50, 40];
+// Sumtales' first Finished line, which says how many stories were found when
+// numbers were left (the headless perfect game clears its board).
+const kStories = [50, 100, 692, 40];
 const kChooserTiles = {
     Dazedizu: 100,
     Fiftystar: 101,
@@ -284,9 +315,14 @@ async function switchPress(page, byTouch, kind) {
 }
 // Waits for the control `pick` chooses among those in the hidden half of their blink
 // (so the scanner is on them), then presses the switch.
-async function pressWhenBlinking(page, what, pick, byTouch, kind) {
+// `leaving`: the press leaves the page, which may never answer a touch's end, so
+// the press is not waited for (the page's navigation is).
+async function pressWhenBlinking(page, what, pick, byTouch, kind, leaving = false) {
     await until(page, `${what} blinking`, s => s.controls.some(c => !c.visible && pick(c, s)), 4 * kWait);
-    await switchPress(page, byTouch, kind);
+    if (leaving)
+        switchPress(page, byTouch, kind).catch(() => {});
+    else
+        await switchPress(page, byTouch, kind);
 }
 async function playBySwitch(page, kind) {
     for (let press = 0;; ++press) {
@@ -399,6 +435,8 @@ async function check(name, body) {
         await frameShown(page, n);
         await page.mouse.click(355, 437);  // Save
         await page.waitForFunction(() => localStorage.getItem('switch.scanning') === 'on', {timeout: kWait});
+        // Each game's Setup choices are kept as well, by their settings.ini keys.
+        assert.strictEqual(await page.evaluate(() => localStorage.getItem('sumtales.target')), '9');
         await page.reload();
         await settled(page);
         assert.strictEqual(await page.evaluate(() => localStorage.getItem('switch.scanning')), 'on');
@@ -491,18 +529,24 @@ async function check(name, body) {
             assert.ok(started.includes('success1.wav'), `the board starts with success1: ${started}`);
             const last = events.length - 1;
             events.forEach(([what, cues], i) => {
-                const want = i === last ? (profile.kind === 'pairs' ? 'success1.wav' : 'yes.wav') :
-                                          {prompt: 'click.wav', wrong: 'fail.wav', pair: 'ting.wav'}[what];
-                if (want) assert.ok(cues.includes(want), `${what} (event ${i}) plays ${want}: it played ${cues}`);
+                // A pairs game with a mismatch finishes on success1; Sumtales on yes or
+                // success1, one of the two at random.
+                const wants = i === last ? (profile.kind === 'pairs' ? ['success1.wav'] : ['yes.wav', 'success1.wav']) :
+                                           [{prompt: 'click.wav', wrong: 'fail.wav', pair: 'ting.wav'}[what]];
+                if (wants[0])
+                    assert.ok(
+                        cues.some(c => wants.includes(c)), `${what} (event ${i}) plays ${wants}: it played ${cues}`);
             });
             if (profile.kind === 'bonds')
                 assert.ok(events.some(([, cues]) => cues.includes('ting.wav')), 'a story found plays ting');
-            await until(p, 'the Finished screen', s => s.screen === kFinished && !s.settling);
+            const finished = await until(p, 'the Finished screen', s => s.screen === kFinished && !s.settling && s);
             await quiet(p);
             if (haveShots) {
                 compareScreens(
                     `${program} Finished`, await canvasPixels(p), headlessFinished(program, profile),
-                    profile.kind === 'pairs' ? [kScore] : []);
+                    profile.kind === 'pairs'     ? [kScore] :
+                        finished.numbersLeft > 0 ? [kStories] :
+                                                   []);
             }
             const ret = await until(p, 'RETURN TO CHOOSER', s => s.controls.find(c => c.id === profile.finish));
             await backAtChooser(p, () => p.mouse.click(...centre(ret)));
@@ -511,45 +555,60 @@ async function check(name, body) {
     }
 
     // The switch games at once, each in its own context: the scanner takes its time
-    // (300 ms a step, each button blinking twice).
+    // (300 ms a step, each button blinking twice). No mouse at all: the Chooser's
+    // settings (local storage) hold each game's Setup choices, the smallest board of
+    // the mouse game's profile; the game opens on Setup with them made and its start
+    // button blinking, and a press starts the board. Half the programs take their
+    // presses as touches: on the Chooser at a fixed point, on Setup over the
+    // "Scanning On??" box (which a press there must not untick).
     await Promise.all(kPrograms.map(
-        program => check(
-            `${program}: a whole game by switch (keys and touches) from the Chooser and back`, async () => {
+        (program, index) => check(
+            `${program}: a whole game by switch alone (keys and touches) from the Chooser through Setup and back`,
+            async () => {
                 const {page: p, close} = await freshPage();
                 const profile = kProfiles[program];
+                const byTouch = index % 2 === 1;
                 await p.goto(base + 'index.html');
-                await p.evaluate(() => {
+                await p.evaluate(choices => {
                     localStorage.setItem('switch.scanning', 'on');
                     localStorage.setItem('switch.blinks', '2');
-                });
+                    for (const [key, value] of Object.entries(choices)) localStorage.setItem(key, value);
+                }, kSessionChoices);
                 await p.reload();
                 await settled(p);
                 await startFromChooser(
-                    p, program, () => pressWhenBlinking(p, program, c => c.id === kChooserTiles[program], false));
+                    p, program,
+                    () => pressWhenBlinking(p, program, c => c.id === kChooserTiles[program], byTouch, 'pairs', true));
                 const handover = await p.evaluate(() => sessionStorage.getItem('classroom-games.handover'));
                 assert.match(handover, /GAMES_SCANNING=on/);
-                // The teacher chooses the options and starts the board; the pupil plays it.
-                for (const id of profile.options) await clickControl(p, id);
-                await clickControl(p, profile.start);
+                for (const entry of kSessionHandover[program]) assert.ok(handover.includes(entry), `handed ${entry}`);
+                // Setup: the choices made, the start button the one item in turn.
+                const setup = await until(
+                    p, 'the start button blinking',
+                    s => s.controls.some(c => c.id === profile.start && !c.visible) && s, 4 * kWait);
+                for (const id of profile.options) {
+                    const option = setup.controls.find(c => c.id === id);
+                    assert.ok(option && option.check === 1, `Setup control ${id} chosen: ${JSON.stringify(option)}`);
+                }
+                const scanning = setup.controls.find(c => c.id === profile.scanning);
+                assert.ok(scanning && scanning.check === 1, 'Scanning On?? ticked');
+                const before = await cueCount(p);
+                if (byTouch)
+                    await p.touchscreen.tap(...centre(scanning));
+                else
+                    await p.keyboard.press('Space');
                 await until(p, 'the board', s => s.screen === kBoard);
+                const started = await cuesSince(p, before);
+                assert.deepStrictEqual(started, ['success1.wav'], 'the board starts with success1 alone');
                 const presses = await playBySwitch(p, profile.kind);
                 await until(p, 'the Finished screen', s => s.screen === kFinished);
                 console.log(`  ${program}: the board took ${presses} switch presses`);
-                // The switch, pressed while RETURN TO CHOOSER blinks, until the Chooser is back
-                // (the Finished screen ignores presses for a moment as it comes up).
-                const back = p.waitForNavigation({timeout: kWait});
-                let gone = false;
-                back.then(() => (gone = true), () => (gone = true));
-                await backAtChooser(p, async () => {
-                    const end = Date.now() + kWait;
-                    while (!gone && Date.now() < end) {
-                        const state = await gameState(p).catch(() => null);
-                        if (state && state.controls.some(c => c.id === profile.finish && !c.visible))
-                            await p.keyboard.press('Space');
-                        await new Promise(r => setTimeout(r, 100));
-                    }
-                    await back;
-                });
+                // One press while RETURN TO CHOOSER blinks (its turn begins after the
+                // closing cue) brings the Chooser back.
+                await backAtChooser(
+                    p,
+                    () => pressWhenBlinking(
+                        p, 'RETURN TO CHOOSER', c => c.id === profile.finish, byTouch, profile.kind, true));
                 await close();
             })));
 

@@ -68,16 +68,25 @@ int ChosenKey() {
     return prompts.chosen.has_value() ? prompts.items[*prompts.chosen].key : -1;
 }
 
+// How many of Sumtales' numbers are still on the board (or were, when it ended).
+int NumbersLeft() {
+    const bonds::BondBoard& bonds = bonds::Sumtales().board;
+    int left = 0;
+    for (int i = 0; i < bonds.numberCount; ++i) left += bonds.live[i] ? 1 : 0;
+    return left;
+}
+
 }  // namespace
 
-// JSON: {"screen", "settling", "chosenKey", "target", "total", "controls": [{"id", "x", "y", "w", "h",
+// JSON: {"screen", "settling", "chosenKey", "target", "total", "numbersLeft", "controls": [{"id", "x", "y", "w", "h",
 // "visible", "enabled", "check", "key", "value", "live", "text"}]}, places in frame pixels.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* games_test_state() {
     static std::string out;
     out = "{\"screen\":" + std::to_string(static_cast<int>(shell::Shell().screen)) +
-          ",\"settling\":" + (shell::Shell().settling ? "true" : "false") +
+          ",\"settling\":" + (shell::Shell().access.settling ? "true" : "false") +
           ",\"chosenKey\":" + std::to_string(ChosenKey()) + ",\"target\":" + std::to_string(bonds::Sumtales().target) +
-          ",\"total\":" + std::to_string(bonds::Sumtales().board.runningTotal) + ",\"controls\":[";
+          ",\"total\":" + std::to_string(bonds::Sumtales().board.runningTotal) +
+          ",\"numbersLeft\":" + std::to_string(NumbersLeft()) + ",\"controls\":[";
     const platform::Window* main = platform::FindWindow(platform::MainWindow());
     bool first = true;
     for (HWND child : main != nullptr ? main->children : std::vector<HWND>{}) {

@@ -8,6 +8,7 @@
 // device's pixel ratio, so the core scales the game to fill it and stays sharp.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -24,8 +25,8 @@ void games_open_canvas(const char* caption);
 void games_set_caption(const char* caption);
 int games_wait(double ms);                      // 1 when input is queued
 int games_take_events(int* out, int capacity);  // five ints an event
-void games_present(const std::uint32_t* pixels, int stride, int frameWidth, int frameHeight, int x, int y, int margin,
-                   int whole, const int* rects, int count);
+void games_present(const std::uint32_t* pixels, int frameWidth, int frameHeight, int x, int y, int margin, int whole,
+                   const int* rects, int count);
 void games_show_pointer(int visible);
 void games_play(const std::int16_t* samples, int frames, const char* name);
 void games_message_box(const char* text, const char* caption);
@@ -63,13 +64,24 @@ public:
                            placement.clientWidth != shown_placement_.clientWidth ||
                            placement.clientHeight != shown_placement_.clientHeight ||
                            placement.margin != shown_placement_.margin;
+        // The canvas takes bytes R, G, B, A: the frame is converted into a copy of
+        // its own, only where it changed, and the page puts those rectangles from it.
+        if (whole || canvasFrame_.size() != static_cast<std::size_t>(frame.width) * frame.height) {
+            canvasFrame_.assign(static_cast<std::size_t>(frame.width) * frame.height, 0);
+            Convert(frame, FrameRect{0, 0, frame.width, frame.height});
+        }
         rects_.clear();
         for (const FrameRect& r : changed) {
-            rects_.insert(rects_.end(), {r.x, r.y, r.width, r.height});
+            const int left = std::max(0, r.x), top = std::max(0, r.y);
+            const int right = std::min(frame.width, r.x + r.width), bottom = std::min(frame.height, r.y + r.height);
+            if (right <= left || bottom <= top) continue;
+            const FrameRect clipped{left, top, right - left, bottom - top};
+            if (!whole) Convert(frame, clipped);
+            rects_.insert(rects_.end(), {clipped.x, clipped.y, clipped.width, clipped.height});
         }
-        games_present(frame.Row(0), frame.stride > 0 ? frame.stride : frame.width, frame.width, frame.height,
-                      placement.x, placement.y, static_cast<int>(placement.margin), whole ? 1 : 0, rects_.data(),
-                      static_cast<int>(changed.size()));
+        games_present(canvasFrame_.data(), frame.width, frame.height, placement.x, placement.y,
+                      static_cast<int>(placement.margin), whole ? 1 : 0, rects_.data(),
+                      static_cast<int>(rects_.size() / 4));
         shown_ = true;
         shown_placement_ = placement;
     }
@@ -88,6 +100,18 @@ public:
     }
 
 private:
+    // 0x00RRGGBB words to the bytes R, G, B, A (little-endian words 0xAABBGGRR).
+    void Convert(const Surface& frame, const FrameRect& r) {
+        for (int row = r.y; row < r.y + r.height; ++row) {
+            const std::uint32_t* from = frame.Row(row) + r.x;
+            std::uint32_t* to = canvasFrame_.data() + static_cast<std::size_t>(row) * frame.width + r.x;
+            for (int col = 0; col < r.width; ++col) {
+                const std::uint32_t p = from[col];
+                to[col] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+            }
+        }
+    }
+
     bool Take(std::vector<InputEvent>& events) {
         int buffer[5 * 64];
         const int count = games_take_events(buffer, 64);
@@ -101,6 +125,7 @@ private:
     bool shown_ = false;
     FramePlacement shown_placement_;
     std::vector<int> rects_;
+    std::vector<std::uint32_t> canvasFrame_;  // the frame in the canvas's byte order
 };
 
 }  // namespace
