@@ -29,8 +29,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # use; the fonts the programs draw with are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The programs open SDL_image at run time for their icons, so shlibdeps cannot see it:
-# IMG_LoadSizedSVG_RW, the newest function they look up, came with 2.6.0.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, libsdl2-image-2.0-0 (>= 2.6.0)")
+# IMG_LoadSizedSVG_RW, the newest function they look up, came with 2.6.0. The pupils'
+# records need SQLite 3.27.0 (window functions in their migrations); src/records
+# checks the version it runs with.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, libsdl2-image-2.0-0 (>= 2.6.0), libsqlite3-0 (>= 3.27.0)")
 # Liberation draws every face; DejaVu only stands in where Liberation is missing.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 

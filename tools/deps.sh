@@ -4,6 +4,7 @@
 # To build and run the programs.
 GAMES_RUNTIME_PACKAGES=(
     cmake make g++ pkg-config
+    libsqlite3-dev  # the pupils' records (src/records)
     libsdl2-dev libsdl2-ttf-dev libfontconfig-dev zlib1g-dev libsdl2-image-dev
     fontconfig fonts-liberation2 fonts-dejavu-core
     librsvg2-bin  # rsvg-convert: the icons' PNG sizes, rendered at build time
