@@ -152,12 +152,14 @@ void StartScanning() {
     state.scanner.blinkCount = state.settings.blinkCount;
     shell::StartScan(state.scanner);
     shell::HoldPressesWhileNeeded(state.access);
+    shell::ShowHighlight(state.access);
 }
 
 // The scanner stops (a game runs): no button is left hidden, and presses go where
 // they land.
 void StopScanning() {
     shell::ShowEveryButton(GamesView());
+    shell::ShowHighlight(state.access);
     shell::HoldPressesWhileNeeded(state.access);
 }
 

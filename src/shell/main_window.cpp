@@ -218,6 +218,7 @@ void OnSwitchPress(HWND window) {
         return;
     }
     BeginPendingTurn();
+    ShowHighlight(Access());
 }
 
 // A board button's command, mouse play only.
