@@ -21,8 +21,24 @@ void ShowEveryButton(const BoardView& view) {
 namespace {
 bool Framing(const Switch& s) { return s.highlight.style == HighlightStyle::Frame; }
 
+// The last child made: it is painted after every other.
+HWND LastChild(HWND parent) {
+    HWND last = nullptr;
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM found) {
+            *reinterpret_cast<HWND*>(found) = child;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&last));
+    return last;
+}
+
+// The frame around `button` (nullptr: none). It is made again when a button made
+// since (a number given back) would be painted over it.
 void FrameButton(Switch& s, HWND button) {
-    if (button == s.framed && (button == nullptr || IsWindow(s.frame))) return;
+    if (button == s.framed && button == nullptr) return;
+    if (button == s.framed && IsWindow(s.frame) && LastChild(GetParent(s.frame)) == s.frame) return;
     if (IsWindow(s.frame)) DestroyWindow(s.frame);  // what it covered is painted again
     s.frame = button != nullptr ? MakeFrame(button, s.highlight) : nullptr;
     s.framed = button;

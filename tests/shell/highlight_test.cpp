@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -225,6 +226,22 @@ TEST_F(HighlightTest, TheRingIsDrawnInFullOverItsNeighboursAndInsideTheWindow) {
             EXPECT_EQ(at(180 + w / 2, 75), band) << "over P2";
         }
     }
+}
+
+// A button made while the frame stands (as Sumtales gives numbers back) does not
+// cover it: at the next step the frame is painted over it again.
+TEST_F(HighlightTest, AButtonMadeLaterDoesNotCoverTheFrame) {
+    harness::Program program(TestWinMain);
+    StartFramed(program, Frame(HighlightColour::Blue, 8));
+    program.Advance(shell::kSettleMs);
+    ASSERT_EQ(FramedId(program, 8), kPrompt0);  // its ring: (2, 52) to (98, 98)
+    CreateWindowExA(0, "button", "new", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 92, 60, 40, 30, program.MainWindow(),
+                    reinterpret_cast<HMENU>(static_cast<std::intptr_t>(99)), nullptr, nullptr);
+    program.PumpUntilIdle();
+    ASSERT_NE(program.Frame().At(95, 75), Pixel(shell::FrameEdgeColour(HighlightColour::Blue))) << "covered";
+    program.Advance(kTickMs);
+    ASSERT_EQ(FramedId(program, 8), kPrompt0);
+    EXPECT_EQ(program.Frame().At(95, 75), Pixel(shell::FrameEdgeColour(HighlightColour::Blue))) << "on top again";
 }
 
 // The frame leaves no trace: once it has moved on, every pixel outside it is what
