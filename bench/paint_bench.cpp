@@ -36,6 +36,19 @@ void ClickOnBoard(benchmark::State& state, harness::WinMainFunction winMain, std
     for (auto _ : state) program.Click(200);
 }
 
+// The whole board repainted at a client area's size: what a resize to that size
+// costs at the least.
+void RepaintBoard(benchmark::State& state, harness::WinMainFunction winMain, int width, int height) {
+    harness::Program program(winMain, Seeded());
+    program.Click(17);  // OK: the board, not scanned
+    program.ResizeClientArea(width, height);
+    program.PumpUntilIdle();
+    for (auto _ : state) {
+        InvalidateRect(program.MainWindow(), nullptr, TRUE);
+        program.PumpUntilIdle();
+    }
+}
+
 void StartProgram(benchmark::State& state, harness::WinMainFunction winMain) {
     for (auto _ : state) {
         harness::Program program(winMain, Seeded());
@@ -48,6 +61,10 @@ BENCHMARK_CAPTURE(RepaintSetup, Twinplus, TwinplusWinMain)->Unit(benchmark::kMic
 BENCHMARK_CAPTURE(ClickOnBoard, Dazedizu20, capitals::DazedizuWinMain, std::vector<int>{27}, 17)
     ->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK_CAPTURE(ClickOnBoard, Twinplus32, TwinplusWinMain, std::vector<int>{}, 17)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(RepaintBoard, Twinplus_1920x1080, TwinplusWinMain, 1920, 1080)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(RepaintBoard, Twinplus_3840x2160, TwinplusWinMain, 3840, 2160)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(StartProgram, Twinplus, TwinplusWinMain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

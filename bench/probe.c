@@ -11,15 +11,23 @@
  *            1920 x 1080 and 3840 x 2160: CPU ms of the program and of the X server
  *            per present, bytes presented per present, wakeups/s
  *   idle     wakeups/s on the first screen, from 3 s after it appeared, over 5 s
+ *   (tick and idle also give wakeups by cause: --counts FILE, bench/wake_counter.cpp's
+ *   file, preloaded into the program; without it only the other threads' are apart)
  *   click    --at X,Y: press, --hold MS (60), release; release -> first damage (ms), --count times
  *   audio    --at X,Y, --gap MS, --count N, --file F (SDL's disk audio file): release ->
- *            first non-silent sample written (ms); the first click only opens the way
+ *            first non-silent sample written (ms); the first click only opens the way.
+ *            --key: after the --click points, space key presses (a switch, the pointer
+ *            still), timed from the press; and the wakeups and CPU a second between them
+ *   resize   after the --click points (a board that stays still), the window resized
+ *            to 1920 x 1080 and 3840 x 2160 and back, --count times: request -> first
+ *            damage covering the whole window (ms)
  *
  * Every result is a line "NAME VALUE"; bench/compare collects them. A wakeup is one
  * of the program's threads ending a sleep (a voluntary context switch). */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
 #include <dirent.h>
@@ -54,11 +62,12 @@ static void SleepMs(double ms) {
 /* ---- /proc ------------------------------------------------------------------------ */
 
 /* CPU ns (schedstat) and wakeups (voluntary context switches: each is a sleep that
- * ended), summed over the threads of `pid`. */
-static void SchedStat(pid_t pid, unsigned long long* cpuNs, unsigned long long* runs) {
+ * ended), summed over the threads of `pid`; `mainRuns` (if given) the main thread's. */
+static void SchedStatOf(pid_t pid, unsigned long long* cpuNs, unsigned long long* runs, unsigned long long* mainRuns) {
     char path[64];
     *cpuNs = 0;
     *runs = 0;
+    if (mainRuns != NULL) *mainRuns = 0;
     snprintf(path, sizeof path, "/proc/%d/task", (int)pid);
     DIR* dir = opendir(path);
     if (dir == NULL) return;
@@ -78,11 +87,60 @@ static void SchedStat(pid_t pid, unsigned long long* cpuNs, unsigned long long* 
         char line[256];
         while (fgets(line, sizeof line, f) != NULL) {
             unsigned long long n = 0;
-            if (sscanf(line, "voluntary_ctxt_switches: %llu", &n) == 1) *runs += n;
+            if (sscanf(line, "voluntary_ctxt_switches: %llu", &n) == 1) {
+                *runs += n;
+                if (mainRuns != NULL && atoi(d->d_name) == (int)pid) *mainRuns = n;
+            }
         }
         fclose(f);
     }
     closedir(dir);
+}
+
+static void SchedStat(pid_t pid, unsigned long long* cpuNs, unsigned long long* runs) {
+    SchedStatOf(pid, cpuNs, runs, NULL);
+}
+
+/* ---- Wakeups by cause (bench/wake_counter.cpp, preloaded) ------------------------- */
+
+static const char* countsFile;
+
+/* The main thread's sleeps that ended in a timer deadline, an event, a present. */
+struct Causes {
+    unsigned long long timer, event, present, mainAll, all;
+};
+
+static struct Causes ReadCauses(void) {
+    struct Causes c = {0, 0, 0, 0, 0};
+    unsigned long long ns = 0;
+    SchedStatOf(child, &ns, &c.all, &c.mainAll);
+    if (countsFile != NULL) {
+        const int fd = open(countsFile, O_RDONLY);
+        uint64_t v[4] = {0, 0, 0, 0};
+        if (fd >= 0) {
+            if (pread(fd, v, sizeof v, 0) == (ssize_t)sizeof v) {
+                c.timer = v[0];
+                c.event = v[1];
+                c.present = v[2];
+            }
+            close(fd);
+        }
+    }
+    return c;
+}
+
+/* Prints each cause's wakeups over the interval from `a` to `b`, divided by `per`:
+ * NAME_timer, _event, _present (the main thread, counted by the preload), _main_other
+ * (the main thread's rest), _threads (every other thread). */
+static void PrintCauses(const char* name, struct Causes a, struct Causes b, double per) {
+    const double timer = (double)(b.timer - a.timer), event = (double)(b.event - a.event);
+    const double present = (double)(b.present - a.present);
+    const double main = (double)(b.mainAll - a.mainAll), all = (double)(b.all - a.all);
+    if (countsFile != NULL) {
+        printf("%s_timer %.3f\n%s_event %.3f\n%s_present %.3f\n%s_main_other %.3f\n", name, timer / per, name,
+               event / per, name, present / per, name, (main - timer - event - present) / per);
+    }
+    printf("%s_threads %.3f\n", name, (all - main) / per);
 }
 
 static long Rollup(pid_t pid, const char* field) {
@@ -257,6 +315,35 @@ static void Click(int x, int y, double holdMs, double* released) {
     *released = NowMs();
 }
 
+/* A switch press: the space key down (the moment returned), held, then up. The
+ * pointer does not move. */
+static double PressKey(double holdMs) {
+    const KeyCode space = XKeysymToKeycode(dpy, XK_space);
+    XTestFakeKeyEvent(dpy, space, True, 0);
+    XSync(dpy, False);
+    const double pressed = NowMs();
+    SleepMs(holdMs);
+    XTestFakeKeyEvent(dpy, space, False, 0);
+    XFlush(dpy);
+    return pressed;
+}
+
+/* Resizes the window and waits (up to 2 s) for the first damage that covers all of
+ * it at the new size: the first full frame. Returns ms from the request, or -1. */
+static double ResizeToFullFrame(int w, int h) {
+    XSync(dpy, True);  /* drop what came before */
+    const double t0 = NowMs();
+    XMoveResizeWindow(dpy, win, 0, 0, (unsigned)w, (unsigned)h);  /* all of it on the screen */
+    XFlush(dpy);
+    XEvent e;
+    while (NextEvent(&e, t0 + 2000 - NowMs())) {
+        if (!IsDamage(&e)) continue;
+        const XDamageNotifyEvent* d = (const XDamageNotifyEvent*)&e;
+        if (d->area.x == 0 && d->area.y == 0 && d->area.width == w && d->area.height == h) return NowMs() - t0;
+    }
+    return -1;
+}
+
 /* ---- Audio ----------------------------------------------------------------------- */
 
 /* Waits (up to 1 s) for a non-silent sample written to `path` after `from` bytes;
@@ -318,24 +405,27 @@ static void Memory(const char* when) {
 
 static void Idle(void) {
     SleepMs(3000);
-    unsigned long long ns0, runs0, ns1, runs1;
-    SchedStat(child, &ns0, &runs0);
+    const struct Causes c0 = ReadCauses();
     const double t0 = NowMs();
     SleepMs(5000);
-    SchedStat(child, &ns1, &runs1);
-    printf("wakeups_idle %.2f\n", (double)(runs1 - runs0) * 1000.0 / (NowMs() - t0));
+    const struct Causes c1 = ReadCauses();
+    const double seconds = (NowMs() - t0) / 1000.0;
+    printf("wakeups_idle %.2f\n", (double)(c1.all - c0.all) / seconds);
+    PrintCauses("wakeups_idle", c0, c1, seconds);
 }
 
 static void Ticks(const char* size, int w, int h) {
     if (w > 0) Resize(w, h);
     Watch(2000); /* the resize, and the audio device closing after the clicks */
     unsigned long long ns0, runs0, ns1, runs1, x0, xr0, x1, xr1;
+    const struct Causes c0 = ReadCauses();
     SchedStat(child, &ns0, &runs0);
     SchedStat(xserver, &x0, &xr0);
     const double t0 = NowMs();
     const struct Presents p = Watch(6000);
     SchedStat(child, &ns1, &runs1);
     SchedStat(xserver, &x1, &xr1);
+    const struct Causes c1 = ReadCauses();
     const double seconds = (NowMs() - t0) / 1000.0;
     const int n = p.count > 0 ? p.count : 1;
     printf("cpu_ms_per_tick_%s %.3f\n", size, (double)(ns1 - ns0) / 1e6 / n);
@@ -343,6 +433,12 @@ static void Ticks(const char* size, int w, int h) {
     printf("bytes_per_tick_%s %.0f\n", size, p.pixels * 4 / n);
     printf("ticks_per_s_%s %.2f\n", size, p.count / seconds);
     printf("wakeups_board_%s %.2f\n", size, (double)(runs1 - runs0) / seconds);
+    /* Every program here steps its blink every 300 ms. */
+    const double steps = seconds * 1000.0 / 300.0;
+    char name[64];
+    snprintf(name, sizeof name, "wakeups_per_step_%s", size);
+    printf("%s %.3f\n", name, (double)(runs1 - runs0) / steps);
+    PrintCauses(name, c0, c1, steps);
 }
 
 static int IgnoreErrors(Display* d, XErrorEvent* e) {
@@ -359,7 +455,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const char* mode = argv[1];
-    int clicks[16][2], clickCount = 0, atX = 0, atY = 0, count = 20;
+    int clicks[16][2], clickCount = 0, atX = 0, atY = 0, count = 20, key = 0;
     double gap = 400, hold = 60;
     const char* audioFile = NULL;
     int i = 2;
@@ -377,6 +473,10 @@ int main(int argc, char** argv) {
             hold = atof(argv[++i]);
         } else if (strcmp(argv[i], "--file") == 0 && i + 1 < argc) {
             audioFile = argv[++i];
+        } else if (strcmp(argv[i], "--key") == 0) {
+            key = 1;
+        } else if (strcmp(argv[i], "--counts") == 0 && i + 1 < argc) {
+            countsFile = argv[++i];
         } else if (strcmp(argv[i], "--xserver") == 0 && i + 1 < argc) {
             xserver = (pid_t)atoi(argv[++i]);
         }
@@ -415,6 +515,7 @@ int main(int argc, char** argv) {
             Click(clicks[c][0], clicks[c][1], 60, &released);
             Watch(500);
         }
+        Watch(10500); /* a switch's cue keeps the audio device open for 10 s */
         Ticks("742x493", 0, 0);
         Ticks("1920x1080", 1920, 1080);
         Ticks("3840x2160", 3840, 2160);
@@ -433,15 +534,61 @@ int main(int argc, char** argv) {
             }
             printf("click_ms %.2f\n", seen < 0 ? -1 : seen - released);
         }
+    } else if (strcmp(mode, "resize") == 0) {
+        /* A board that does not blink (the --click points start it), resized from the
+         * first size to each size and back, --count times. */
+        double released;
+        for (int c = 0; c < clickCount; ++c) {
+            Click(clicks[c][0], clicks[c][1], 60, &released);
+            Watch(700);
+        }
+        XWindowAttributes a;
+        XGetWindowAttributes(dpy, win, &a);
+        for (int c = 0; c < count; ++c) {
+            const double fullHd = ResizeToFullFrame(1920, 1080);
+            Watch(300);
+            ResizeToFullFrame(a.width, a.height);
+            Watch(300);
+            const double uhd = ResizeToFullFrame(3840, 2160);
+            Watch(300);
+            ResizeToFullFrame(a.width, a.height);
+            Watch(300);
+            printf("resize_ms_1920x1080 %.2f\nresize_ms_3840x2160 %.2f\n", fullHd, uhd);
+        }
     } else if (strcmp(mode, "audio") == 0 && audioFile != NULL) {
+        /* --key: switch presses (the space key, the pointer still) on what the --click
+         * points start; each timed from the key going down. Also the program's cost
+         * while it waits for the next press: wakeups and CPU a second. */
+        double released;
+        for (int c = 0; c < clickCount; ++c) {
+            Click(clicks[c][0], clicks[c][1], 60, &released);
+            Watch(500);
+        }
         for (int c = 0; c <= count; ++c) {
-            double released;
+            unsigned long long ns0, runs0, ns1, runs1;
+            SchedStat(child, &ns0, &runs0);
+            const double w0 = NowMs();
             Watch(gap);
+            SchedStat(child, &ns1, &runs1);
+            const double waited = (NowMs() - w0) / 1000.0;
             const off_t from = FileSize(audioFile);
-            Click(atX, atY, hold, &released);
+            double pressed;
+            if (key) {
+                pressed = PressKey(hold);
+            } else {
+                Click(atX, atY, hold, &released);
+                pressed = released;
+            }
             const double heard = FirstSound(audioFile, from);
-            /* A sample a little before the release is the estimate's error: no wait. */
-            if (c > 0) printf("sound_ms %.2f\n", heard < 0 ? -1 : heard < released ? 0 : heard - released);
+            /* A sample a little before the press is the estimate's error: no wait. */
+            if (c > 0) {
+                printf("sound_ms %.2f\n", heard < 0 ? -1 : heard < pressed ? 0 : heard - pressed);
+                /* (Not when a thread ended meanwhile: its counts left the sums.) */
+                if (key && runs1 >= runs0 && ns1 >= ns0) {
+                    printf("between_presses_wakeups_per_s %.2f\n", (double)(runs1 - runs0) / waited);
+                    printf("between_presses_cpu_ms_per_s %.3f\n", (double)(ns1 - ns0) / 1e6 / waited);
+                }
+            }
         }
     } else {
         Fail("unknown mode");

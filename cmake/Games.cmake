@@ -1,6 +1,7 @@
 # The build's own functions: include roots that keep the layers apart, the programs,
 # and the tests. Included once, from the top-level CMakeLists.txt.
 include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/Tiles.cmake)
 
 # ---- Include roots ------------------------------------------------------------------
 # Every module is included as "module/header.h" (for instance "shell/frame.h"). Rather
@@ -48,11 +49,16 @@ function(games_library name)
 endfunction()
 
 # ---- Programs -----------------------------------------------------------------------
-# games_program(NAME LIBRARY target [MENU "generic name|comment|sub-category|keywords"]
+# games_program(NAME LIBRARY target [ENTRY function HEADER header.h] [TILE "words"]
+#               [MENU "generic name|comment|sub-category|keywords"]
 #               [ICON file.svg] [TITLE "menu name"] [LAUNCHER program])
 # Makes the executable NAME from programs/NAME.cpp on the real window system, with the
 # cues beside it in the build tree, and lists it in the generated program list that
-# ./run, the real-window suite and the installation check read. A program with a MENU
+# ./run, the real-window suite and the installation check read. A program with an
+# ENTRY (its WinMain, declared in HEADER of its LIBRARY) is in the generated program
+# table the headless tools and tests play (games_uses_program_table). With a TILE and a
+# LAUNCHER it is one of the launcher's tiles, under its name and icon with these words.
+# A program with a MENU
 # is installed: its executable, a desktop entry (keywords comma-separated) and its icon
 # (by default data/icons/<app id>.NAME.svg); data/ adds it to the suite's metainfo.
 # The entry is named TITLE (by default NAME) and listed under Education (and its
@@ -60,15 +66,38 @@ endfunction()
 # ("LAUNCHER --play NAME"), so that the launcher's preferences apply.
 set(GAMES_APP_ID org.example.ClassroomGames)
 set(GAMES_PROGRAM_LIST ${CMAKE_BINARY_DIR}/programs.list)
+# The generated program table (programs/program_table.h) and the Chooser's tiles
+# (chooser/tiles.h), in folders of their own.
+set(GAMES_PROGRAM_TABLE_DIR ${CMAKE_BINARY_DIR}/generated/program_table)
+set(GAMES_TILES_DIR ${CMAKE_BINARY_DIR}/generated/tiles)
+set_property(GLOBAL PROPERTY GAMES_ENTRIES "")  # "name|function|header|library|installed"
+set_property(GLOBAL PROPERTY GAMES_TILES "")    # "name|words|icon"
+set_property(GLOBAL PROPERTY GAMES_TABLE_USERS "")
 set_property(GLOBAL PROPERTY GAMES_PROGRAMS "")
 set_property(GLOBAL PROPERTY GAMES_INSTALLED_PROGRAMS "")
 set_property(GLOBAL PROPERTY GAMES_INSTALLED_ICONS "")
 set_property(GLOBAL PROPERTY GAMES_LAUNCHED "")  # "launcher|program" pairs
 
 function(games_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "LIBRARY;MENU;ICON;TITLE;LAUNCHER" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "LIBRARY;ENTRY;HEADER;TILE;MENU;ICON;TITLE;LAUNCHER" "")
   if(NOT arg_LIBRARY)
     message(FATAL_ERROR "games_program(${name}): LIBRARY is missing")
+  endif()
+  if(NOT arg_ICON)
+    set(arg_ICON ${PROJECT_SOURCE_DIR}/data/icons/${GAMES_APP_ID}.${name}.svg)
+  endif()
+  if(arg_ENTRY)
+    if(NOT arg_HEADER)
+      message(FATAL_ERROR "games_program(${name}): ENTRY needs the HEADER that declares it")
+    endif()
+    set(installed "")
+    if(arg_MENU)
+      set(installed installed)
+    endif()
+    set_property(GLOBAL APPEND PROPERTY GAMES_ENTRIES "${name}|${arg_ENTRY}|${arg_HEADER}|${arg_LIBRARY}|${installed}")
+  endif()
+  if(arg_TILE AND arg_LAUNCHER)
+    set_property(GLOBAL APPEND PROPERTY GAMES_TILES "${name}|${arg_TILE}|${arg_ICON}")
   endif()
   add_executable(${name} ${PROJECT_SOURCE_DIR}/programs/${name}.cpp)
   target_link_libraries(${name} PRIVATE ${arg_LIBRARY} platform_sdl games_warnings)
@@ -104,9 +133,6 @@ function(games_program name)
     string(APPEND GAMES_CATEGORIES "${GAMES_SUBCATEGORY};")
   endif()
   set(GAMES_ICON ${GAMES_APP_ID}.${name})
-  if(NOT arg_ICON)
-    set(arg_ICON ${PROJECT_SOURCE_DIR}/data/icons/${GAMES_ICON}.svg)
-  endif()
   set(desktop ${CMAKE_BINARY_DIR}/data/${GAMES_ICON}.desktop)
   configure_file(${PROJECT_SOURCE_DIR}/data/program.desktop.in ${desktop} @ONLY)
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -117,23 +143,97 @@ function(games_program name)
   set_property(GLOBAL APPEND PROPERTY GAMES_INSTALLED_ICONS ${arg_ICON})  # data/ renders its PNG sizes
 endfunction()
 
+# games_uses_program_table(TARGET): TARGET includes "programs/program_table.h", the
+# generated table of every program with an ENTRY, and links their libraries.
+function(games_uses_program_table target)
+  target_include_directories(${target} PRIVATE ${GAMES_PROGRAM_TABLE_DIR})
+  set_property(GLOBAL APPEND PROPERTY GAMES_TABLE_USERS ${target})
+endfunction()
+
 # The generated program list: one program a line, in the order they were made, with
-# "installed" after the name of each the installation holds; and each launcher's
-# dependence on the programs it starts. Done once every program is known, at the end
-# of the top-level directory.
+# "installed" after the name of each the installation holds and "tile" after each
+# that is one of the launcher's tiles; the program table, the launcher's tiles; and
+# each launcher's dependence on the programs it starts. Done once every program is
+# known, at the end of the top-level directory.
 function(games_write_program_list)
   get_property(programs GLOBAL PROPERTY GAMES_PROGRAMS)
   get_property(installed GLOBAL PROPERTY GAMES_INSTALLED_PROGRAMS)
-  set(text "# The programs of this build (generated by CMake from games_program calls):\n")
-  string(APPEND text "# one a line, \"installed\" after each that the installation holds.\n")
+  get_property(tiles GLOBAL PROPERTY GAMES_TILES)
+  set(tile_names "")
+  foreach(tile IN LISTS tiles)
+    string(REGEX REPLACE "\\|.*" "" tile_name "${tile}")
+    list(APPEND tile_names ${tile_name})
+  endforeach()
+  set(text "# The programs of this build (generated by CMake from games_program calls): one a\n")
+  string(APPEND text "# line, \"installed\" after each that the installation holds, \"tile\" after each\n")
+  string(APPEND text "# that is one of the Chooser's tiles (in the order they stand).\n")
   foreach(name IN LISTS programs)
+    set(line "${name}")
     if(name IN_LIST installed)
-      string(APPEND text "${name} installed\n")
-    else()
-      string(APPEND text "${name}\n")
+      string(APPEND line " installed")
     endif()
+    if(name IN_LIST tile_names)
+      string(APPEND line " tile")
+    endif()
+    string(APPEND text "${line}\n")
   endforeach()
   file(CONFIGURE OUTPUT ${GAMES_PROGRAM_LIST} CONTENT "${text}" @ONLY)
+  games_write_tiles(OUTPUT ${GAMES_TILES_DIR}/chooser/tiles.h TILES ${tiles})
+
+  get_property(entries GLOBAL PROPERTY GAMES_ENTRIES)
+  set(headers "")
+  set(rows "")
+  set(libraries "")
+  foreach(entry IN LISTS entries)
+    string(REPLACE "|" ";" fields "${entry}")
+    list(GET fields 0 name)
+    list(GET fields 1 function)
+    list(GET fields 2 header)
+    list(GET fields 3 library)
+    list(LENGTH fields count)
+    set(is_installed false)
+    if(count GREATER 4)
+      list(GET fields 4 flag)
+      if(flag STREQUAL "installed")
+        set(is_installed true)
+      endif()
+    endif()
+    list(APPEND headers ${header})
+    string(APPEND rows "    {\"${name}\", ${function}, \"${library}\", ${is_installed}},\n")
+    list(APPEND libraries ${library})
+  endforeach()
+  list(REMOVE_DUPLICATES libraries)
+  list(REMOVE_DUPLICATES headers)
+  set(includes "")
+  foreach(header IN LISTS headers)
+    string(APPEND includes "#include \"${header}\"\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${GAMES_PROGRAM_TABLE_DIR}/programs/program_table.h CONTENT [=[
+// Generated by cmake/Games.cmake from the games_program calls: every program with a
+// WinMain of its own, in the order they were made.
+#pragma once
+
+@includes@
+namespace programs {
+
+using WinMain = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
+
+struct Program {
+    const char* name;
+    WinMain winMain;
+    const char* library;  // the library that holds it (the games' module: "capitals", "pairs", ...)
+    bool installed;       // the installation holds it
+};
+
+inline constexpr Program kPrograms[] = {
+@rows@};
+
+}  // namespace programs
+]=] @ONLY)
+  get_property(users GLOBAL PROPERTY GAMES_TABLE_USERS)
+  foreach(user IN LISTS users)
+    target_link_libraries(${user} PRIVATE ${libraries})
+  endforeach()
 
   # A launcher starts its programs from its own folder: building it builds them
   # (`./run classroom-games` then has every game to start).

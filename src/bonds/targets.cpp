@@ -39,6 +39,4 @@ const TargetRow& TargetRowFor(int target) {
     return kRows[target - kFirstTarget];
 }
 
-std::span<const TargetRow> TargetRows() { return kRows; }
-
 }  // namespace bonds

@@ -3,7 +3,6 @@
 // buttons stand.
 #pragma once
 
-#include <span>
 
 namespace bonds {
 
@@ -27,8 +26,6 @@ struct TargetRow {
 
 // The row of one target; `target` must be 5..20.
 const TargetRow& TargetRowFor(int target);
-// All sixteen rows, target 5 first.
-std::span<const TargetRow> TargetRows();
 
 // Largest value of the repeating run: 1, 2, ... M, 1, 2, ... M, ...
 constexpr int RunMaximum(int target) { return target - 1 < kMaxValue ? target - 1 : kMaxValue; }

@@ -24,9 +24,27 @@ constexpr int kRowHeight = 24;
 constexpr int kSmall = 28;       // the - and + buttons
 constexpr int kValueWidth = 90;  // the value between them
 
-// The rows, top to bottom (Dazedizu's takes two lines).
-constexpr int kRowY[kGameCount] = {92, 156, 192, 228, 264, 300, 336};
+// The rows, top to bottom, one for each game with choices; Dazedizu's takes two
+// lines (its continents, then its pairs).
+constexpr int kFirstRowY = 92;
+constexpr int kRowStep = 36;
 constexpr int kDazedizuPairsY = 120;
+
+// Where each game's row stands (a game without choices has none).
+struct Rows {
+    int y[kGameCount];
+};
+constexpr Rows RowPlaces() {
+    Rows rows{};
+    int y = kFirstRowY;
+    for (int g = 0; g < kGameCount; ++g) {
+        rows.y[g] = y;
+        const unsigned f = kGames[g].choices;
+        if (f != 0) y += (f & kContinentsChoice) != 0 ? kDazedizuPairsY - kFirstRowY + kRowStep : kRowStep;
+    }
+    return rows;
+}
+constexpr Rows kRows = RowPlaces();
 constexpr int kBackY = 420;
 
 // Dazedizu's ContinentBoxes, as its Setup screen names them.
@@ -84,7 +102,7 @@ void OpenChoices(HWND window) {
     for (int g = 0; g < kGameCount; ++g) {
         const platform::SetupChoices& c = state.editing.choices[static_cast<std::size_t>(g)];
         const unsigned f = kGames[g].choices;
-        const int y = kRowY[g];
+        const int y = kRows.y[g];
         if ((f & kContinentsChoice) != 0) {
             for (int i = 0; i < static_cast<int>(std::size(kContinentCaptions)); ++i) {
                 const Box& box = kContinentCaptions[i];
@@ -131,7 +149,8 @@ void PaintChoices(HDC hdc) {
     for (int g = 0; g < kGameCount; ++g) {
         const platform::SetupChoices& c = state.editing.choices[static_cast<std::size_t>(g)];
         const unsigned f = kGames[g].choices;
-        const int y = kRowY[g];
+        const int y = kRows.y[g];
+        if (f == 0) continue;
         shell::DrawTextAt(hdc, kNameX, y + 3, kGames[g].program);
         if ((f & kPairsChoice) != 0) {
             Value(hdc, kFirstX, (f & kContinentsChoice) != 0 ? kDazedizuPairsY : y,

@@ -386,7 +386,8 @@ int ChooserWinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     }
     state.settings = loaded.settings;
 
-    HWND window = shell::CreateMainWindow(kClassName, kCaption, ChooserWindowProc, instance);
+    if (!shell::RegisterMainClass(kClassName, ChooserWindowProc, instance)) return 1;
+    HWND window = shell::CreateMainWindow(kClassName, kCaption, instance);
     if (window == nullptr) return 1;
     if (state.running < 0) {  // with --play the Chooser shows itself when the game ends
         ShowWindow(window, showCommand);

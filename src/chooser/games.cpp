@@ -1,9 +1,7 @@
-// The games' table and their icons.
+// The games and their icons.
 #include "chooser/games.h"
 
 #include <cstring>
-
-#include "chooser/icons.h"
 
 namespace chooser {
 
@@ -17,10 +15,8 @@ int FindGame(const char* program) {
 
 IconData GameIcon(int game) {
     if (game < 0 || game >= kGameCount) return IconData{nullptr, 0};
-    for (const BuiltInIcon& icon : kBuiltInIcons) {
-        if (std::strcmp(icon.program, kGames[game].program) == 0) return IconData{icon.bytes, icon.size};
-    }
-    return IconData{nullptr, 0};
+    const Tile& tile = kTiles[static_cast<std::size_t>(game)];
+    return IconData{tile.icon, tile.iconSize};
 }
 
 }  // namespace chooser

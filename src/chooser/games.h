@@ -1,7 +1,13 @@
-// The seven games the Chooser offers, in the order they stand on its screen.
+// The games the Chooser offers, in the order they stand on its screen: the tiles
+// the build generates from its program list (chooser/tiles.h), each with the Setup
+// choices a switch user's settings hold for it.
 #pragma once
 
 #include <cstddef>
+#include <iterator>
+#include <string_view>
+
+#include "chooser/tiles.h"
 
 namespace chooser {
 
@@ -15,6 +21,27 @@ enum ChoiceField : unsigned {
     kTargetChoice = 1u << 5,
 };
 
+// The games whose Setup choices a switch user's settings hold; any other has none.
+struct ProgramChoices {
+    const char* program;
+    unsigned choices;  // ChoiceField bits
+};
+inline constexpr ProgramChoices kProgramChoices[] = {
+    {"Dazedizu", kContinentsChoice | kPairsChoice},
+    {"Fiftystar", kPairsChoice},
+    {"Twinplus", kBiggestChoice | kSumsChoice},
+    {"Twinminus", kBiggestChoice | kSumsChoice},
+    {"Twintimes", kTablesChoice | kSumsChoice},
+    {"Twinshare", kTablesChoice | kSumsChoice},
+    {"Sumtales", kTargetChoice},
+};
+constexpr unsigned ChoicesOf(std::string_view program) {
+    for (const ProgramChoices& p : kProgramChoices) {
+        if (program == p.program) return p.choices;
+    }
+    return 0;
+}
+
 struct GameEntry {
     const char* program;  // the executable's file name, in the Chooser's own folder
     const char* words;    // what the pupil does, under the name
@@ -22,16 +49,21 @@ struct GameEntry {
     unsigned choices;     // ChoiceField bits
 };
 
-inline constexpr GameEntry kGames[] = {
-    {"Dazedizu", "World capitals", "dazedizu", kContinentsChoice | kPairsChoice},
-    {"Fiftystar", "US state capitals", "fiftystar", kPairsChoice},
-    {"Twinplus", "Add", "twinplus", kBiggestChoice | kSumsChoice},
-    {"Twinminus", "Take away", "twinminus", kBiggestChoice | kSumsChoice},
-    {"Twintimes", "Times tables", "twintimes", kTablesChoice | kSumsChoice},
-    {"Twinshare", "Share", "twinshare", kTablesChoice | kSumsChoice},
-    {"Sumtales", "Number bonds", "sumtales", kTargetChoice},
+constexpr int kGameCount = static_cast<int>(std::size(kTiles));
+
+struct GameList {
+    GameEntry entries[kGameCount];
 };
-constexpr int kGameCount = static_cast<int>(sizeof kGames / sizeof kGames[0]);
+constexpr GameList MakeGameList() {
+    GameList list{};
+    for (std::size_t i = 0; i < std::size(kTiles); ++i) {
+        list.entries[i] = GameEntry{kTiles[i].program, kTiles[i].words, kTiles[i].section,
+                                    ChoicesOf(kTiles[i].program)};
+    }
+    return list;
+}
+inline constexpr GameList kGameList = MakeGameList();
+inline constexpr const GameEntry (&kGames)[kGameCount] = kGameList.entries;
 
 // The game of that program name, or -1.
 int FindGame(const char* program);

@@ -16,6 +16,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "chooser/preferences.h"
+
 namespace chooser {
 namespace {
 
@@ -166,38 +168,48 @@ bool TakeChoice(platform::SetupChoices& c, unsigned fields, const std::string& k
     return false;
 }
 
-// One "key = value" of the file; false (with the reason) for anything not understood.
-bool Take(Reading& r, const std::string& section, const std::string& key, const std::string& value,
-          std::string& why) {
+// "a, b or c".
+std::string NameList(std::span<const char* const> names) {
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
+    }
+    return list;
+}
+
+// One preference's "key = value"; false (with the reason) for a value not understood.
+bool TakePreference(Reading& r, const PreferenceRow& row, const std::string& value, std::string& why) {
     Settings& s = r.settings;
     const std::string quoted = "\"" + Quoted(value) + "\"";
-    auto range = [&why, &quoted](int low, int high) {
-        why = quoted + " is not a whole number from " + std::to_string(low) + " to " + std::to_string(high);
-        return false;
-    };
-    auto onOff = [&why, &quoted] {
+    switch (row.kind) {
+    case KeptAs::OnOff: {
+        bool on = false;
+        if (ParseSwitch(value, &on)) {
+            row.field.set(s, on ? 1 : 0);
+            return true;
+        }
         why = quoted + " is not on or off";
         return false;
-    };
-    if (section == "window" && key == "display") {
-        if (platform::ParseDisplayMode(value, &s.display)) return true;
-        why = quoted + " is not window, maximised or fullscreen";
+    }
+    case KeptAs::Name:
+        for (std::size_t i = 0; i < row.names.size(); ++i) {
+            if (value == row.names[i]) {
+                row.field.set(s, static_cast<int>(i));
+                return true;
+            }
+        }
+        why = quoted + " is not " + NameList(row.names);
+        return false;
+    case KeptAs::Number: {
+        int number = 0;
+        if (ParseWhole(value, row.low, row.high, &number)) {
+            row.field.set(s, number);
+            return true;
+        }
+        why = quoted + " is not a whole number from " + std::to_string(row.low) + " to " + std::to_string(row.high);
         return false;
     }
-    if (section == "switch" && key == "scanning") return ParseSwitch(value, &s.switchUser) || onOff();
-    if (section == "switch" && key == "blinks")
-        return ParseWhole(value, platform::kMinBlinks, platform::kMaxBlinks, &s.blinkCount) ||
-               range(platform::kMinBlinks, platform::kMaxBlinks);
-    if (section == "switch" && key == "scan-step-ms")
-        return ParseWhole(value, platform::kMinScanStepMs, platform::kMaxScanStepMs, &s.scanStepMs) ||
-               range(platform::kMinScanStepMs, platform::kMaxScanStepMs);
-    if (section == "switch" && key == "guard-ms")
-        return ParseWhole(value, 0, platform::kMaxSwitchGuardMs, &s.switchGuardMs) ||
-               range(0, platform::kMaxSwitchGuardMs);
-    if (section == "sound" && key == "sound") return ParseSwitch(value, &s.soundOn) || onOff();
-    if (section == "sound" && key == "volume")
-        return ParseWhole(value, 0, platform::kMaxVolume, &s.volumePercent) || range(0, platform::kMaxVolume);
-    if (section == "feedback" && key == "address") {
+    case KeptAs::Address:
         if (!r.systemWide) {
             why = "the feedback address is set for the whole school only (in the system-wide file)";
             return false;
@@ -207,12 +219,19 @@ bool Take(Reading& r, const std::string& section, const std::string& key, const 
                   " characters";
             return false;
         }
-        s.feedbackAddress = value;
+        s.*row.text = value;
         return true;
     }
+    return false;
+}
+
+// One "key = value" of the file; false (with the reason) for anything not understood.
+bool Take(Reading& r, const std::string& section, const std::string& key, const std::string& value, std::string& why) {
+    if (const PreferenceRow* row = FindPreference(section, key)) return TakePreference(r, *row, value, why);
     if (const int game = GameOfSection(section); game >= 0) {
         bool known = false;
-        if (TakeChoice(s.choices[static_cast<std::size_t>(game)], kGames[game].choices, key, value, why, known))
+        if (TakeChoice(r.settings.choices[static_cast<std::size_t>(game)], kGames[game].choices, key, value, why,
+                       known))
             return true;
         if (known) return false;
     }
@@ -370,19 +389,34 @@ void RemoveLeftovers(const fs::path& target) {
     }
 }
 
+// A preference's value as settings.ini spells it.
+std::string Written(const PreferenceRow& row, const Settings& s) {
+    const int value = row.field.get(s);
+    switch (row.kind) {
+    case KeptAs::OnOff:
+        return BoolText(value != 0);
+    case KeptAs::Name:
+        return row.names[static_cast<std::size_t>(value)];
+    case KeptAs::Number:
+        return std::to_string(value);
+    case KeptAs::Address:
+        break;
+    }
+    return s.*row.text;
+}
+
 std::string SettingsText(const Settings& s) {
     std::ostringstream text;
-    text << "# Classroom Games: the teacher's preferences, kept by the Chooser.\n"
-         << "[window]\n"
-         << "display = " << platform::DisplayModeName(s.display) << "\n\n"
-         << "[switch]\n"
-         << "scanning = " << BoolText(s.switchUser) << "\n"
-         << "blinks = " << s.blinkCount << "\n"
-         << "scan-step-ms = " << s.scanStepMs << "\n"
-         << "guard-ms = " << s.switchGuardMs << "\n\n"
-         << "[sound]\n"
-         << "sound = " << BoolText(s.soundOn) << "\n"
-         << "volume = " << s.volumePercent << "\n";
+    text << "# Classroom Games: the teacher's preferences, kept by the Chooser.\n";
+    const char* section = nullptr;
+    for (const PreferenceRow& row : PreferenceRows()) {
+        if (row.kind == KeptAs::Address) continue;  // the school's, not the user's to keep
+        if (section == nullptr || std::strcmp(section, row.section) != 0) {
+            text << (section == nullptr ? "" : "\n") << "[" << row.section << "]\n";
+            section = row.section;
+        }
+        text << row.key << " = " << Written(row, s) << "\n";
+    }
     text << "\n# Each game's Setup choices for a switch user.\n";
     for (int i = 0; i < kGameCount; ++i) {
         const platform::SetupChoices& c = s.choices[static_cast<std::size_t>(i)];
@@ -545,13 +579,9 @@ bool SaveSettings(const std::string& path, const Settings& s, std::string& messa
 
 platform::Handover HandoverOf(const Settings& s, int game) {
     platform::Handover h;
-    h.display = s.display;
-    h.scanningOn = s.switchUser;
-    h.blinkCount = s.switchUser ? s.blinkCount : 0;
-    h.scanStepMs = s.scanStepMs;
-    h.switchGuardMs = s.switchGuardMs;
-    h.volumePercent = s.soundOn ? s.volumePercent : 0;
-    h.feedbackAddress = s.feedbackAddress;
+    for (const PreferenceRow& row : PreferenceRows()) {
+        if (row.hand != nullptr) row.hand(s, h);
+    }
     if (s.switchUser && game >= 0 && game < kGameCount) h.choices = s.choices[static_cast<std::size_t>(game)];
     return h;
 }

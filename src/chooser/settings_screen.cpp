@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "chooser/preferences.h"
 #include "chooser/state.h"
 #include "shell/fonts.h"
 #include "shell/layouts.h"
@@ -18,32 +19,16 @@ namespace {
 
 constexpr int kHeadingSize = 400;
 constexpr int kLineSize = 160;
-constexpr int kLabelX = 20;
-constexpr int kControlX = 300;
-constexpr int kRowHeight = 26;
-constexpr int kSmall = 30;  // the - and + buttons
+constexpr int kLabelX = kSettingsLabelX;
+constexpr int kControlX = kSettingsControlX;
+constexpr int kRowHeight = kSettingsRowHeight;
 
-// The rows, top to bottom.
-constexpr int kDisplayY = 100;
-constexpr int kSwitchY = 140;
-constexpr int kStepY = 180;
-constexpr int kGuardY = 220;
-constexpr int kSoundY = 260;
-constexpr int kFeedbackY = 300;
+// Below the preferences' rows (preferences.cpp): the notice, then the buttons.
 constexpr int kNoticeY = 350;
 constexpr int kNoticeBottom = 416;  // above the buttons
 constexpr int kNoticeWidth = 742 - 2 * kLabelX;
 constexpr int kSmallLineSize = 120;  // a notice too long for three lines at kLineSize
 constexpr int kButtonsY = 420;
-
-constexpr int kStepStepMs = 100;
-constexpr int kGuardStepMs = 100;
-constexpr int kVolumeStep = 10;
-
-constexpr const char* kDisplayCaptions[] = {"as it opens", "maximised", "full screen"};
-constexpr platform::DisplayMode kDisplayModes[] = {platform::DisplayMode::AsOpened, platform::DisplayMode::Maximised,
-                                                   platform::DisplayMode::Fullscreen};
-constexpr const char* kBlinkCaptions[] = {"2", "3", "4", "5"};
 
 HWND Control(HWND parent, const char* caption, DWORD style, int x, int y, int width, int height, int id) {
     return CreateWindowExA(0, "button", caption, WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent,
@@ -52,21 +37,72 @@ HWND Control(HWND parent, const char* caption, DWORD style, int x, int y, int wi
 
 void Check(HWND window, int id, bool on) { SendMessageA(GetDlgItem(window, id), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); }
 
-// A value with a - button before it and a + button after it.
-void Stepper(HWND window, int y, int downId, int upId) {
-    Control(window, "-", WS_GROUP | BS_PUSHBUTTON, kControlX, y, kSmall, kRowHeight, downId);
-    Control(window, "+", WS_GROUP | BS_PUSHBUTTON, kControlX + 140, y, kSmall, kRowHeight, upId);
+// A preference's control, as its row says.
+void MakeControl(HWND window, const PreferenceRow& row, const Settings& e) {
+    switch (row.control) {
+    case ControlKind::None:
+        return;
+    case ControlKind::Radios:
+        for (int i = 0; i < static_cast<int>(row.captions.size()); ++i) {
+            Control(window, row.captions[static_cast<std::size_t>(i)], (i == 0 ? WS_GROUP : 0) | BS_AUTORADIOBUTTON,
+                    row.x + i * row.spacing, row.y, row.width, kRowHeight, row.firstId + i);
+            Check(window, row.firstId + i, row.field.get(e) == row.low + i);
+        }
+        return;
+    case ControlKind::CheckBox:
+        Control(window, row.captions[0], WS_GROUP | BS_AUTOCHECKBOX, row.x, row.y, row.width, kRowHeight, row.firstId);
+        Check(window, row.firstId, row.field.get(e) != 0);
+        return;
+    case ControlKind::Stepper:
+        Control(window, "-", WS_GROUP | BS_PUSHBUTTON, row.x, row.y, row.width, kRowHeight, row.firstId);
+        Control(window, "+", WS_GROUP | BS_PUSHBUTTON, row.x + row.spacing, row.y, row.width, kRowHeight,
+                row.firstId + 1);
+        return;
+    }
+}
+
+// How many controls the row's control is.
+int ControlCount(const PreferenceRow& row) {
+    switch (row.control) {
+    case ControlKind::None:
+        return 0;
+    case ControlKind::Radios:
+        return static_cast<int>(row.captions.size());
+    case ControlKind::CheckBox:
+        return 1;
+    case ControlKind::Stepper:
+        return 2;
+    }
+    return 0;
 }
 
 // What can be changed follows what is on: the switch settings only for a
 // switch user, the volume only with sound.
 void EnableDependents(HWND window) {
     const Settings& e = state.editing;
-    for (int i = 0; i < 4; ++i) EnableWindow(GetDlgItem(window, kFirstBlinkId + i), e.switchUser);
-    for (int id : {kStepDownId, kStepUpId, kGuardDownId, kGuardUpId}) EnableWindow(GetDlgItem(window, id), e.switchUser);
-    for (int id : {kVolumeDownId, kVolumeUpId}) EnableWindow(GetDlgItem(window, id), e.soundOn);
+    for (const PreferenceRow& row : PreferenceRows()) {
+        if (row.enabled == nullptr) continue;
+        for (int i = 0; i < ControlCount(row); ++i) EnableWindow(GetDlgItem(window, row.firstId + i), row.enabled(e));
+    }
     // Shown only for a switch user: without one the screen is as it always was.
     if (HWND choices = GetDlgItem(window, kChoicesId)) ShowWindow(choices, e.switchUser ? SW_SHOWNORMAL : SW_HIDE);
+}
+
+// The click on one of the row's controls (`index` of them).
+void ChangePreference(const PreferenceRow& row, int index, Settings& e) {
+    switch (row.control) {
+    case ControlKind::None:
+        return;
+    case ControlKind::Radios:
+        row.field.set(e, row.low + index);
+        return;
+    case ControlKind::CheckBox:
+        row.field.set(e, row.field.get(e) != 0 ? 0 : 1);
+        return;
+    case ControlKind::Stepper:
+        row.field.set(e, std::clamp(row.field.get(e) + (index == 1 ? row.step : -row.step), row.low, row.high));
+        return;
+    }
 }
 
 void Line(HDC hdc, int x, int y, const std::string& text) { shell::DrawTextAt(hdc, x, y, text.c_str()); }
@@ -99,32 +135,13 @@ void PaintNotice(HDC hdc, const std::string& notice) {
     }
 }
 
-int Stepped(int value, int step, int low, int high) { return std::clamp(value + step, low, high); }
-
 }  // namespace
 
 void ShowSettingsPage(HWND window) {
     ClearScreen(window);
     state.view = View::Settings;
     const Settings& e = state.editing;
-    for (int i = 0; i < 3; ++i) {
-        Control(window, kDisplayCaptions[i], (i == 0 ? WS_GROUP : 0) | BS_AUTORADIOBUTTON, kControlX + i * 130,
-                kDisplayY, 120, kRowHeight, kFirstDisplayId + i);
-        Check(window, kFirstDisplayId + i, e.display == kDisplayModes[i]);
-    }
-    Control(window, "Scanning on", WS_GROUP | BS_AUTOCHECKBOX, kControlX, kSwitchY, 130, kRowHeight, kSwitchUserId);
-    Check(window, kSwitchUserId, e.switchUser);
-    for (int i = 0; i < 4; ++i) {
-        Control(window, kBlinkCaptions[i], (i == 0 ? WS_GROUP : 0) | BS_AUTORADIOBUTTON, kControlX + 215 + i * 44,
-                kSwitchY, 40, kRowHeight, kFirstBlinkId + i);
-        Check(window, kFirstBlinkId + i, e.blinkCount == i + platform::kMinBlinks);
-    }
-    Stepper(window, kStepY, kStepDownId, kStepUpId);
-    Stepper(window, kGuardY, kGuardDownId, kGuardUpId);
-    Control(window, "On", WS_GROUP | BS_AUTOCHECKBOX, kControlX, kSoundY, 60, kRowHeight, kSoundId);
-    Check(window, kSoundId, e.soundOn);
-    Control(window, "-", WS_GROUP | BS_PUSHBUTTON, kControlX + 170, kSoundY, kSmall, kRowHeight, kVolumeDownId);
-    Control(window, "+", WS_GROUP | BS_PUSHBUTTON, kControlX + 290, kSoundY, kSmall, kRowHeight, kVolumeUpId);
+    for (const PreferenceRow& row : PreferenceRows()) MakeControl(window, row, e);
     Control(window, "Save", WS_GROUP | BS_PUSHBUTTON, kControlX, kButtonsY, 110, 34, kSaveId);
     Control(window, "Cancel", WS_GROUP | BS_PUSHBUTTON, kControlX + 130, kButtonsY, 110, 34, kCancelId);
     CreateWindowExA(0, "button", "Each game's Setup...", WS_CHILD | WS_GROUP | BS_PUSHBUTTON, kLabelX, kButtonsY, 200,
@@ -149,21 +166,14 @@ void PaintSettings(HDC hdc) {
     SetTextColor(hdc, shell::kBlue);
     Line(hdc, 24, 62, "Every game started from the Chooser opens with these");
     SetTextColor(hdc, shell::kBlack);
-    Line(hdc, kLabelX, kDisplayY, "The game window");
-    Line(hdc, kLabelX, kSwitchY, "This pupil uses a switch");
-    Line(hdc, kControlX + 150, kSwitchY, "Blinks");
-    Line(hdc, kLabelX, kStepY, "Each blink lasts");
-    Line(hdc, kControlX + 45, kStepY, std::to_string(e.scanStepMs) + " ms");
-    if (e.switchUser) Line(hdc, kControlX + 190, kStepY, "one button's turn: " + TurnText(e.blinkCount, e.scanStepMs));
-    Line(hdc, kLabelX, kGuardY, "Ignore a second press within");
-    Line(hdc, kControlX + 45, kGuardY, e.switchGuardMs == 0 ? std::string("0 ms (off)")
-                                                            : std::to_string(e.switchGuardMs) + " ms");
-    Line(hdc, kLabelX, kSoundY, "Sound");
-    Line(hdc, kControlX + 80, kSoundY, "Volume");
-    Line(hdc, kControlX + 210, kSoundY, std::to_string(e.volumePercent) + " %");
-    Line(hdc, kLabelX, kFeedbackY, "Feedback address");
-    Line(hdc, kControlX, kFeedbackY,
-         e.feedbackAddress.empty() ? std::string("the suite's own") : e.feedbackAddress + " (the school's)");
+    for (const PreferenceRow& row : PreferenceRows()) {
+        if (row.label != nullptr) Line(hdc, kLabelX, row.y, row.label);
+        if (row.caption != nullptr) Line(hdc, row.captionX, row.y, row.caption);
+        if (row.value != nullptr) Line(hdc, row.valueX, row.y, row.value(e));
+        if (row.note != nullptr) {
+            if (const std::string note = row.note(e); !note.empty()) Line(hdc, row.noteX, row.y, note);
+        }
+    }
     SelectObject(hdc, previous);
     if (!state.notice.empty()) {
         SetTextColor(hdc, shell::kRed);
@@ -179,18 +189,9 @@ void SettingsCommand(HWND window, int id) {
         OpenChoices(window);
         return;
     }
-    if (id >= kFirstDisplayId && id < kFirstDisplayId + 3) e.display = kDisplayModes[id - kFirstDisplayId];
-    if (id == kSwitchUserId) e.switchUser = !e.switchUser;
-    if (id >= kFirstBlinkId && id < kFirstBlinkId + 4) e.blinkCount = id - kFirstBlinkId + platform::kMinBlinks;
-    if (id == kStepDownId || id == kStepUpId)
-        e.scanStepMs = Stepped(e.scanStepMs, id == kStepUpId ? kStepStepMs : -kStepStepMs, platform::kMinScanStepMs,
-                               platform::kMaxScanStepMs);
-    if (id == kGuardDownId || id == kGuardUpId)
-        e.switchGuardMs = Stepped(e.switchGuardMs, id == kGuardUpId ? kGuardStepMs : -kGuardStepMs, 0,
-                                  platform::kMaxSwitchGuardMs);
-    if (id == kSoundId) e.soundOn = !e.soundOn;
-    if (id == kVolumeDownId || id == kVolumeUpId)
-        e.volumePercent = Stepped(e.volumePercent, id == kVolumeUpId ? kVolumeStep : -kVolumeStep, 0, platform::kMaxVolume);
+    for (const PreferenceRow& row : PreferenceRows()) {
+        if (id >= row.firstId && id < row.firstId + ControlCount(row)) ChangePreference(row, id - row.firstId, e);
+    }
     EnableDependents(window);
     InvalidateRect(window, nullptr, TRUE);
     if (id == kSaveId) {

@@ -125,6 +125,7 @@ int DemoWinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     }
     const HWND hwnd = CreateWindowExA(0, kCaption, kCaption, WS_OVERLAPPEDWINDOW, 25, 30, 750, 520, nullptr,
                                       nullptr, instance, nullptr);
+    if (hwnd == nullptr) return 1;  // the window system has said why
     ShowWindow(hwnd, show);
     UpdateWindow(hwnd);
     MSG msg{};

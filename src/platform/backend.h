@@ -126,6 +126,13 @@ public:
     // Stops whatever is playing and starts `pcm` (which may be empty: silence).
     virtual void PlayPcm(const Pcm& pcm) = 0;
 
+    // Whether every press in the window is the program's own: its main window holds
+    // the capture (SetCapture), as the games' frame and the Chooser do while a switch
+    // plays. Such a press picks what blinks, wherever the pointer rests, so it comes
+    // without the pointer moving first, and its cue plays at once: a backend that lets
+    // its sound device sleep keeps it ready for longer meanwhile. Told before each wait.
+    virtual void ExpectPresses(bool expect) { (void)expect; }
+
     virtual void ShowMessageBox(const std::string& text, const std::string& caption) = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/report.h"
@@ -14,17 +15,106 @@
 namespace platform {
 namespace {
 
-constexpr const char* kAllVariables[] = {
-    kDisplayVariable,    kScanningVariable,     kBlinksVariable,        kScanStepVariable, kSwitchGuardVariable,
-    kVolumeVariable,     kFeedbackVariable,     kContinentsVariable,    kPairsVariable,    kBiggestFirstVariable,
-    kBiggestSecondVariable, kSumsVariable,      kTablesVariable,        kTargetVariable};
+// ---- The table: one row a variable ---------------------------------------------------
 
-struct ModeName {
-    DisplayMode mode;
-    const char* name;
+// How a variable's text is read.
+enum class Kind {
+    OnOff,       // "on" or "off": 1 or 0
+    Name,        // one of `names`: its index
+    Number,      // a whole number from `low` to `high`
+    OneOf,       // one of `values`
+    NameList,    // a comma-separated list of `names`: bit i for names[i]
+    NumberList,  // a comma-separated list of numbers from `low` to `high`: bit n for n
+    Address,     // a feedback address (ValidFeedbackAddress), into `text`
 };
-constexpr ModeName kModeNames[] = {
-    {DisplayMode::AsOpened, "window"}, {DisplayMode::Maximised, "maximised"}, {DisplayMode::Fullscreen, "fullscreen"}};
+
+// The field a row fills (a row of kind Address has none).
+using Field = IntField<Handover>;
+#define HANDOVER_FIELD(member) GAMES_INT_FIELD(Handover, member)
+
+struct Row {
+    const char* variable = nullptr;
+    Kind kind = Kind::Number;
+    const char* what = nullptr;  // the words of its message: "GAMES_X="..." is not <what>; ignored"
+    Field field = {};
+    int low = 0;  // Number, NumberList
+    int high = 0;
+    std::span<const int> values = {};         // OneOf
+    std::span<const char* const> names = {};  // Name, NameList
+    std::string Handover::*text = nullptr;    // Address
+};
+
+// What a game started by hand has: a row writes only what differs from it.
+const Handover kUnset{};
+
+const Row kRows[] = {
+    {.variable = kDisplayVariable, .kind = Kind::Name, .field = HANDOVER_FIELD(display), .names = kDisplayModeNames},
+    {.variable = kScanningVariable, .kind = Kind::OnOff, .field = HANDOVER_FIELD(scanningOn)},
+    {.variable = kBlinksVariable,
+     .kind = Kind::Number,
+     .what = "a blink count",
+     .field = HANDOVER_FIELD(blinkCount),
+     .low = kMinBlinks,
+     .high = kMaxBlinks},
+    {.variable = kScanStepVariable,
+     .kind = Kind::Number,
+     .what = "a scan step in ms",
+     .field = HANDOVER_FIELD(scanStepMs),
+     .low = kMinScanStepMs,
+     .high = kMaxScanStepMs},
+    {.variable = kSwitchGuardVariable,
+     .kind = Kind::Number,
+     .what = "a switch guard in ms",
+     .field = HANDOVER_FIELD(switchGuardMs),
+     .low = 0,
+     .high = kMaxSwitchGuardMs},
+    {.variable = kVolumeVariable,
+     .kind = Kind::Number,
+     .what = "a volume",
+     .field = HANDOVER_FIELD(volumePercent),
+     .low = 0,
+     .high = kMaxVolume},
+    {.variable = kFeedbackVariable, .kind = Kind::Address, .what = "an address", .text = &Handover::feedbackAddress},
+    {.variable = kContinentsVariable,
+     .kind = Kind::NameList,
+     .field = HANDOVER_FIELD(choices.continents),
+     .names = kContinentNames},
+    {.variable = kPairsVariable,
+     .kind = Kind::OneOf,
+     .what = "a number of pairs",
+     .field = HANDOVER_FIELD(choices.pairCount),
+     .values = kPairCounts},
+    {.variable = kBiggestFirstVariable,
+     .kind = Kind::OneOf,
+     .what = "a biggest number",
+     .field = HANDOVER_FIELD(choices.biggestFirst),
+     .values = kNumberLimits},
+    {.variable = kBiggestSecondVariable,
+     .kind = Kind::OneOf,
+     .what = "a biggest number",
+     .field = HANDOVER_FIELD(choices.biggestSecond),
+     .values = kNumberLimits},
+    {.variable = kSumsVariable,
+     .kind = Kind::OneOf,
+     .what = "a number of sums",
+     .field = HANDOVER_FIELD(choices.sumCount),
+     .values = kSumCounts},
+    {.variable = kTablesVariable,
+     .kind = Kind::NumberList,
+     .what = "a list of times tables",
+     .field = HANDOVER_FIELD(choices.tables),
+     .low = kMinTable,
+     .high = kMaxTable},
+    {.variable = kTargetVariable,
+     .kind = Kind::Number,
+     .what = "a target",
+     .field = HANDOVER_FIELD(choices.target),
+     .low = kMinTarget,
+     .high = kMaxTarget},
+};
+#undef HANDOVER_FIELD
+
+// ---- Reading and writing one value ----------------------------------------------------
 
 // A whole decimal number from `low` to `high`, or nothing.
 std::optional<int> WholeNumber(const char* text, int low, int high) {
@@ -36,33 +126,17 @@ std::optional<int> WholeNumber(const char* text, int low, int high) {
     return static_cast<int>(value);
 }
 
-// Reads one number variable into `field`; a value set but out of range is reported.
-void ReadNumber(const Lookup& lookup, const char* variable, int low, int high, const char* what, int* field) {
-    const char* text = lookup(variable);
-    if (text == nullptr || text[0] == '\0') return;
-    if (auto value = WholeNumber(text, low, high)) {
-        *field = *value;
-    } else {
-        Report("%s=\"%s\" is not %s from %d to %d; ignored", variable, text, what, low, high);
-    }
-}
-
-// Reads one variable that must be one of `values` into `field`; others are reported.
-template <std::size_t N>
-void ReadOneOf(const Lookup& lookup, const char* variable, const int (&values)[N], const char* what, int* field) {
-    const char* text = lookup(variable);
-    if (text == nullptr || text[0] == '\0') return;
-    const auto value = WholeNumber(text, 0, values[N - 1]);
-    for (int v : values) {
-        if (value && *value == v) {
-            *field = v;
-            return;
-        }
-    }
+// "a, b or c" (`last` "or" or "and").
+template <typename T, typename Text>
+std::string Listed(std::span<const T> items, const char* last, Text text) {
     std::string list;
-    for (std::size_t i = 0; i < N; ++i) list += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::to_string(values[i]);
-    Report("%s=\"%s\" is not %s (%s); ignored", variable, text, what, list.c_str());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        list += (i == 0 ? "" : i + 1 == items.size() ? std::string(" ") + last + " " : ", ") + text(items[i]);
+    }
+    return list;
 }
+std::string NameText(const char* name) { return name; }
+std::string NumberText(int n) { return std::to_string(n); }
 
 // The items of a comma-separated list, each passed to `item`, which gives its bit or 0.
 // A list with an item that is not understood, or an empty one, gives 0.
@@ -80,56 +154,111 @@ unsigned ReadList(const char* text, Item item) {
     }
 }
 
-void ReadContinents(const Lookup& lookup, unsigned* field) {
-    const char* text = lookup(kContinentsVariable);
-    if (text == nullptr || text[0] == '\0') return;
-    const unsigned bits = ReadList(text, [](const std::string& name) {
-        for (std::size_t i = 0; i < std::size(kContinentNames); ++i) {
-            if (name == kContinentNames[i]) return 1u << i;
+// The value `text` gives the row's field, or nothing when it is not one of the row's.
+std::optional<int> ValueOf(const Row& row, const char* text) {
+    switch (row.kind) {
+    case Kind::OnOff:
+        if (std::strcmp(text, "on") == 0) return 1;
+        if (std::strcmp(text, "off") == 0) return 0;
+        return std::nullopt;
+    case Kind::Name:
+        for (std::size_t i = 0; i < row.names.size(); ++i) {
+            if (std::strcmp(text, row.names[i]) == 0) return static_cast<int>(i);
         }
-        return 0u;
-    });
-    if (bits != 0) {
-        *field = bits;
-    } else {
-        Report("%s=\"%s\" is not a list of all-but-easy, africa, america, europe and asia; ignored",
-               kContinentsVariable, text);
+        return std::nullopt;
+    case Kind::Number:
+        return WholeNumber(text, row.low, row.high);
+    case Kind::OneOf: {
+        const auto value = WholeNumber(text, 0, row.values.back());
+        for (int v : row.values) {
+            if (value && *value == v) return v;
+        }
+        return std::nullopt;
     }
+    case Kind::NameList:
+    case Kind::NumberList: {
+        const unsigned bits = ReadList(text, [&row](const std::string& item) {
+            if (row.kind == Kind::NumberList) {
+                const auto n = WholeNumber(item.c_str(), row.low, row.high);
+                return n ? 1u << *n : 0u;
+            }
+            for (std::size_t i = 0; i < row.names.size(); ++i) {
+                if (item == row.names[i]) return 1u << i;
+            }
+            return 0u;
+        });
+        if (bits == 0) return std::nullopt;
+        return static_cast<int>(bits);
+    }
+    case Kind::Address:
+        break;
+    }
+    return std::nullopt;
 }
 
-void ReadTables(const Lookup& lookup, unsigned* field) {
-    const char* text = lookup(kTablesVariable);
+// What a value of the row must be, as its message says it.
+std::string Expected(const Row& row) {
+    switch (row.kind) {
+    case Kind::OnOff:
+        return "on or off";
+    case Kind::Name:
+        return Listed(row.names, "or", NameText);
+    case Kind::Number:
+    case Kind::NumberList:
+        return std::string(row.what) + " from " + std::to_string(row.low) + " to " + std::to_string(row.high);
+    case Kind::OneOf:
+        return std::string(row.what) + " (" + Listed(row.values, "or", NumberText) + ")";
+    case Kind::NameList:
+        return "a list of " + Listed(row.names, "and", NameText);
+    case Kind::Address:
+        return std::string(row.what) + " of up to " + std::to_string(kMaxFeedbackAddressLength) + " characters";
+    }
+    return {};
+}
+
+// Reads the row's variable into `h`; a value set but not valid is reported.
+void ReadRow(const Row& row, const Lookup& lookup, Handover& h) {
+    const char* text = lookup(row.variable);
     if (text == nullptr || text[0] == '\0') return;
-    const unsigned bits = ReadList(text, [](const std::string& number) {
-        const auto table = WholeNumber(number.c_str(), kMinTable, kMaxTable);
-        return table ? TableBit(*table) : 0u;
-    });
-    if (bits != 0) {
-        *field = bits;
-    } else {
-        Report("%s=\"%s\" is not a list of times tables from %d to %d; ignored", kTablesVariable, text, kMinTable,
-               kMaxTable);
+    if (row.kind == Kind::Address) {
+        if (ValidFeedbackAddress(text)) {
+            h.*row.text = text;
+            return;
+        }
+    } else if (const auto value = ValueOf(row, text)) {
+        row.field.set(h, *value);
+        return;
     }
+    Report("%s=\"%s\" is not %s; ignored", row.variable, text, Expected(row).c_str());
 }
 
-std::string ContinentList(unsigned bits) {
-    std::string list;
-    for (std::size_t i = 0; i < std::size(kContinentNames); ++i) {
-        if ((bits & (1u << i)) == 0) continue;
-        if (!list.empty()) list += ',';
-        list += kContinentNames[i];
+// The row's value in `h` as its variable spells it, or nothing when it is a game's
+// started by hand.
+std::optional<std::string> WrittenValue(const Row& row, const Handover& h) {
+    if (row.kind == Kind::Address) {
+        if (h.*row.text == kUnset.*row.text) return std::nullopt;
+        return h.*row.text;
     }
-    return list;
-}
-
-std::string TableList(unsigned bits) {
-    std::string list;
-    for (int table = kMinTable; table <= kMaxTable; ++table) {
-        if ((bits & TableBit(table)) == 0) continue;
-        if (!list.empty()) list += ',';
-        list += std::to_string(table);
+    const int value = row.field.get(h);
+    if (value == row.field.get(kUnset)) return std::nullopt;
+    switch (row.kind) {
+    case Kind::OnOff:
+        return value != 0 ? "on" : "off";
+    case Kind::Name:
+        return row.names[static_cast<std::size_t>(value)];
+    case Kind::NameList:
+    case Kind::NumberList: {
+        std::string list;
+        for (int bit = 0; bit < 32; ++bit) {
+            if ((static_cast<unsigned>(value) & (1u << bit)) == 0) continue;
+            if (!list.empty()) list += ',';
+            list += row.kind == Kind::NameList ? row.names[static_cast<std::size_t>(bit)] : std::to_string(bit);
+        }
+        return list;
     }
-    return list;
+    default:
+        return std::to_string(value);
+    }
 }
 
 struct HandoverState {
@@ -146,16 +275,14 @@ const char* Environment(const char* name) { return std::getenv(name); }
 }  // namespace
 
 const char* DisplayModeName(DisplayMode mode) {
-    for (const ModeName& m : kModeNames) {
-        if (m.mode == mode) return m.name;
-    }
-    return "window";
+    const auto index = static_cast<std::size_t>(mode);
+    return index < std::size(kDisplayModeNames) ? kDisplayModeNames[index] : kDisplayModeNames[0];
 }
 
 bool ParseDisplayMode(const std::string& text, DisplayMode* mode) {
-    for (const ModeName& m : kModeNames) {
-        if (text == m.name) {
-            *mode = m.mode;
+    for (std::size_t i = 0; i < std::size(kDisplayModeNames); ++i) {
+        if (text == kDisplayModeNames[i]) {
+            *mode = static_cast<DisplayMode>(i);
             return true;
         }
     }
@@ -198,72 +325,31 @@ bool ValidFeedbackAddress(const std::string& address) {
 
 Handover ReadHandover(const Lookup& lookup) {
     Handover h;
-    if (const char* text = lookup(kDisplayVariable); text != nullptr && text[0] != '\0') {
-        if (!ParseDisplayMode(text, &h.display)) {
-            Report("%s=\"%s\" is not window, maximised or fullscreen; ignored", kDisplayVariable, text);
-        }
-    }
-    if (const char* text = lookup(kScanningVariable); text != nullptr && text[0] != '\0') {
-        if (std::strcmp(text, "on") == 0) {
-            h.scanningOn = true;
-        } else if (std::strcmp(text, "off") != 0) {
-            Report("%s=\"%s\" is not on or off; ignored", kScanningVariable, text);
-        }
-    }
-    ReadNumber(lookup, kBlinksVariable, kMinBlinks, kMaxBlinks, "a blink count", &h.blinkCount);
-    ReadNumber(lookup, kScanStepVariable, kMinScanStepMs, kMaxScanStepMs, "a scan step in ms", &h.scanStepMs);
-    ReadNumber(lookup, kSwitchGuardVariable, 0, kMaxSwitchGuardMs, "a switch guard in ms", &h.switchGuardMs);
-    ReadNumber(lookup, kVolumeVariable, 0, kMaxVolume, "a volume", &h.volumePercent);
-    if (const char* text = lookup(kFeedbackVariable); text != nullptr && text[0] != '\0') {
-        if (ValidFeedbackAddress(text)) {
-            h.feedbackAddress = text;
-        } else {
-            Report("%s=\"%s\" is not an address of up to %d characters; ignored", kFeedbackVariable, text,
-                   kMaxFeedbackAddressLength);
-        }
-    }
-    SetupChoices& c = h.choices;
-    ReadContinents(lookup, &c.continents);
-    ReadOneOf(lookup, kPairsVariable, kPairCounts, "a number of pairs", &c.pairCount);
-    ReadOneOf(lookup, kBiggestFirstVariable, kNumberLimits, "a biggest number", &c.biggestFirst);
-    ReadOneOf(lookup, kBiggestSecondVariable, kNumberLimits, "a biggest number", &c.biggestSecond);
-    ReadOneOf(lookup, kSumsVariable, kSumCounts, "a number of sums", &c.sumCount);
-    ReadTables(lookup, &c.tables);
-    ReadNumber(lookup, kTargetVariable, kMinTarget, kMaxTarget, "a target", &c.target);
+    for (const Row& row : kRows) ReadRow(row, lookup, h);
     return h;
 }
 
 std::vector<std::string> HandoverEnvironment(const Handover& h) {
-    const Handover unset;
     std::vector<std::string> entries;
-    auto add = [&entries](const char* name, const std::string& value) {
-        entries.push_back(std::string(name) + "=" + value);
-    };
-    if (h.display != unset.display) add(kDisplayVariable, DisplayModeName(h.display));
-    if (h.scanningOn) add(kScanningVariable, "on");
-    if (h.blinkCount != unset.blinkCount) add(kBlinksVariable, std::to_string(h.blinkCount));
-    if (h.scanStepMs != unset.scanStepMs) add(kScanStepVariable, std::to_string(h.scanStepMs));
-    if (h.switchGuardMs != unset.switchGuardMs) add(kSwitchGuardVariable, std::to_string(h.switchGuardMs));
-    if (h.volumePercent != unset.volumePercent) add(kVolumeVariable, std::to_string(h.volumePercent));
-    if (!h.feedbackAddress.empty()) add(kFeedbackVariable, h.feedbackAddress);
-    const SetupChoices& c = h.choices;
-    if (c.continents != 0) add(kContinentsVariable, ContinentList(c.continents));
-    if (c.pairCount != 0) add(kPairsVariable, std::to_string(c.pairCount));
-    if (c.biggestFirst != 0) add(kBiggestFirstVariable, std::to_string(c.biggestFirst));
-    if (c.biggestSecond != 0) add(kBiggestSecondVariable, std::to_string(c.biggestSecond));
-    if (c.sumCount != 0) add(kSumsVariable, std::to_string(c.sumCount));
-    if (c.tables != 0) add(kTablesVariable, TableList(c.tables));
-    if (c.target != 0) add(kTargetVariable, std::to_string(c.target));
+    for (const Row& row : kRows) {
+        if (const auto value = WrittenValue(row, h)) entries.push_back(std::string(row.variable) + "=" + *value);
+    }
     return entries;
 }
 
 bool IsHandoverEntry(const char* entry) {
     if (entry == nullptr) return false;
-    for (const char* name : kAllVariables) {
-        const std::size_t n = std::strlen(name);
-        if (std::strncmp(entry, name, n) == 0 && entry[n] == '=') return true;
+    for (const Row& row : kRows) {
+        const std::size_t n = std::strlen(row.variable);
+        if (std::strncmp(entry, row.variable, n) == 0 && entry[n] == '=') return true;
     }
     return false;
+}
+
+std::vector<const char*> HandoverVariables() {
+    std::vector<const char*> names;
+    for (const Row& row : kRows) names.push_back(row.variable);
+    return names;
 }
 
 const Handover& CurrentHandover() {

@@ -16,21 +16,23 @@
 
 namespace platform {
 
-inline constexpr const char* kDisplayVariable = "GAMES_DISPLAY";         // window | maximised | fullscreen
-inline constexpr const char* kScanningVariable = "GAMES_SCANNING";       // on | off
-inline constexpr const char* kBlinksVariable = "GAMES_BLINKS";           // 2 to 5, with scanning on
-inline constexpr const char* kScanStepVariable = "GAMES_SCAN_STEP_MS";   // 300 to 2000
-inline constexpr const char* kSwitchGuardVariable = "GAMES_SWITCH_GUARD_MS";  // 0 to 1500
-inline constexpr const char* kVolumeVariable = "GAMES_VOLUME";           // 0 (silent) to 100
+// The variables' names, for the launcher and the tests; each is one row of the
+// handover's table (handover.cpp), which gives its values and its message.
+inline constexpr const char* kDisplayVariable = "GAMES_DISPLAY";
+inline constexpr const char* kScanningVariable = "GAMES_SCANNING";
+inline constexpr const char* kBlinksVariable = "GAMES_BLINKS";
+inline constexpr const char* kScanStepVariable = "GAMES_SCAN_STEP_MS";
+inline constexpr const char* kSwitchGuardVariable = "GAMES_SWITCH_GUARD_MS";
+inline constexpr const char* kVolumeVariable = "GAMES_VOLUME";
 inline constexpr const char* kFeedbackVariable = "GAMES_FEEDBACK_ADDRESS";
 // A game's own Setup choices, for a switch user (who cannot make them on the Setup screen).
-inline constexpr const char* kContinentsVariable = "GAMES_CONTINENTS";  // a list of kContinentNames
-inline constexpr const char* kPairsVariable = "GAMES_PAIRS";            // 12, 16 or 20 (the capitals games)
-inline constexpr const char* kBiggestFirstVariable = "GAMES_BIGGEST_FIRST";    // a kNumberLimits value
-inline constexpr const char* kBiggestSecondVariable = "GAMES_BIGGEST_SECOND";  // (Twinplus, Twinminus)
-inline constexpr const char* kSumsVariable = "GAMES_SUMS";      // 9, 20 or 32 (the arithmetic pairs games)
-inline constexpr const char* kTablesVariable = "GAMES_TABLES";  // a list of 2 to 10 (Twintimes, Twinshare)
-inline constexpr const char* kTargetVariable = "GAMES_TARGET";  // 5 to 20 (Sumtales)
+inline constexpr const char* kContinentsVariable = "GAMES_CONTINENTS";
+inline constexpr const char* kPairsVariable = "GAMES_PAIRS";
+inline constexpr const char* kBiggestFirstVariable = "GAMES_BIGGEST_FIRST";
+inline constexpr const char* kBiggestSecondVariable = "GAMES_BIGGEST_SECOND";
+inline constexpr const char* kSumsVariable = "GAMES_SUMS";
+inline constexpr const char* kTablesVariable = "GAMES_TABLES";
+inline constexpr const char* kTargetVariable = "GAMES_TARGET";
 
 constexpr int kMinBlinks = 2;
 constexpr int kMaxBlinks = 5;
@@ -75,10 +77,27 @@ SetupChoices SwitchUserChoices();
 // `handed`, with every choice it leaves unset taken from SwitchUserChoices().
 SetupChoices WithSwitchUserChoices(const SetupChoices& handed);
 
-// How the main window opens: as the program asks (750 x 520 at the display's
-// scale), maximised to the screen's work area, or covering the whole screen.
-enum class DisplayMode { AsOpened, Maximised, Fullscreen };
+// One whole-number field of a T, for the tables of preferences (a bool, an enum or
+// an unsigned seen as an int): GAMES_INT_FIELD(Handover, blinkCount).
+template <typename T>
+struct IntField {
+    int (*get)(const T&) = nullptr;
+    void (*set)(T&, int) = nullptr;
+};
+#define GAMES_INT_FIELD(T, member)                                             \
+    ::platform::IntField<T> {                                                  \
+        [](const T& o) { return static_cast<int>(o.member); },                 \
+            [](T& o, int v) { o.member = static_cast<decltype(o.member)>(v); } \
+    }
 
+// How the main window opens: as the program asks (750 x 520 at the display's
+// scale), maximised to the screen's work area, or covering the whole screen; the
+// names as the variable spells them, in that order.
+enum class DisplayMode { AsOpened, Maximised, Fullscreen };
+inline constexpr const char* kDisplayModeNames[] = {"window", "maximised", "fullscreen"};
+
+// What a game was handed; each field's initial value is that of a game started by
+// hand, which no variable changes.
 struct Handover {
     DisplayMode display = DisplayMode::AsOpened;
     bool scanningOn = false;
@@ -113,6 +132,9 @@ std::vector<std::string> HandoverEnvironment(const Handover& handover);
 // True for an environment entry ("NAME=value") that belongs to the handover, so
 // that a launcher can drop what it inherited before it adds its own.
 bool IsHandoverEntry(const char* entry);
+
+// Every variable of the handover, in the order of its table.
+std::vector<const char*> HandoverVariables();
 
 // This run's handover, read from the environment the first time it is asked for
 // after the platform was reset (ResetPlatform empties it).

@@ -181,6 +181,10 @@ bool NextRoutedInput(MSG* msg, bool remove) {
     while (state.queue.empty() && !state.input.empty()) {
         const InputEvent event = state.input.front();
         state.input.pop_front();
+        // Of sizes that came one after another only the latest is fitted and drawn.
+        if (event.kind == InputKind::Resize && !state.input.empty() && state.input.front().kind == InputKind::Resize) {
+            continue;
+        }
         Route(event);
     }
     if (state.queue.empty()) return false;
@@ -208,8 +212,19 @@ bool NextReadyMessage(MSG* msg, bool remove) {
     return NextDueTimer(msg, remove);
 }
 
+// Tells the backend whether the main window takes every press (it holds the
+// capture), when that changed since it was last told.
+void TellWhoTakesPresses() {
+    auto& state = Windows();
+    const bool main = state.main != nullptr && state.capture == state.main;
+    if (main == state.mainHoldsPresses) return;
+    state.mainHoldsPresses = main;
+    CurrentBackend().ExpectPresses(main);
+}
+
 // Asks the backend for input; false when the run is ended from outside.
 bool WaitForInput(bool block) {
+    TellWhoTakesPresses();
     std::vector<InputEvent> events;
     const std::uint64_t deadline = block ? NextTimerDeadline() : CurrentBackend().NowMs();
     const bool goOn = CurrentBackend().Wait(deadline, events);
@@ -297,9 +312,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ERASEBKGND: {
         if (w->background == nullptr) return 0;
-        RECT client{};
-        GetClientRect(hwnd, &client);
-        FillRect(reinterpret_cast<HDC>(wParam), &client, w->background);
+        platform::EraseBackground(hwnd, reinterpret_cast<HDC>(wParam), w->background);
         return 1;
     }
     case WM_PAINT: {

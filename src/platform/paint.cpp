@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/backend.h"
+#include "platform/gdi_state.h"
 #include "platform/window_state.h"
 
 namespace platform {
@@ -98,6 +99,73 @@ void MarkParentArea(const Window& child) {
 }
 
 HWND NextWindowToPaint() { return FirstDirty(Windows().main); }
+
+namespace {
+
+// Whether a child covers every pixel of its rectangle when it paints: the built-in
+// buttons do (each style first fills its face; an owner-drawn one is drawn whole by
+// its owner, and erases nothing under it itself).
+bool PaintsWholeRect(const Window& w) { return w.visible && w.proc == ButtonWindowProc; }
+
+// Fills `area` but for the rectangles `holes` (which may overlap), band by band
+// from top to bottom.
+void FillAround(HDC hdc, const RECT& area, std::vector<RECT>& holes, HBRUSH brush) {
+    std::vector<LONG> edges{area.top, area.bottom};
+    for (const RECT& h : holes) {
+        edges.push_back(h.top);
+        edges.push_back(h.bottom);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::sort(holes.begin(), holes.end(), [](const RECT& a, const RECT& b) { return a.left < b.left; });
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        const LONG top = edges[i];
+        const LONG bottom = edges[i + 1];
+        LONG x = area.left;
+        for (const RECT& h : holes) {
+            if (h.top > top || h.bottom < bottom) continue;  // not in this band
+            if (h.left > x) {
+                const RECT piece{x, top, h.left, bottom};
+                FillRect(hdc, &piece, brush);
+            }
+            x = std::max(x, h.right);
+        }
+        if (x < area.right) {
+            const RECT piece{x, top, area.right, bottom};
+            FillRect(hdc, &piece, brush);
+        }
+    }
+}
+
+}  // namespace
+
+void EraseBackground(HWND hwnd, HDC hdc, HBRUSH brush) {
+    Window* w = FindWindow(hwnd);
+    const DeviceContext* dc = FindDc(hdc);
+    if (w == nullptr || dc == nullptr) return;
+    // What is to be erased: the client area within the DC's clip, in client pixels.
+    const RECT clip{dc->clip.left - dc->origin.x, dc->clip.top - dc->origin.y, dc->clip.right - dc->origin.x,
+                    dc->clip.bottom - dc->origin.y};
+    const RECT area = Intersect(ClientOf(*w), clip);
+    if (IsEmpty(area)) return;
+    // A child that paints its whole rectangle repaints its update region in this
+    // same round, after the parent: those pixels are filled once, by the child, not
+    // erased first.
+    std::vector<RECT> holes;
+    for (HWND child : w->children) {
+        const Window* c = FindWindow(child);
+        if (c == nullptr || !PaintsWholeRect(*c) || !c->dirty) continue;
+        const RECT repainted{c->rect.left + c->update.left, c->rect.top + c->update.top, c->rect.left + c->update.right,
+                             c->rect.top + c->update.bottom};
+        const RECT covered = Intersect(repainted, area);
+        if (!IsEmpty(covered)) holes.push_back(covered);
+    }
+    if (holes.empty()) {
+        FillRect(hdc, &area, brush);
+        return;
+    }
+    FillAround(hdc, area, holes, brush);
+}
 
 void ValidateUnpainted(HWND hwnd) {
     if (Window* w = FindWindow(hwnd); w != nullptr && w->dirty) ValidateRect(hwnd, nullptr);

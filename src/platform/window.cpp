@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/backend.h"
@@ -237,13 +236,20 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         const int physicalWidth = platform::FrameLength(clientWidth, scale);
         const int physicalHeight = platform::FrameLength(clientHeight, scale);
         state.canvas = platform::Canvas{scale, POINT{0, 0}, physicalWidth, physicalHeight};
+        // A main window that cannot be shown is not made: the program is told by a
+        // null handle, after the user has been told why.
+        bool opened = false;
         if (std::string why; !platform::fonts::CanDrawText(why)) {
             backend.ShowMessageBox(w.text + " cannot show its text: " + why + ".", w.text);
-            std::exit(1);
-        }
-        if (!backend.OpenWindow(w.text, state.mainOrigin.x, state.mainOrigin.y, physicalWidth, physicalHeight)) {
+        } else if (!backend.OpenWindow(w.text, state.mainOrigin.x, state.mainOrigin.y, physicalWidth, physicalHeight)) {
             platform::Report("%s: cannot open the main window: no display", w.text.c_str());
-            std::exit(1);
+        } else {
+            opened = true;
+        }
+        if (!opened) {
+            state.main = nullptr;
+            state.windows.erase(platform::ValueOf(hwnd));
+            return nullptr;
         }
         platform::PlaceFrame(physicalWidth, physicalHeight, false);
     }

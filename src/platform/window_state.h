@@ -42,6 +42,7 @@ struct WindowState {
     bool endedFromOutside = false;               // the backend ended the run
     int cursorCounter = 0;
     HWND capture = nullptr;                      // gets all mouse input: a pressed button, or SetCapture's
+    bool mainHoldsPresses = false;               // what the backend was last told (ExpectPresses)
     std::set<int> keysDown;                      // to drop a held key's repeats
     Canvas canvas;                               // the display scale and where the frame sits
     Surface frame;                               // the canvas, physical pixels
@@ -75,6 +76,9 @@ void AddDamage(const RECT& area);
 HWND NextWindowToPaint();
 void InvalidateWindow(Window& w, const RECT* rect, bool erase);  // the window and its children under rect
 void MarkParentArea(const Window& child);                        // the area a child leaves, to be redrawn
+// WM_ERASEBKGND's fill of the window's client area with `brush`, within the DC's
+// clip, but for the children that will paint their whole rectangle over it.
+void EraseBackground(HWND hwnd, HDC hdc, HBRUSH brush);
 // After a WM_PAINT: what the procedure left unpainted (it never called BeginPaint)
 // is validated, so that it is not asked again and again.
 void ValidateUnpainted(HWND hwnd);

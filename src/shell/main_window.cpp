@@ -255,18 +255,19 @@ void OnCommand(HWND window, int id) {
 }
 
 int RunMainWindow(const char* programName, HINSTANCE instance, int showCommand) {
-    HWND window = CreateMainWindow(programName, programName, ShellWindowProc, instance);
-    if (window == nullptr) {
+    if (!RegisterMainClass(programName, ShellWindowProc, instance)) {
         MessageBoxA(nullptr, kStartUpFailure, programName, MB_ICONERROR);
         return 1;
     }
+    HWND window = CreateMainWindow(programName, programName, instance);
+    if (window == nullptr) return 1;
     ShowWindow(window, showCommand);
     UpdateWindow(window);
     return RunMessageLoop();
 }
 }  // namespace
 
-HWND CreateMainWindow(const char* className, const char* caption, WNDPROC windowProc, HINSTANCE instance) {
+bool RegisterMainClass(const char* className, WNDPROC windowProc, HINSTANCE instance) {
     WNDCLASSA wc{};
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = windowProc;
@@ -275,7 +276,10 @@ HWND CreateMainWindow(const char* className, const char* caption, WNDPROC window
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.hbrBackground = GetStockObject(WHITE_BRUSH);
     wc.lpszClassName = className;
-    if (RegisterClassA(&wc) == 0) return nullptr;
+    return RegisterClassA(&wc) != 0;
+}
+
+HWND CreateMainWindow(const char* className, const char* caption, HINSTANCE instance) {
     return CreateWindowExA(0, className, caption, WS_OVERLAPPEDWINDOW, kMainLeft, kMainTop, kMainWidth, kMainHeight,
                            nullptr, nullptr, instance, nullptr);
 }

@@ -41,9 +41,11 @@ void ResetShell();
 int ShellWinMain(const Game& game, HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
 
 // The main window every program opens (a game, the launcher): its class, white
-// behind, registered and the window made at the frame's place and size, not yet
-// shown. Null when either cannot be made.
-HWND CreateMainWindow(const char* className, const char* caption, WNDPROC windowProc, HINSTANCE instance);
+// behind, registered (false when it cannot be), and the window made at the frame's
+// place and size, not yet shown (null when it cannot be made: the window system has
+// then told the user why).
+bool RegisterMainClass(const char* className, WNDPROC windowProc, HINSTANCE instance);
+HWND CreateMainWindow(const char* className, const char* caption, HINSTANCE instance);
 
 // The message loop, until WM_QUIT; returns its exit code.
 int RunMessageLoop();

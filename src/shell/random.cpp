@@ -43,6 +43,4 @@ void ForceNextSeed(unsigned seed) {
     forcedSeed = seed;
 }
 
-void ClearForcedSeed() { seedForced = false; }
-
 }  // namespace shell

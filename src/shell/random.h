@@ -21,6 +21,5 @@ void SeedFromLocalTime();
 // Tests: the next SeedFromLocalTime uses `seed` instead of the clock. It survives
 // ResetRandom, so it can be set before a program starts (harness Options::beforeStart).
 void ForceNextSeed(unsigned seed);
-void ClearForcedSeed();
 
 }  // namespace shell

@@ -25,11 +25,7 @@ protected:
     void SetUp() override { Clear(); }
     void TearDown() override { Clear(); }
     static void Clear() {
-        for (const char* name : {platform::kDisplayVariable, platform::kScanningVariable, platform::kBlinksVariable,
-                                 platform::kScanStepVariable, platform::kSwitchGuardVariable, platform::kVolumeVariable,
-                                 platform::kFeedbackVariable, platform::kSumsVariable}) {
-            unsetenv(name);
-        }
+        for (const char* name : platform::HandoverVariables()) unsetenv(name);
     }
     static void Set(const std::map<std::string, std::string>& values) {
         for (const auto& [name, value] : values) setenv(name.c_str(), value.c_str(), 1);

@@ -15,10 +15,10 @@ from session import Failure, ProgramRun, WindowManager, XServer
 CAPTION = "Classroom Games"
 APP_ID = "org.example.ClassroomGames"
 CLIENT_SIZE = (742, 493)
-# Where the Chooser's game buttons stand (src/chooser/chooser.cpp): four on the
-# first row, three centred on the second, 170 x 150 with 12 between.
-GAMES = ["Dazedizu", "Fiftystar", "Twinplus", "Twinminus", "Twintimes", "Twinshare", "Sumtales"]
-TILE_W, TILE_H, GAP, FIRST_ROW_Y = 170, 150, 12, 100
+# Where the Chooser's game buttons stand (src/chooser/chooser.cpp, TilePlace): rows of
+# at most four, as few rows as hold them, the first rows fullest, each centred;
+# 170 x 150 with 12 between.
+TILE_W, TILE_H, GAP, FIRST_ROW_Y, TILES_PER_ROW = 170, 150, 12, 100, 4
 # A switch user's whole session plays each game with the smallest board its profile's
 # mouse game clicks on Setup (e2e.py's PROFILES), chosen here in the Chooser's settings.
 SESSION_CHOICES = """[dazedizu]
@@ -46,10 +46,20 @@ target = 5
 SESSION_BLINKS = 2
 
 
-def tile_centre(game):
-    index = GAMES.index(game)
-    row, in_row = (0, 4) if index < 4 else (1, 3)
-    column = index if row == 0 else index - 4
+def listed_games(build):
+    """The Chooser's tiles, in the order they stand: the programs of the build's
+    generated list (programs.list) marked "tile"."""
+    with open(os.path.join(build, "programs.list")) as f:
+        rows = [line.split() for line in f if line.strip() and not line.lstrip().startswith("#")]
+    return [row[0] for row in rows if "tile" in row[1:]]
+
+
+def tile_centre(game, games):
+    index, count = games.index(game), len(games)
+    rows = (count + TILES_PER_ROW - 1) // TILES_PER_ROW
+    per_row = (count + rows - 1) // rows
+    row, column = index // per_row, index % per_row
+    in_row = per_row if row < rows - 1 else count - per_row * (rows - 1)
     left = (CLIENT_SIZE[0] - (in_row * TILE_W + (in_row - 1) * GAP)) // 2
     return (left + column * (TILE_W + GAP) + TILE_W // 2, FIRST_ROW_Y + row * (TILE_H + GAP) + TILE_H // 2)
 
@@ -127,7 +137,7 @@ class ChooserChecks:
 
     def click_tile(self, run, game):
         """A click on the game's button, wherever the canvas stands in the window."""
-        run.click(*self.window_point(run, *tile_centre(game)))
+        run.click(*self.window_point(run, *tile_centre(game, listed_games(self.ctx.build))))
 
     def wait_shown(self, run, what, timeout_s=10.0):
         run.wait_window(timeout_s)
@@ -163,7 +173,7 @@ class ChooserChecks:
     def wait_blinking(self, run, game, timeout_s=20.0):
         """Until the game's button is hidden by the scanner (the window's background
         shows where its grey face is)."""
-        x, y = tile_centre(game)
+        x, y = tile_centre(game, listed_games(self.ctx.build))
         x, y = self.window_point(run, x, y + TILE_H // 2 - 8)  # below its words, on the face
         run.wait_for(f"{game}'s button to blink", lambda im: im.pixel(0, 0) == (255, 255, 255),
                      timeout_s=timeout_s, rect=(x, y, 1, 1), poll_s=0.01)
@@ -403,7 +413,8 @@ class ChooserChecks:
         chooser = self.start(f"session-{kind}", settings, server=server)
         chooser.wait_window()
         turn_s = (2 * SESSION_BLINKS + 1) * 0.3
-        for game in GAMES:
+        games = listed_games(ctx.build)
+        for game in games:
             began = time.monotonic()
             p = suite.PROFILES[game]
             folder = os.path.join(ctx.work, f"session-{kind}", game)
@@ -415,7 +426,7 @@ class ChooserChecks:
             kinds = ("key",) if kind == "key" else ("board", "margin")
             # The Chooser: a click-type switch's pointer rests on one tile (Twinminus's)
             # whichever game is blinking.
-            self.wait_blinking(chooser, game, timeout_s=(len(GAMES) + 2) * turn_s)
+            self.wait_blinking(chooser, game, timeout_s=(len(games) + 2) * turn_s)
             if kind == "key":
                 chooser.key()
             else:

@@ -28,33 +28,14 @@
 #include <vector>
 
 #include "bonds/sumtales.h"
-#include "capitals/dazedizu.h"
-#include "capitals/fiftystar.h"
 #include "capitals/tables.h"
-#include "demo/demo.h"
-#include "pairs/pairs.h"
 #include "platform/sound.h"
 #include "platform/surface.h"
+#include "programs/program_table.h"
 #include "shell/main_window.h"
 #include "support/harness.h"
 
 namespace {
-
-struct ProgramEntry {
-    const char* name;
-    harness::WinMainFunction winMain;
-};
-
-constexpr ProgramEntry kPrograms[] = {
-    {"demo", demo::DemoWinMain},
-    {"Twinplus", TwinplusWinMain},
-    {"Twinminus", TwinminusWinMain},
-    {"Twintimes", TwintimesWinMain},
-    {"Twinshare", TwinshareWinMain},
-    {"Sumtales", bonds::SumtalesWinMain},
-    {"Dazedizu", capitals::DazedizuWinMain},
-    {"Fiftystar", capitals::FiftystarWinMain},
-};
 
 // Board button IDs of every program: prompts (or Sumtales' numbers) and answers.
 constexpr int kFirstPromptId = 200;
@@ -191,11 +172,12 @@ int Screens(int argc, char** argv) {
     if (argc < 4) Fail("screens needs a program name and an output folder");
     const std::string name = argv[2];
     const std::string dir = argv[3];
-    harness::WinMainFunction winMain = nullptr;
-    for (const ProgramEntry& e : kPrograms) {
-        if (name == e.name) winMain = e.winMain;
+    const programs::Program* program = nullptr;
+    for (const programs::Program& e : programs::kPrograms) {
+        if (name == e.name) program = &e;
     }
-    if (winMain == nullptr) Fail("unknown program " + name);
+    if (program == nullptr) Fail("unknown program " + name);
+    const std::string library = program->library;
     std::vector<std::string> options;
     int start = -1;
     std::string templates;
@@ -215,7 +197,7 @@ int Screens(int argc, char** argv) {
         }
     }
 
-    harness::Program p(winMain);
+    harness::Program p(program->winMain);
     SavePng(p, dir + "/setup.png");
     WriteControls(p, dir + "/setup.txt");
     for (const std::string& option : options) {
@@ -233,10 +215,10 @@ int Screens(int argc, char** argv) {
     if (!templates.empty()) WriteTemplates(p, templates, dir);
     if (!finish) return 0;
     p.Advance(shell::kSettleMs);  // the board takes mouse clicks from now on
-    if (name == "Sumtales") {
+    if (library == "bonds") {
         FinishBonds(p, bonds::Sumtales().target);
     } else {
-        FinishMatching(p, name == "Dazedizu" || name == "Fiftystar");
+        FinishMatching(p, library == "capitals");  // a capital and its country share no number
     }
     SavePng(p, dir + "/finished.png");
     WriteControls(p, dir + "/finished.txt");

@@ -230,6 +230,28 @@ TEST(Capture, TakenFromAPressedButtonTheButtonComesUpWithoutAClick) {
     EXPECT_EQ(Receivers(WM_LBUTTONUP), std::vector<HWND>{main});
 }
 
+// The backend learns, before it next sleeps, whether every press is the main
+// window's (a switch plays): not while a button holds the capture for its press.
+TEST(Capture, TheBackendIsToldWhileEveryPressIsTheMainWindows) {
+    auto p = StartWithAButton();
+    const HWND main = p->MainWindow();
+    const POINT onButton = p->PhysicalPoint(160, 120);
+    EXPECT_FALSE(p->ExpectingPresses());
+    p->MouseDownPhysical(onButton.x, onButton.y);
+    ASSERT_NE(GetCapture(), nullptr);
+    EXPECT_FALSE(p->ExpectingPresses()) << "a button's press";
+    p->MouseUpPhysical(onButton.x, onButton.y);
+
+    SetCapture(main);
+    p->PumpUntilIdle();
+    EXPECT_TRUE(p->ExpectingPresses());
+    p->ClickAtPhysical(onButton.x, onButton.y);
+    EXPECT_TRUE(p->ExpectingPresses()) << "kept while the main window holds it";
+    ReleaseCapture();
+    p->PumpUntilIdle();
+    EXPECT_FALSE(p->ExpectingPresses());
+}
+
 TEST(Margins, APressInTheMarginsIsAPressOnTheMainWindowOffTheCanvas) {
     auto p = StartWithAButton();
     const HWND main = p->MainWindow();

@@ -1,7 +1,9 @@
 // Without any font a program would show buttons without captions: it says which
-// packages are missing, in a message box and on stderr, and ends with exit code 1
-// before its window opens.
+// packages are missing, in a message box and on stderr, and ends with exit code 1:
+// its main window is never made.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "demo/demo.h"
 #include "platform/font.h"
@@ -9,16 +11,18 @@
 
 namespace {
 
-TEST(NoFontsDeathTest, TheProgramNamesTheMissingFontPackagesAndEnds) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    auto start = [] {
-        harness::Options options;
-        options.beforeStart = [] { platform::fonts::SimulateNoFontFiles(); };
-        harness::Program program(demo::DemoWinMain, options);
-    };
-    EXPECT_EXIT(start(), ::testing::ExitedWithCode(1),
-                "demo: demo cannot show its text: no font is installed \\(install the packages fonts-liberation2 "
-                "and fonts-dejavu-core\\)");
+TEST(NoFonts, TheProgramNamesTheMissingFontPackagesAndEnds) {
+    harness::Options options;
+    options.beforeStart = [] { platform::fonts::SimulateNoFontFiles(); };
+    ::testing::internal::CaptureStderr();
+    harness::Program program(demo::DemoWinMain, options);
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(program.Ended()) << "no window, no message loop";
+    EXPECT_EQ(program.ExitCode(), 1);
+    EXPECT_NE(printed.find("demo: demo cannot show its text: no font is installed (install the packages "
+                           "fonts-liberation2 and fonts-dejavu-core)"),
+              std::string::npos)
+        << printed;
 }
 
 TEST(NoFonts, WithFontsTheWindowOpens) {

@@ -8,7 +8,11 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/backend/sdl.h"
@@ -403,6 +407,51 @@ TEST_F(SdlBackendTest, NoAudioDevicePlaysNothingAndNeverFails) {
     EXPECT_FALSE(backend_->WaitForAudio());
     backend_->PlayPcm(pcm);  // silently nothing
     EXPECT_FALSE(backend_->WaitForAudio());
+}
+
+// The device closes after 1.5 s without a cue, but not while every press is the
+// program's (a switch plays): then a press's cue finds it open.
+TEST_F(SdlBackendTest, WhileEveryPressIsTheProgramsTheAudioDeviceStaysOpenLonger) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    platform::Pcm pcm;
+    pcm.samples.assign(200, 100);  // a cue of 100 frames: quiet from 2 ms on
+    backend_->ExpectPresses(true);
+    backend_->PlayPcm(pcm);
+    ASSERT_TRUE(backend_->WaitForAudio());
+    std::vector<InputEvent> events;
+    backend_->Wait(backend_->NowMs() + 1700, events);
+    EXPECT_TRUE(backend_->WaitForAudio()) << "still open after 1.7 s of quiet";
+
+    backend_->ExpectPresses(false);
+    backend_->Wait(backend_->NowMs(), events);
+    EXPECT_FALSE(backend_->WaitForAudio()) << "closed: quiet for longer than 1.5 s";
+}
+
+// A machine without a sound card: ALSA's library fails every step of its
+// configuration, and left alone prints a line on stderr for each. The program
+// says once, in a line of its own, that it goes on without sound.
+TEST_F(SdlBackendTest, NoSoundCardIsOneLineOfOursAndSilence) {
+    const std::filesystem::path config = std::filesystem::path(::testing::TempDir()) / "no-card-asound.conf";
+    std::ofstream(config) << "# no card, no PCM: not even a default one\n";
+    setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "alsa");
+    platform::ResetReports();
+    platform::Pcm pcm;
+    pcm.samples.assign(200, 100);
+
+    ::testing::internal::CaptureStderr();
+    backend_->PlayPcm(pcm);
+    const bool open = backend_->WaitForAudio();
+    backend_->PlayPcm(pcm);  // no second try, no second line
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    unsetenv("ALSA_CONFIG_PATH");
+
+    EXPECT_FALSE(open);
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+    const std::vector<std::string> reports = platform::Reports();
+    ASSERT_EQ(reports.size(), 1U) << printed;
+    EXPECT_EQ(reports[0].rfind("sound: no sound device (", 0), 0U) << reports[0];
+    EXPECT_EQ(printed, reports[0] + "\n");
 }
 
 // A request on a window that no longer exists (as when a window manager has

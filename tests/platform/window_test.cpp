@@ -1,6 +1,8 @@
 // Windows and messages: creation, destruction, children, the message loop.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/backend/headless.h"
 #include "platform/core.h"
 #include "platform/report.h"
@@ -199,6 +201,70 @@ TEST(Windows, MessageBoxIsShownByTheBackend) {
     EXPECT_EQ(MessageBoxA(nullptr, "This program requires Windows NT!", "Caption", MB_ICONERROR), IDOK);
     EXPECT_EQ(platform::Reports(), std::vector<std::string>{"Caption: This program requires Windows NT!"});
     ASSERT_EQ(backend.MessageBoxes().size(), 1u);
+}
+
+// ---- Erasing under buttons ---------------------------------------------------------
+
+// The main window's erase leaves alone the pixels a button repaints in the same
+// round (each is filled once, by the button), and the picture is what it was.
+TEST(Erase, WhatAButtonRepaintsIsNotErasedFirstAndThePictureStaysTheSame) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        bool visible;
+        bool erased;  // at the erase, the button's middle takes the background colour
+    };
+    const Case cases[] = {
+        {"push button", BS_PUSHBUTTON, true, false},
+        {"check box", BS_AUTOCHECKBOX, true, false},
+        {"owner-drawn button", BS_OWNERDRAW, true, false},
+        {"hidden push button", BS_PUSHBUTTON, false, true},
+    };
+    constexpr COLORREF kBlue = RGB(0, 0, 255);
+    static constexpr RECT kPlace{100, 100, 180, 130};
+    static std::uint32_t sampled = 0;
+    static POINT middle{};
+    for (double scale : {1.0, 1.75}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at scale " + std::to_string(scale));
+            harness::Options options;
+            options.scale = scale;
+            const DWORD style = c.style;
+            const bool visible = c.visible;
+            auto p = Start(Script()
+                               .Background(kBlue)
+                               .Create([style, visible](HWND hwnd) {
+                                   HWND button = AddButton(hwnd, "", style, kPlace.left, kPlace.top, 80, 30, 1);
+                                   if (!visible) ShowWindow(button, SW_HIDE);
+                               })
+                               .PaintWith([](HWND hwnd) {
+                                   PAINTSTRUCT ps{};
+                                   BeginPaint(hwnd, &ps);  // the erase
+                                   const platform::Surface& frame = platform::Frame();
+                                   sampled = frame.Row(middle.y)[middle.x];
+                                   EndPaint(hwnd, &ps);
+                               })
+                               .Messages([](HWND, UINT msg, WPARAM, LPARAM lParam) {
+                                   if (msg != WM_DRAWITEM) return false;
+                                   auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+                                   DrawFrameControl(item->hDC, &item->rcItem, DFC_BUTTON, DFCS_BUTTONPUSH);
+                                   return true;
+                               }),
+                           options);
+            middle = p->PhysicalPoint(140, 115);
+            middle.x -= p->Canvas().offset.x;
+            middle.y -= p->Canvas().offset.y;
+            const std::vector<std::uint32_t> before = p->Frame().pixels;
+            const std::uint32_t shownBefore = p->Frame().Row(middle.y)[middle.x];
+            ASSERT_EQ(shownBefore == platform::PixelOf(kBlue), !c.visible) << "the button's face, or the background";
+
+            InvalidateRect(p->MainWindow(), nullptr, TRUE);
+            p->PumpUntilIdle();
+
+            EXPECT_EQ(sampled, c.erased ? platform::PixelOf(kBlue) : shownBefore);
+            EXPECT_TRUE(p->Frame().pixels == before) << "every pixel as it was";
+        }
+    }
 }
 
 }  // namespace

@@ -25,11 +25,9 @@
 #include <tuple>
 #include <vector>
 
+#include "bonds/bond_board.h"
 #include "bonds/sumtales.h"
-#include "capitals/dazedizu.h"
-#include "capitals/fiftystar.h"
-#include "demo/demo.h"
-#include "pairs/pairs.h"
+#include "programs/program_table.h"
 #include "shell/board.h"
 #include "shell/random.h"
 #include "support/harness.h"
@@ -51,16 +49,34 @@ int NumbersRemaining() { return bonds::Sumtales().board.Remaining(); }
 bool StoryLeft() { return bonds::CanMake(bonds::Sumtales().board, bonds::Sumtales().target); }
 void PrintTo(const SoakProgram& p, std::ostream* out) { *out << p.name; }
 
-const SoakProgram kPrograms[] = {
-    {"demo", demo::DemoWinMain, false, nullptr, nullptr},
-    {"Twinplus", TwinplusWinMain, true, MatchRemaining, nullptr},
-    {"Twinminus", TwinminusWinMain, true, MatchRemaining, nullptr},
-    {"Twintimes", TwintimesWinMain, true, MatchRemaining, nullptr},
-    {"Twinshare", TwinshareWinMain, true, MatchRemaining, nullptr},
-    {"Sumtales", bonds::SumtalesWinMain, false, NumbersRemaining, StoryLeft},
-    {"Dazedizu", capitals::DazedizuWinMain, true, MatchRemaining, nullptr},
-    {"Fiftystar", capitals::FiftystarWinMain, true, MatchRemaining, nullptr},
+// The boards of the games' modules; a program of any other (the demo) has none.
+struct ModuleBoard {
+    const char* library;
+    bool matching;
+    int (*remaining)();
+    bool (*storyLeft)();
 };
+constexpr ModuleBoard kModuleBoards[] = {
+    {"capitals", true, MatchRemaining, nullptr},
+    {"pairs", true, MatchRemaining, nullptr},
+    {"bonds", false, NumbersRemaining, StoryLeft},
+};
+
+// Every program of the build's program table.
+std::vector<SoakProgram> SoakPrograms() {
+    std::vector<SoakProgram> programs;
+    for (const programs::Program& p : programs::kPrograms) {
+        SoakProgram soak{p.name, p.winMain, false, nullptr, nullptr};
+        for (const ModuleBoard& board : kModuleBoards) {
+            if (std::string(board.library) == p.library) {
+                soak = SoakProgram{p.name, p.winMain, board.matching, board.remaining, board.storyLeft};
+            }
+        }
+        programs.push_back(soak);
+    }
+    return programs;
+}
+const std::vector<SoakProgram> kPrograms = SoakPrograms();
 
 constexpr int kFirstBoardId = 200;  // every board button: prompts, answers, numbers
 constexpr int kLastBoardId = 399;

@@ -217,6 +217,8 @@ bool Program::SavePng(const std::string& path) const { return platform::WritePng
 
 const platform::Canvas& Program::Canvas() const { return platform::CurrentCanvas(); }
 
+bool Program::ExpectingPresses() const { return impl_->backend.ExpectingPresses(); }
+
 const std::vector<platform::FrameRect>& Program::LastPresentedChanges() const {
     return impl_->backend.LastChanged();
 }

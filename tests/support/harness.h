@@ -95,6 +95,9 @@ public:
     platform::Surface ShownClientArea() const;
     // The frame rectangles (physical) the last present said had changed.
     const std::vector<platform::FrameRect>& LastPresentedChanges() const;
+    // Whether the backend was last told that every press is the program's (its main
+    // window holds the capture), before the program's last wait.
+    bool ExpectingPresses() const;
     int OpenedWidth() const;   // the client area the window opened with, physical pixels
     int OpenedHeight() const;
 

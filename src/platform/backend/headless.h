@@ -28,6 +28,7 @@ public:
     void Present(const Surface& frame, const FramePlacement& placement, const std::vector<FrameRect>& changed) override;
     void ShowPointer(bool visible) override { pointerVisible_ = visible; }
     void PlayPcm(const Pcm& pcm) override;
+    void ExpectPresses(bool expect) override { expectPresses_ = expect; }
     void ShowMessageBox(const std::string& text, const std::string& caption) override;
 
     // ---- Driving from another thread (the harness) ----
@@ -56,6 +57,7 @@ public:
     int OpenedHeight() const { return openedHeight_; }
     const FramePlacement& LastPlacement() const { return lastPlacement_; }  // of the last frame shown
     const std::vector<FrameRect>& LastChanged() const { return lastChanged_; }  // what it said changed
+    bool ExpectingPresses() const { return expectPresses_; }  // what ExpectPresses said last
     int PcmStarted() const { return pcmStarted_; }
     int LastPcmFrames() const { return lastPcmFrames_; }
     int LastPcmPeak() const { return lastPcmPeak_; }  // the loudest sample of the last PCM
@@ -73,6 +75,7 @@ private:
     std::deque<InputEvent> pending_;
     bool pointerVisible_ = true;
     int framesPresented_ = 0;
+    bool expectPresses_ = false;
     int pcmStarted_ = 0;
     int lastPcmFrames_ = 0;
     int lastPcmPeak_ = 0;

@@ -99,8 +99,10 @@ SdlBackend::~SdlBackend() {
     if (audioSubsystem_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    if (x11Surface_ != nullptr) SDL_FreeSurface(x11Surface_);
     if (window_ != nullptr) {
         SDL_DelEventWatch(&SdlBackend::WatchResize, this);
+        x11_.Close();  // its shared memory goes before the window does
         SDL_DestroyWindow(window_);
     }
 }
@@ -158,6 +160,7 @@ bool SdlBackend::OpenWindow(const std::string& caption, int x, int y, int client
     }
     SetWindowIcon(window_, caption);
     CarryOnAfterXErrors();  // after SDL's video set its own handler, which ends the program
+    x11Open_ = x11_.Open(window_);
     SDL_AddEventWatch(&SdlBackend::WatchResize, this);
     SDL_StopTextInput();
     return true;
@@ -203,11 +206,37 @@ int SdlBackend::WatchResize(void* self, SDL_Event* event) {
     return 0;
 }
 
+SDL_Surface* SdlBackend::Target(int clientWidth, int clientHeight) {
+    if (!x11Open_) {
+        return SDL_GetWindowSurface(window_);
+    }
+    int pitch = 0;
+    std::uint32_t* pixels = x11_.Pixels(clientWidth, clientHeight, &pitch);
+    if (pixels == nullptr) {
+        return nullptr;
+    }
+    if (x11Surface_ == nullptr || x11Surface_->pixels != pixels || x11Surface_->w != clientWidth ||
+        x11Surface_->h != clientHeight || x11Surface_->pitch != pitch) {
+        if (x11Surface_ != nullptr) SDL_FreeSurface(x11Surface_);
+        x11Surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels, clientWidth, clientHeight, 32, pitch,
+                                                         SDL_PIXELFORMAT_RGB888);
+    }
+    return x11Surface_;
+}
+
+void SdlBackend::ShowRects(const SDL_Rect* rects, int count) {
+    if (x11Open_) {
+        x11_.Show(rects, count);
+    } else {
+        SDL_UpdateWindowSurfaceRects(window_, rects, count);
+    }
+}
+
 std::uint32_t* SdlBackend::FrameMemory(const FramePlacement& placement, int width, int height, int* stride) {
     if (window_ == nullptr) {
         return nullptr;
     }
-    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    SDL_Surface* target = Target(placement.clientWidth, placement.clientHeight);
     surfaceStale_ = false;
     shownSurface_ = nullptr;  // the next frame fills it all
     if (target == nullptr || target->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(target) ||
@@ -228,10 +257,10 @@ void SdlBackend::Present(const Surface& frame, const FramePlacement& placement, 
         SDL_ShowWindow(window_);
         if (fullscreen_) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
-    if (frame.lent != nullptr && surfaceStale_) {
+    if (frame.lent != nullptr && surfaceStale_ && !x11Open_) {
         return;  // the frame lives in a surface SDL is to replace: the resize presents again
     }
-    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    SDL_Surface* target = Target(placement.clientWidth, placement.clientHeight);
     if (target == nullptr) {
         return;
     }
@@ -241,12 +270,16 @@ void SdlBackend::Present(const Surface& frame, const FramePlacement& placement, 
     const bool inPlace = frame.lent != nullptr && target->format->format == SDL_PIXELFORMAT_RGB888 &&
                          frame.Row(0) == static_cast<const std::uint32_t*>(target->pixels) +
                                              static_cast<std::ptrdiff_t>(at.y) * (target->pitch / 4) + at.x;
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(frame.Row(0)), frame.width, frame.height, 32,
-        (frame.stride > 0 ? frame.stride : frame.width) * static_cast<int>(sizeof(std::uint32_t)),
-        SDL_PIXELFORMAT_RGB888);
-    if (source == nullptr) {
-        return;
+    // A view of the frame to copy from, when it is not drawn in the target itself.
+    SDL_Surface* source = nullptr;
+    if (!inPlace) {
+        source = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint32_t*>(frame.Row(0)), frame.width, frame.height, 32,
+            (frame.stride > 0 ? frame.stride : frame.width) * static_cast<int>(sizeof(std::uint32_t)),
+            SDL_PIXELFORMAT_RGB888);
+        if (source == nullptr) {
+            return;
+        }
     }
     // A new window surface (the first frame, a resize) holds nothing yet; a moved
     // frame or a new margin colour changes the margins too.
@@ -269,7 +302,7 @@ void SdlBackend::Present(const Surface& frame, const FramePlacement& placement, 
             SDL_BlitSurface(source, nullptr, target, &into);
         }
         updated_.push_back(SDL_Rect{0, 0, target->w, target->h});
-        SDL_UpdateWindowSurface(window_);
+        ShowRects(updated_.data(), 1);
     } else {
         for (const FrameRect& r : changed) {
             SDL_Rect from{r.x, r.y, r.width, r.height};
@@ -283,10 +316,10 @@ void SdlBackend::Present(const Surface& frame, const FramePlacement& placement, 
             updated_.push_back(into);
         }
         if (!updated_.empty()) {
-            SDL_UpdateWindowSurfaceRects(window_, updated_.data(), static_cast<int>(updated_.size()));
+            ShowRects(updated_.data(), static_cast<int>(updated_.size()));
         }
     }
-    SDL_FreeSurface(source);
+    if (source != nullptr) SDL_FreeSurface(source);
     if (audioAfterFirstFrame_ && shownSurface_ == nullptr) {
         audioAfterFirstFrame_ = false;
         StartAudio();
@@ -347,12 +380,22 @@ void SdlBackend::ShowMessageBox(const std::string& text, const std::string& capt
 
 std::uint64_t SdlBackend::NowMs() { return SDL_GetTicks64(); }
 
+// A window made smaller keeps the memory of its largest frame for this long, so
+// that growing again (a drag, maximising again) touches no new memory.
+constexpr std::uint64_t kKeepLargerFrameMs = 2000;
+
 bool SdlBackend::Wait(std::uint64_t deadlineMs, std::vector<InputEvent>& events) {
     CloseIdleAudio();
     const std::size_t before = events.size();
     while (!endFromOutside_) {
-        // An open audio device closes while the program waits, once it has been quiet long enough.
-        const std::uint64_t closeAt = AudioCloseDeadline();
+        // An open audio device closes while the program waits, once it has been quiet
+        // long enough; the memory a smaller window no longer uses goes back likewise.
+        const std::uint64_t trimAt = x11_.Holds() ? lastResizeMs_ + kKeepLargerFrameMs : kNoDeadline;
+        if (trimAt != kNoDeadline && NowMs() >= trimAt) {
+            x11_.LetGoOfUnused();
+            continue;
+        }
+        const std::uint64_t closeAt = std::min(AudioCloseDeadline(), trimAt);
         const std::uint64_t until = std::min(deadlineMs, closeAt);
         SDL_Event event;
         int got = 0;
@@ -452,6 +495,7 @@ void SdlBackend::Translate(const SDL_Event& event, std::vector<InputEvent>& even
                 events.pop_back();
             }
             shownSurface_ = nullptr;  // SDL makes a new window surface: all of it again
+            lastResizeMs_ = NowMs();
             events.push_back({InputKind::Resize, event.window.data1, event.window.data2, 0});
             break;
         case SDL_WINDOWEVENT_EXPOSED:
@@ -459,7 +503,12 @@ void SdlBackend::Translate(const SDL_Event& event, std::vector<InputEvent>& even
             // The window surface still holds the last frame: show it again. After a
             // resize the surface is gone (this fails) and the resized frame follows.
             if (shown_ && shownSurface_ != nullptr) {
-                SDL_UpdateWindowSurface(window_);
+                if (x11Open_) {
+                    const SDL_Rect all{0, 0, shownWidth_, shownHeight_};
+                    x11_.Show(&all, 1);
+                } else {
+                    SDL_UpdateWindowSurface(window_);
+                }
             }
             break;
         default:
@@ -497,9 +546,38 @@ bool SdlBackend::WaitForAudio() {
     return audioState_ == AudioState::Open;
 }
 
+namespace {
+
+// ALSA's library prints its own lines on stderr for every configuration step that
+// fails on a machine without a sound card, eight of them for one failed open.
+// SDL loads the library itself; loaded here first, it is the same library, and its
+// error handler is silenced before SDL uses it. The program says in one line of its
+// own why it plays no sound.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsaErrors() {
+    static const bool quietened = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (alsa == nullptr) return false;  // no ALSA here: nothing of it can print
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+        if (set == nullptr) return false;
+        set(&IgnoreAlsaError);
+        return true;  // the library stays loaded, for SDL, for the program's life
+    }();
+    (void)quietened;
+}
+
+}  // namespace
+
 void SdlBackend::OpenAudioDevice() {
     SDL_AudioDeviceID device = 0;
+    QuietAlsaErrors();
     const bool initialised = audioSubsystem_ || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!initialised) {
+        Report("sound: no sound device (%s); the program goes on without sound", SDL_GetError());
+    }
     if (initialised) {
         SDL_AudioSpec want{};
         want.freq = kAudioRate;
@@ -508,6 +586,9 @@ void SdlBackend::OpenAudioDevice() {
         want.samples = 256;  // under 6 ms: a cue starts at once
         SDL_AudioSpec have{};
         device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (device == 0) {
+            Report("sound: no sound device (%s); the program goes on without sound", SDL_GetError());
+        }
     }
     std::lock_guard<std::mutex> lock(audioMutex_);
     audioSubsystem_ = initialised;
@@ -531,10 +612,21 @@ void SdlBackend::OpenAudioDevice() {
 // (mouse or key) opens it again ahead of the cue a click may play, and a cue that
 // comes first opens it itself.
 constexpr std::uint64_t kAudioIdleCloseMs = 1500;
+// While a switch plays, a press comes without the pointer moving first, and its cue
+// would wait for the device to open (4 ms more than a click's, up to 10 ms more):
+// the device stays open longer, through a few blinking turns. Its cost while open is
+// SDL's mixing thread waking every period (bench/compare's "ready" measure).
+constexpr std::uint64_t kAudioSwitchCloseMs = 10000;
 
 std::uint64_t SdlBackend::AudioCloseDeadline() {
     std::lock_guard<std::mutex> lock(audioMutex_);
-    return audioState_ == AudioState::Open ? audioQuietFromMs_ + kAudioIdleCloseMs : kNoDeadline;
+    const std::uint64_t grace = expectPresses_ ? kAudioSwitchCloseMs : kAudioIdleCloseMs;
+    return audioState_ == AudioState::Open ? audioQuietFromMs_ + grace : kNoDeadline;
+}
+
+void SdlBackend::ExpectPresses(bool expect) {
+    std::lock_guard<std::mutex> lock(audioMutex_);
+    expectPresses_ = expect;
 }
 
 void SdlBackend::AudioAhead() {
@@ -548,7 +640,8 @@ void SdlBackend::AudioAhead() {
 
 void SdlBackend::CloseIdleAudio() {
     std::lock_guard<std::mutex> lock(audioMutex_);
-    if (audioState_ != AudioState::Open || NowMs() < audioQuietFromMs_ + kAudioIdleCloseMs) {
+    const std::uint64_t grace = expectPresses_ ? kAudioSwitchCloseMs : kAudioIdleCloseMs;
+    if (audioState_ != AudioState::Open || NowMs() < audioQuietFromMs_ + grace) {
         return;
     }
     SDL_CloseAudioDevice(audioDevice_);

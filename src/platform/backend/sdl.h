@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/backend/sdl_x11.h"
 
 namespace platform {
 
@@ -60,6 +61,9 @@ public:
     void ShowPointer(bool visible) override;
     void ShowMainWindow(bool visible) override;
     void PlayPcm(const Pcm& pcm) override;
+    // While the main window takes every press (a switch plays), the audio device
+    // stays open for kAudioSwitchCloseMs after the last cue or press, not 1.5 s.
+    void ExpectPresses(bool expect) override;
     void ShowMessageBox(const std::string& text, const std::string& caption) override;
 
     // Waits until the audio device has opened or failed to; true when it is open.
@@ -89,8 +93,17 @@ private:
     void QueuePcmLocked(const Pcm& pcm);
     void Translate(const SDL_Event& event, std::vector<InputEvent>& events);
     static int WatchResize(void* self, SDL_Event* event);
+    // What a frame is drawn into and shown from: the X11 frame's pixels at the
+    // client area's size, or SDL's window surface.
+    SDL_Surface* Target(int clientWidth, int clientHeight);
+    void ShowRects(const SDL_Rect* rects, int count);
 
     SDL_Window* window_ = nullptr;
+    // On an X server the window's pixels are our own, shown with no round trip.
+    X11Frame x11_;
+    bool x11Open_ = false;
+    SDL_Surface* x11Surface_ = nullptr;  // a view of the X11 frame's pixels
+    std::uint64_t lastResizeMs_ = 0;     // when the client area last changed size
     // The window surface the last frame went into, its size, and where that frame
     // was placed: what the next Present can leave as it is.
     SDL_Surface* shownSurface_ = nullptr;
@@ -116,6 +129,7 @@ private:
     Pcm pendingPcm_;           // asked for while the device was opening
     bool pending_ = false;
     std::uint64_t audioQuietFromMs_ = 0;  // when the last cue queued has played out
+    bool expectPresses_ = false;          // ExpectPresses: the longer grace
     std::thread audioThread_;
 };
 

@@ -1,0 +1,175 @@
+// The Chooser's table of preferences.
+#include "chooser/preferences.h"
+
+#include <iterator>
+
+#include "chooser/state.h"
+
+namespace chooser {
+namespace {
+
+#define SETTINGS_FIELD(member) GAMES_INT_FIELD(Settings, member)
+
+constexpr int kX = kSettingsControlX;
+// The rows' lines, top to bottom.
+constexpr int kDisplayY = 100;
+constexpr int kSwitchY = 140;
+constexpr int kStepY = 180;
+constexpr int kGuardY = 220;
+constexpr int kSoundY = 260;
+constexpr int kFeedbackY = 300;
+
+constexpr const char* kDisplayCaptions[] = {"as it opens", "maximised", "full screen"};
+constexpr const char* kScanningCaption[] = {"Scanning on"};
+constexpr const char* kBlinkCaptions[] = {"2", "3", "4", "5"};
+constexpr const char* kSoundCaption[] = {"On"};
+
+bool ForASwitchUser(const Settings& s) { return s.switchUser; }
+bool WithSound(const Settings& s) { return s.soundOn; }
+std::string Ms(int ms) { return std::to_string(ms) + " ms"; }
+
+const PreferenceRow kRows[] = {
+    {.section = "window",
+     .key = "display",
+     .kind = KeptAs::Name,
+     .low = 0,
+     .high = 2,
+     .names = platform::kDisplayModeNames,
+     .field = SETTINGS_FIELD(display),
+     .hand = [](const Settings& s, platform::Handover& h) { h.display = s.display; },
+     .label = "The game window",
+     .y = kDisplayY,
+     .control = ControlKind::Radios,
+     .firstId = kFirstDisplayId,
+     .x = kX,
+     .width = 120,
+     .spacing = 130,
+     .captions = kDisplayCaptions},
+    {.section = "switch",
+     .key = "scanning",
+     .kind = KeptAs::OnOff,
+     .field = SETTINGS_FIELD(switchUser),
+     .hand = [](const Settings& s, platform::Handover& h) { h.scanningOn = s.switchUser; },
+     .label = "This pupil uses a switch",
+     .y = kSwitchY,
+     .control = ControlKind::CheckBox,
+     .firstId = kSwitchUserId,
+     .x = kX,
+     .width = 130,
+     .captions = kScanningCaption},
+    {.section = "switch",
+     .key = "blinks",
+     .kind = KeptAs::Number,
+     .low = platform::kMinBlinks,
+     .high = platform::kMaxBlinks,
+     .field = SETTINGS_FIELD(blinkCount),
+     .hand = [](const Settings& s, platform::Handover& h) { h.blinkCount = s.switchUser ? s.blinkCount : 0; },
+     .y = kSwitchY,
+     .control = ControlKind::Radios,
+     .firstId = kFirstBlinkId,
+     .x = kX + 215,
+     .width = 40,
+     .spacing = 44,
+     .captions = kBlinkCaptions,
+     .enabled = ForASwitchUser,
+     .caption = "Blinks",
+     .captionX = kX + 150},
+    {.section = "switch",
+     .key = "scan-step-ms",
+     .kind = KeptAs::Number,
+     .low = platform::kMinScanStepMs,
+     .high = platform::kMaxScanStepMs,
+     .field = SETTINGS_FIELD(scanStepMs),
+     .hand = [](const Settings& s, platform::Handover& h) { h.scanStepMs = s.scanStepMs; },
+     .label = "Each blink lasts",
+     .y = kStepY,
+     .control = ControlKind::Stepper,
+     .firstId = kStepDownId,
+     .x = kX,
+     .width = kSettingsSmall,
+     .spacing = 140,
+     .step = 100,
+     .enabled = ForASwitchUser,
+     .value = [](const Settings& s) { return Ms(s.scanStepMs); },
+     .valueX = kX + 45,
+     .note =
+         [](const Settings& s) {
+             return s.switchUser ? "one button's turn: " + TurnText(s.blinkCount, s.scanStepMs) : std::string();
+         },
+     .noteX = kX + 190},
+    {.section = "switch",
+     .key = "guard-ms",
+     .kind = KeptAs::Number,
+     .low = 0,
+     .high = platform::kMaxSwitchGuardMs,
+     .field = SETTINGS_FIELD(switchGuardMs),
+     .hand = [](const Settings& s, platform::Handover& h) { h.switchGuardMs = s.switchGuardMs; },
+     .label = "Ignore a second press within",
+     .y = kGuardY,
+     .control = ControlKind::Stepper,
+     .firstId = kGuardDownId,
+     .x = kX,
+     .width = kSettingsSmall,
+     .spacing = 140,
+     .step = 100,
+     .enabled = ForASwitchUser,
+     .value = [](const Settings& s) { return s.switchGuardMs == 0 ? std::string("0 ms (off)") : Ms(s.switchGuardMs); },
+     .valueX = kX + 45},
+    {.section = "sound",
+     .key = "sound",
+     .kind = KeptAs::OnOff,
+     .field = SETTINGS_FIELD(soundOn),
+     .label = "Sound",
+     .y = kSoundY,
+     .control = ControlKind::CheckBox,
+     .firstId = kSoundId,
+     .x = kX,
+     .width = 60,
+     .captions = kSoundCaption},
+    {.section = "sound",
+     .key = "volume",
+     .kind = KeptAs::Number,
+     .low = 0,
+     .high = platform::kMaxVolume,
+     .field = SETTINGS_FIELD(volumePercent),
+     .hand = [](const Settings& s, platform::Handover& h) { h.volumePercent = s.soundOn ? s.volumePercent : 0; },
+     .y = kSoundY,
+     .control = ControlKind::Stepper,
+     .firstId = kVolumeDownId,
+     .x = kX + 170,
+     .width = kSettingsSmall,
+     .spacing = 120,
+     .step = 10,
+     .enabled = WithSound,
+     .caption = "Volume",
+     .captionX = kX + 80,
+     .value = [](const Settings& s) { return std::to_string(s.volumePercent) + " %"; },
+     .valueX = kX + 210},
+    {.section = "feedback",
+     .key = "address",
+     .kind = KeptAs::Address,
+     .text = &Settings::feedbackAddress,
+     .hand = [](const Settings& s, platform::Handover& h) { h.feedbackAddress = s.feedbackAddress; },
+     .label = "Feedback address",
+     .y = kFeedbackY,
+     .value =
+         [](const Settings& s) {
+             return s.feedbackAddress.empty() ? std::string("the suite's own") : s.feedbackAddress + " (the school's)";
+         },
+     .valueX = kX},
+};
+
+#undef SETTINGS_FIELD
+
+}  // namespace
+
+std::span<const PreferenceRow> PreferenceRows() { return kRows; }
+
+const PreferenceRow* FindPreference(const std::string& section, const std::string& key) {
+    for (const PreferenceRow& row : kRows) {
+        if (section == row.section && key == row.key) return &row;
+    }
+    return nullptr;
+}
+
+}  // namespace chooser
