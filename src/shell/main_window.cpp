@@ -177,6 +177,7 @@ void OnCreate(HWND window) {
     Access().settleTimerId = kSettleTimerId;
     Access().scanned = ScannedView;
     Access().plays = SwitchPlays;
+    Access().highlight = HandedHighlight();
     Scanning().blinkCount = game.controls.defaultBlinkCount;
     if (game.setDefaults != nullptr) game.setDefaults(game);
     if (!game.seedsAtBoardStart) SeedFromLocalTime();

@@ -234,12 +234,14 @@ TEST_F(HighlightContrast, EveryColourStandsOutOnTheChoosersGames) {
     chooser::Options options;
     options.gamesFolder = (root / "games").string();
     options.paths.user = (root / "config/settings.ini").string();
-    std::ofstream(options.paths.user) << "[switch]\nscanning = on\nblinks = 2\n";
+    std::ofstream(options.paths.user)
+        << "[switch]\nscanning = on\nblinks = 2\nhighlight = frame\nhighlight-colour = red\nhighlight-width = 16\n";
     chooser::SetOptions(options);
     {
         harness::Program program(chooser::ChooserWinMain);
         shell::Switch& access = chooser::state.access;
-        access.highlight = shell::Highlight{shell::HighlightStyle::Frame, HighlightColour::Red, 16};
+        EXPECT_EQ(access.highlight.style, shell::HighlightStyle::Frame) << "the teacher's settings";
+        EXPECT_EQ(access.highlight.width, 16);
         for (int tile = 0; tile < 3; ++tile) {
             program.Advance(300);
             ASSERT_NE(access.framed, nullptr);

@@ -332,6 +332,42 @@ TEST_F(HighlightTest, TheStartAndReturnButtonsAreFramedAndPressed) {
     EXPECT_TRUE(program.Ended());
 }
 
+// The handed-over highlight reaches the switch; what is not handed over is the
+// vanishing highlight, and a frame's colour and width have their defaults.
+TEST_F(HighlightTest, TheHandedOverHighlightIsTheSwitchs) {
+    struct Case {
+        const char* highlight;
+        const char* colour;
+        const char* width;
+        shell::HighlightStyle style;
+        HighlightColour expectedColour;
+        int expectedWidth;
+    };
+    using shell::HighlightStyle;
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, HighlightStyle::Vanish, HighlightColour::Blue, 8},
+        {"vanish", "red", "12", HighlightStyle::Vanish, HighlightColour::Red, 12},
+        {"frame", nullptr, nullptr, HighlightStyle::Frame, HighlightColour::Blue, 8},
+        {"frame", "yellow-black", "16", HighlightStyle::Frame, HighlightColour::YellowBlack, 16},
+        {"frame", "black", "4", HighlightStyle::Frame, HighlightColour::Black, 4},
+        {"frame", "green", "20", HighlightStyle::Frame, HighlightColour::Blue, 8},  // reported, ignored
+    };
+    const char* const variables[] = {"GAMES_HIGHLIGHT", "GAMES_HIGHLIGHT_COLOUR", "GAMES_HIGHLIGHT_WIDTH"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.highlight ? c.highlight : "-") + " " + (c.colour ? c.colour : "-"));
+        const char* const values[] = {c.highlight, c.colour, c.width};
+        for (int i = 0; i < 3; ++i) {
+            if (values[i] != nullptr) setenv(variables[i], values[i], 1);
+        }
+        harness::Program program(TestWinMain);
+        for (const char* v : variables) unsetenv(v);
+        const shell::Highlight h = shell::Shell().access.highlight;
+        EXPECT_EQ(h.style, c.style);
+        EXPECT_EQ(h.colour, c.expectedColour);
+        EXPECT_EQ(h.width, c.expectedWidth);
+    }
+}
+
 // The frame's rectangle: the button's, `width` wider on every side, moved in where
 // it would leave the client area, never narrower than it should be.
 TEST(FrameRect, SurroundsTheButtonInsideTheClientArea) {
