@@ -144,20 +144,32 @@ void MakeSwitch(HWND window) {
     s.plays = ScansGames;
 }
 
+// How the games' buttons are marked in turn: as the games' are.
+shell::Highlight HighlightOf(const Settings& s) {
+    shell::Highlight h;
+    h.style = s.highlight == 1 ? shell::HighlightStyle::Frame : shell::HighlightStyle::Vanish;
+    h.colour = static_cast<shell::HighlightColour>(s.highlightColour);
+    h.width = s.highlightWidth;
+    return h;
+}
+
 // The games screen is up (again): the scanner starts at the first game, and the
 // main window takes every press, wherever it lands, as the switch.
 void StartScanning() {
     state.controlHeld = false;  // a Ctrl let go while the screen was away is not held for ever
     state.scanner.scanningOn = state.settings.switchUser;
     state.scanner.blinkCount = state.settings.blinkCount;
+    state.access.highlight = HighlightOf(state.settings);
     shell::StartScan(state.scanner);
     shell::HoldPressesWhileNeeded(state.access);
+    shell::ShowHighlight(state.access);
 }
 
 // The scanner stops (a game runs): no button is left hidden, and presses go where
 // they land.
 void StopScanning() {
     shell::ShowEveryButton(GamesView());
+    shell::ShowHighlight(state.access);
     shell::HoldPressesWhileNeeded(state.access);
 }
 

@@ -13,19 +13,24 @@ namespace {
 constexpr int kX = kSettingsControlX;
 // The rows' lines, top to bottom.
 constexpr int kDisplayY = 100;
-constexpr int kSwitchY = 140;
-constexpr int kStepY = 180;
-constexpr int kGuardY = 220;
-constexpr int kSoundY = 260;
-constexpr int kFeedbackY = 300;
+constexpr int kSwitchY = 136;
+constexpr int kStepY = 172;
+constexpr int kGuardY = 208;
+constexpr int kHighlightY = 244;
+constexpr int kHighlightColourY = 280;
+constexpr int kSoundY = 316;
+constexpr int kFeedbackY = 352;
 
 constexpr const char* kDisplayCaptions[] = {"as it opens", "maximised", "full screen"};
 constexpr const char* kScanningCaption[] = {"Scanning on"};
 constexpr const char* kBlinkCaptions[] = {"2", "3", "4", "5"};
 constexpr const char* kSoundCaption[] = {"On"};
+constexpr const char* kHighlightCaptions[] = {"hides and shows", "stays, framed"};
+constexpr const char* kHighlightColourCaptions[] = {"red", "blue", "black", "yellow-black"};
 
 bool ForASwitchUser(const Settings& s) { return s.switchUser; }
 bool WithSound(const Settings& s) { return s.soundOn; }
+bool Framed(const Settings& s) { return s.switchUser && s.highlight == 1; }
 std::string Ms(int ms) { return std::to_string(ms) + " ms"; }
 
 const PreferenceRow kRows[] = {
@@ -115,6 +120,59 @@ const PreferenceRow kRows[] = {
      .enabled = ForASwitchUser,
      .value = [](const Settings& s) { return s.switchGuardMs == 0 ? std::string("0 ms (off)") : Ms(s.switchGuardMs); },
      .valueX = kX + 45},
+    {.section = "switch",
+     .key = "highlight",
+     .kind = KeptAs::Name,
+     .low = 0,
+     .high = 1,
+     .names = platform::kHighlightNames,
+     .field = SETTINGS_FIELD(highlight),
+     .hand = [](const Settings& s, platform::Handover& h) { h.highlight = s.highlight; },
+     .label = "The button in turn",
+     .y = kHighlightY,
+     .control = ControlKind::Radios,
+     .firstId = kFirstHighlightId,
+     .x = kX,
+     .width = 122,
+     .spacing = 126,
+     .captions = kHighlightCaptions,
+     .enabled = ForASwitchUser},
+    {.section = "switch",
+     .key = "highlight-width",
+     .kind = KeptAs::Number,
+     .low = platform::kMinHighlightWidth,
+     .high = platform::kMaxHighlightWidth,
+     .field = SETTINGS_FIELD(highlightWidth),
+     .hand = [](const Settings& s, platform::Handover& h) { h.highlightWidth = s.highlightWidth; },
+     .y = kHighlightY,
+     .control = ControlKind::Stepper,
+     .firstId = kFrameDownId,
+     .x = kX + 314,
+     .width = kSettingsSmall,
+     .spacing = 90,
+     .step = 2,
+     .enabled = Framed,
+     .caption = "Frame",
+     .captionX = kX + 256,
+     .value = [](const Settings& s) { return std::to_string(s.highlightWidth) + " px"; },
+     .valueX = kX + 350},
+    {.section = "switch",
+     .key = "highlight-colour",
+     .kind = KeptAs::Name,
+     .low = 0,
+     .high = 3,
+     .names = platform::kHighlightColourNames,
+     .field = SETTINGS_FIELD(highlightColour),
+     .hand = [](const Settings& s, platform::Handover& h) { h.highlightColour = s.highlightColour; },
+     .label = "The frame's colour",
+     .y = kHighlightColourY,
+     .control = ControlKind::Radios,
+     .firstId = kFirstHighlightColourId,
+     .x = kX,
+     .width = 102,
+     .spacing = 106,
+     .captions = kHighlightColourCaptions,
+     .enabled = Framed},
     {.section = "sound",
      .key = "sound",
      .kind = KeptAs::OnOff,

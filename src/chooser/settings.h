@@ -34,6 +34,9 @@ struct Settings {
     int blinkCount = 4;         // 2 to 5
     int scanStepMs = platform::kMinScanStepMs;  // 300 to 2000
     int switchGuardMs = 0;      // 0 (off) to 1500
+    int highlight = 0;          // of platform::kHighlightNames: the button in turn vanishes, or is framed
+    int highlightColour = platform::kDefaultHighlightColour;  // of platform::kHighlightColourNames
+    int highlightWidth = platform::kDefaultHighlightWidth;    // 4 to 16
     bool soundOn = true;
     int volumePercent = platform::kMaxVolume;   // 0 to 100
     std::string feedbackAddress;  // the school's (system-wide files only); empty: the build's

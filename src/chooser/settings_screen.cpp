@@ -24,11 +24,11 @@ constexpr int kControlX = kSettingsControlX;
 constexpr int kRowHeight = kSettingsRowHeight;
 
 // Below the preferences' rows (preferences.cpp): the notice, then the buttons.
-constexpr int kNoticeY = 350;
-constexpr int kNoticeBottom = 416;  // above the buttons
+constexpr int kNoticeY = 388;
+constexpr int kNoticeBottom = 448;  // above the buttons
 constexpr int kNoticeWidth = 742 - 2 * kLabelX;
 constexpr int kSmallLineSize = 120;  // a notice too long for three lines at kLineSize
-constexpr int kButtonsY = 420;
+constexpr int kButtonsY = 452;
 
 HWND Control(HWND parent, const char* caption, DWORD style, int x, int y, int width, int height, int id) {
     return CreateWindowExA(0, "button", caption, WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent,

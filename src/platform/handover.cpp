@@ -74,6 +74,17 @@ const Row kRows[] = {
      .field = HANDOVER_FIELD(volumePercent),
      .low = 0,
      .high = kMaxVolume},
+    {.variable = kHighlightVariable, .kind = Kind::Name, .field = HANDOVER_FIELD(highlight), .names = kHighlightNames},
+    {.variable = kHighlightColourVariable,
+     .kind = Kind::Name,
+     .field = HANDOVER_FIELD(highlightColour),
+     .names = kHighlightColourNames},
+    {.variable = kHighlightWidthVariable,
+     .kind = Kind::Number,
+     .what = "a frame width",
+     .field = HANDOVER_FIELD(highlightWidth),
+     .low = kMinHighlightWidth,
+     .high = kMaxHighlightWidth},
     {.variable = kFeedbackVariable, .kind = Kind::Address, .what = "an address", .text = &Handover::feedbackAddress},
     {.variable = kContinentsVariable,
      .kind = Kind::NameList,
@@ -393,6 +404,9 @@ void GetGamePreferences(GAMEPREFERENCES* preferences) {
     preferences->blinkCount = h.scanningOn ? h.blinkCount : 0;
     preferences->scanStepMs = static_cast<UINT>(h.scanStepMs);
     preferences->switchGuardMs = static_cast<UINT>(h.switchGuardMs);
+    preferences->highlightFrame = h.highlight == 1 ? TRUE : FALSE;
+    preferences->highlightColour = h.highlightColour + 1;
+    preferences->highlightWidth = h.highlightWidth;
     std::strncpy(preferences->feedbackAddress, h.feedbackAddress.c_str(), sizeof preferences->feedbackAddress - 1);
     if (!h.scanningOn) return;
     const platform::SetupChoices c = platform::WithSwitchUserChoices(h.choices);

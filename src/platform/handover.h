@@ -24,6 +24,9 @@ inline constexpr const char* kBlinksVariable = "GAMES_BLINKS";
 inline constexpr const char* kScanStepVariable = "GAMES_SCAN_STEP_MS";
 inline constexpr const char* kSwitchGuardVariable = "GAMES_SWITCH_GUARD_MS";
 inline constexpr const char* kVolumeVariable = "GAMES_VOLUME";
+inline constexpr const char* kHighlightVariable = "GAMES_HIGHLIGHT";
+inline constexpr const char* kHighlightColourVariable = "GAMES_HIGHLIGHT_COLOUR";
+inline constexpr const char* kHighlightWidthVariable = "GAMES_HIGHLIGHT_WIDTH";
 inline constexpr const char* kFeedbackVariable = "GAMES_FEEDBACK_ADDRESS";
 // A game's own Setup choices, for a switch user (who cannot make them on the Setup screen).
 inline constexpr const char* kContinentsVariable = "GAMES_CONTINENTS";
@@ -41,6 +44,14 @@ constexpr int kMaxScanStepMs = 2000;
 constexpr int kMaxSwitchGuardMs = 1500;
 constexpr int kMaxVolume = 100;
 constexpr int kMaxFeedbackAddressLength = 60;  // what still fits the closing screen's line
+// How the button in turn looks: it vanishes and comes back, or a frame surrounds it,
+// in one of the colours, 4 to 16 pixels wide at the window's own size.
+inline constexpr const char* kHighlightNames[] = {"vanish", "frame"};
+inline constexpr const char* kHighlightColourNames[] = {"red", "blue", "black", "yellow-black"};
+constexpr int kDefaultHighlightColour = 1;  // blue
+constexpr int kMinHighlightWidth = 4;
+constexpr int kMaxHighlightWidth = 16;
+constexpr int kDefaultHighlightWidth = 8;
 
 // The continents of Dazedizu's five ContinentBoxes, as the variable spells them: bit i of
 // `SetupChoices::continents` is box i ("All but Easy", "Africa", "America", "Europe",
@@ -105,6 +116,9 @@ struct Handover {
     int scanStepMs = 0;         // 0: not handed over (the game's own 300 ms)
     int switchGuardMs = 0;      // 0: no guard
     int volumePercent = kMaxVolume;
+    int highlight = 0;                              // of kHighlightNames: 0, the button in turn vanishes
+    int highlightColour = kDefaultHighlightColour;  // of kHighlightColourNames
+    int highlightWidth = kDefaultHighlightWidth;
     std::string feedbackAddress;  // empty: the build's own
     SetupChoices choices;         // the switch user's; a launcher hands them with scanning on
 

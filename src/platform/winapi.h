@@ -430,6 +430,9 @@ struct GAMEPREFERENCES {
     int blinkCount;            // with scanningOn: 2 to 5 blinks chosen; 0: the game's own
     UINT scanStepMs;           // 300 to 2000: the scanner's step; 0: the game's own
     UINT switchGuardMs;        // up to 1500: a switch press this soon after the last is ignored; 0: none
+    BOOL highlightFrame;       // the button in turn stays, framed, instead of vanishing
+    int highlightColour;       // the frame's: 1 red, 2 blue, 3 black, 4 yellow edged with black; 0: the game's own
+    int highlightWidth;        // the frame's, 4 to 16 (at the window's own size); 0: the game's own
     char feedbackAddress[64];  // the closing screen's contact address; empty: the build's own
     // With scanningOn, the game's own Setup choices, as handed over or, where none was,
     // the switch user's defaults (choices its start button accepts); all 0 otherwise.

@@ -177,6 +177,7 @@ void OnCreate(HWND window) {
     Access().settleTimerId = kSettleTimerId;
     Access().scanned = ScannedView;
     Access().plays = SwitchPlays;
+    Access().highlight = HandedHighlight();
     Scanning().blinkCount = game.controls.defaultBlinkCount;
     if (game.setDefaults != nullptr) game.setDefaults(game);
     if (!game.seedsAtBoardStart) SeedFromLocalTime();
@@ -218,6 +219,7 @@ void OnSwitchPress(HWND window) {
         return;
     }
     BeginPendingTurn();
+    ShowHighlight(Access());
 }
 
 // A board button's command, mouse play only.

@@ -51,6 +51,16 @@ bool AdmitSwitchPress(SwitchGuard& guard, DWORD nowMs, UINT guardMs) {
 
 UINT SwitchGuardMs() { return Handed().switchGuardMs; }
 
+Highlight HandedHighlight() {
+    const GAMEPREFERENCES p = Handed();
+    Highlight h;
+    h.style = p.highlightFrame ? HighlightStyle::Frame : HighlightStyle::Vanish;
+    if (p.highlightColour >= 1 && p.highlightColour <= 4)
+        h.colour = static_cast<HighlightColour>(p.highlightColour - 1);
+    if (p.highlightWidth >= kMinFrameWidth && p.highlightWidth <= kMaxFrameWidth) h.width = p.highlightWidth;
+    return h;
+}
+
 const char* FeedbackAddress(const char* own) {
     const GAMEPREFERENCES p = Handed();
     if (p.feedbackAddress[0] == '\0') return own;

@@ -5,6 +5,7 @@
 
 #include "platform/winapi.h"
 #include "shell/game.h"
+#include "shell/highlight.h"
 
 namespace shell {
 
@@ -27,6 +28,10 @@ struct SwitchGuard {
 bool AdmitSwitchPress(SwitchGuard& guard, DWORD nowMs, UINT guardMs);
 // The handed-over guard time (0: none).
 UINT SwitchGuardMs();
+
+// How the button in turn looks: the handed-over highlight, else it vanishes (and
+// a frame, when chosen, is blue and 8 pixels wide unless handed otherwise).
+Highlight HandedHighlight();
 
 // The contact address of the feedback line: the handed-over one, else `own`.
 const char* FeedbackAddress(const char* own);

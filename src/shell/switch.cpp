@@ -18,13 +18,57 @@ void ShowEveryButton(const BoardView& view) {
     }
 }
 
+namespace {
+bool Framing(const Switch& s) { return s.highlight.style == HighlightStyle::Frame; }
+
+// The last child made: it is painted after every other.
+HWND LastChild(HWND parent) {
+    HWND last = nullptr;
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM found) {
+            *reinterpret_cast<HWND*>(found) = child;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&last));
+    return last;
+}
+
+// The frame around `button` (nullptr: none). It is made again when a button made
+// since (a number given back) would be painted over it.
+void FrameButton(Switch& s, HWND button) {
+    if (button == s.framed && button == nullptr) return;
+    if (button == s.framed && IsWindow(s.frame) && LastChild(GetParent(s.frame)) == s.frame) return;
+    if (IsWindow(s.frame)) DestroyWindow(s.frame);  // what it covered is painted again
+    s.frame = button != nullptr ? MakeFrame(button, s.highlight) : nullptr;
+    s.framed = button;
+}
+}  // namespace
+
+void ShowHighlight(Switch& s) {
+    if (!Framing(s)) return;
+    BoardView view;
+    HWND button = nullptr;
+    if (s.scanned(&view)) {
+        const int item = Press(*s.scanner, view);
+        if (item != kNoSlot) button = view.button(view.board, s.scanner->column, item);
+    }
+    FrameButton(s, button);
+}
+
 void SwitchTick(Switch& s) {
     BoardView view;
     if (!s.scanned(&view)) {
         if (s.turnsBeginAtOnce) StopStepTimer(s);
+        ShowHighlight(s);
         return;
     }
-    ShowStep(view, Tick(*s.scanner, view));
+    const ScanStep step = Tick(*s.scanner, view);
+    if (Framing(s)) {
+        ShowHighlight(s);
+    } else {
+        ShowStep(view, step);
+    }
 }
 
 void StartStepTimer(Switch& s, UINT stepMs) { SetTimer(s.window, s.stepTimerId, stepMs, nullptr); }

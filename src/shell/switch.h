@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/winapi.h"
+#include "shell/highlight.h"
 #include "shell/preferences.h"
 #include "shell/scanner.h"
 
@@ -33,6 +34,11 @@ struct Switch {
     bool (*plays)() = nullptr;
     bool settling = false;  // a new screen settles: mouse presses are ignored, nothing is in turn
     bool waiting = false;   // the owner holds the next turn back (a closing cue plays)
+    // How the button in turn looks (the owner's preference): it vanishes and comes
+    // back, or it stays and is framed.
+    Highlight highlight;
+    HWND frame = nullptr;   // the frame standing, if any
+    HWND framed = nullptr;  // the button it surrounds
 };
 
 // How the button in turn is shown: hidden for half of each blink, shown again.
@@ -41,7 +47,12 @@ void ShowStep(const BoardView& view, const ScanStep& step);
 // Every live button of `view` shown: none is left hidden when scanning stops.
 void ShowEveryButton(const BoardView& view);
 
-// One scanner step, shown on the button it names. With nothing scanned, a switch
+// With the frame highlight: the frame stands around the button a press would pick
+// now (PressedItem), and around nothing when a press picks nothing; it moves, or
+// goes, as soon as that changes. Nothing with the vanishing highlight.
+void ShowHighlight(Switch& s);
+
+// One scanner step, shown on the button it names (or by the frame). With nothing scanned, a switch
 // whose turns begin at once stops its step timer: an idle screen sleeps.
 void SwitchTick(Switch& s);
 

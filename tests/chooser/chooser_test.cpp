@@ -421,6 +421,11 @@ TEST_F(ChooserTest, SettingsAreEditedSavedAndReadAtTheNextStart) {
         p->Click(chooser::kFirstBlinkId + 1);    // 3 blinks
         for (int i = 0; i < 3; ++i) p->Click(chooser::kStepUpId);
         p->Click(chooser::kGuardUpId);
+        EXPECT_FALSE(p->Child(chooser::kFirstHighlightColourId)->enabled) << "a colour only for the frame";
+        p->Click(chooser::kFirstHighlightId + 1);        // stays, framed
+        p->Click(chooser::kFirstHighlightColourId + 3);  // yellow-black
+        for (int i = 0; i < 2; ++i) p->Click(chooser::kFrameUpId);
+        EXPECT_TRUE(p->ShowsText("12 px"));
         p->Click(chooser::kVolumeDownId);
         EXPECT_TRUE(p->ShowsText("600 ms"));
         EXPECT_TRUE(p->ShowsText("90 %"));
@@ -434,6 +439,9 @@ TEST_F(ChooserTest, SettingsAreEditedSavedAndReadAtTheNextStart) {
     expected.blinkCount = 3;
     expected.scanStepMs = 600;
     expected.switchGuardMs = 100;
+    expected.highlight = 1;
+    expected.highlightColour = 3;
+    expected.highlightWidth = 12;
     expected.volumePercent = 90;
     EXPECT_EQ(state.settings, expected);
 

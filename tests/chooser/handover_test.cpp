@@ -95,6 +95,15 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"GAMES_TARGET", "20", true}, ValueCase{"GAMES_TARGET", "21", false},
                     ValueCase{"GAMES_TARGET", "4", false}));
 
+INSTANTIATE_TEST_SUITE_P(
+    Highlight, HandoverValue,
+    testing::Values(ValueCase{"GAMES_HIGHLIGHT", "frame", true}, ValueCase{"GAMES_HIGHLIGHT", "Frame", false},
+                    ValueCase{"GAMES_HIGHLIGHT_COLOUR", "red", true},
+                    ValueCase{"GAMES_HIGHLIGHT_COLOUR", "yellow-black", true},
+                    ValueCase{"GAMES_HIGHLIGHT_COLOUR", "yellow", false}, ValueCase{"GAMES_HIGHLIGHT_WIDTH", "4", true},
+                    ValueCase{"GAMES_HIGHLIGHT_WIDTH", "16", true}, ValueCase{"GAMES_HIGHLIGHT_WIDTH", "3", false},
+                    ValueCase{"GAMES_HIGHLIGHT_WIDTH", "17", false}));
+
 TEST(Handover, WrittenEntriesReadBackToTheSameHandover) {
     Handover h;
     h.display = DisplayMode::Fullscreen;
@@ -103,6 +112,9 @@ TEST(Handover, WrittenEntriesReadBackToTheSameHandover) {
     h.scanStepMs = 900;
     h.switchGuardMs = 400;
     h.volumePercent = 0;
+    h.highlight = 1;
+    h.highlightColour = 3;
+    h.highlightWidth = 12;
     h.feedbackAddress = "it@school.example";
     h.choices.continents = 0b10110;
     h.choices.pairCount = 12;
@@ -117,7 +129,9 @@ TEST(Handover, WrittenEntriesReadBackToTheSameHandover) {
         const auto eq = entry.find('=');
         values[entry.substr(0, eq)] = entry.substr(eq + 1);
     }
-    EXPECT_EQ(values.size(), 14u);
+    EXPECT_EQ(values.size(), 17u);
+    EXPECT_EQ(values["GAMES_HIGHLIGHT"], "frame");
+    EXPECT_EQ(values["GAMES_HIGHLIGHT_COLOUR"], "yellow-black");
     EXPECT_EQ(values["GAMES_CONTINENTS"], "africa,america,asia");
     EXPECT_EQ(values["GAMES_TABLES"], "3,10");
     EXPECT_EQ(Read(values), h);

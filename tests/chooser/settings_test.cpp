@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <tuple>
 
 #include "chooser/settings.h"
 
@@ -114,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenCase{"OutOfRange", "[switch]\nscanning = on\nblinks = 9\n", "line 3, blinks"},
                     BrokenCase{"UnknownKey", "[sound]\nloudness = 3\n", "[sound] loudness is not a setting"},
                     BrokenCase{"BadMode", "[window]\ndisplay = huge\n", "\"huge\""},
+                    BrokenCase{"BadHighlight", "[switch]\nhighlight = glow\n", "line 2, highlight"},
+                    BrokenCase{"NarrowFrame", "[switch]\nhighlight-width = 2\n", "line 2, highlight-width"},
                     BrokenCase{"AddressIsTheSchools", "[feedback]\naddress = me@home.example\n", "whole school"},
                     BrokenCase{"Binary",
                                "\x7f"
@@ -143,6 +146,9 @@ TEST_F(SettingsFiles, WhatIsSavedIsWhatTheNextStartReads) {
     s.blinkCount = 3;
     s.scanStepMs = 1200;
     s.switchGuardMs = 500;
+    s.highlight = 1;
+    s.highlightColour = 0;
+    s.highlightWidth = 14;
     s.soundOn = false;
     s.volumePercent = 30;
     s.choices[0].continents = 0b10100;  // Dazedizu: America and Asia
@@ -209,6 +215,12 @@ TEST(SettingsHandover, SwitchAndSoundPreferencesBecomeTheVariables) {
     EXPECT_TRUE(h.scanningOn);
     EXPECT_EQ(h.blinkCount, 3);
     EXPECT_EQ(h.volumePercent, 60);
+    EXPECT_EQ(h.highlight, 0) << "the button in turn vanishes unless the frame is chosen";
+    s.highlight = 1;
+    s.highlightColour = 2;
+    s.highlightWidth = 6;
+    h = chooser::HandoverOf(s, 0);
+    EXPECT_EQ(std::make_tuple(h.highlight, h.highlightColour, h.highlightWidth), std::make_tuple(1, 2, 6));
 }
 
 TEST(SettingsHandover, AGameIsHandedItsOwnSetupChoicesWithTheSwitchPreferenceOnly) {
