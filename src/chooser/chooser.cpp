@@ -66,8 +66,8 @@ void DrawTile(const DRAWITEMSTRUCT& item) {
     DrawFrameControl(item.hDC, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
     const int shift = pressed ? 1 : 0;
     if (state.icons[game] != nullptr) {
-        DrawIconEx(item.hDC, (r.right - kIconSize) / 2 + shift, 12 + shift, state.icons[game], kIconSize, kIconSize,
-                   0, nullptr, DI_NORMAL);
+        DrawIconEx(item.hDC, (r.right - kIconSize) / 2 + shift, 12 + shift, state.icons[game], kIconSize, kIconSize, 0,
+                   nullptr, DI_NORMAL);
     }
     const RECT shifted{r.left + shift, r.top, r.right + shift, r.bottom};
     SetBkMode(item.hDC, TRANSPARENT);
@@ -189,7 +189,8 @@ void SwitchPress(HWND window) {
 void Play(HWND window, int game) {
     std::vector<char*> inherited;
     if (state.options.environment) {
-        for (const std::string& entry : *state.options.environment) inherited.push_back(const_cast<char*>(entry.c_str()));
+        for (const std::string& entry : *state.options.environment)
+            inherited.push_back(const_cast<char*>(entry.c_str()));
         inherited.push_back(nullptr);
     }
     const std::vector<std::string> environment = GameEnvironment(state.options.environment ? inherited.data() : environ,
@@ -254,16 +255,12 @@ void OnCommand(HWND window, int id) {
 
 LRESULT ChooserWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE:
-        OnCreate(window);
-        return 0;
+    case WM_CREATE: OnCreate(window); return 0;
     case WM_TIMER:
         LookAtGame(window);
         shell::SwitchTick(state.access);
         return 0;
-    case WM_LBUTTONDOWN:
-        SwitchPress(window);
-        return 0;
+    case WM_LBUTTONDOWN: SwitchPress(window); return 0;
     case WM_KEYDOWN:
         if (wParam == kControlKey) {
             state.controlHeld = true;
@@ -289,12 +286,8 @@ LRESULT ChooserWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         EndPaint(window, &ps);
         return 0;
     }
-    case WM_DRAWITEM:
-        DrawTile(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        return TRUE;
-    case WM_COMMAND:
-        OnCommand(window, LOWORD(wParam));
-        return 0;
+    case WM_DRAWITEM: DrawTile(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
+    case WM_COMMAND: OnCommand(window, LOWORD(wParam)); return 0;
     case WM_DESTROY:
         for (HICON& icon : state.icons) {
             if (icon != nullptr) DestroyIcon(icon);
@@ -302,8 +295,7 @@ LRESULT ChooserWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         }
         PostQuitMessage(0);
         return 0;
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
+    default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 

@@ -30,16 +30,16 @@ GameChoices DefaultGameChoices();
 
 struct Settings {
     platform::DisplayMode display = platform::DisplayMode::Maximised;  // the screen's work area
-    bool switchUser = false;    // every game opens with scanning on
-    int blinkCount = 4;         // 2 to 5
-    int scanStepMs = platform::kMinScanStepMs;  // 300 to 2000
-    int switchGuardMs = 0;      // 0 (off) to 1500
-    int highlight = 0;          // of platform::kHighlightNames: the button in turn vanishes, or is framed
+    bool switchUser = false;                                           // every game opens with scanning on
+    int blinkCount = 4;                                                // 2 to 5
+    int scanStepMs = platform::kMinScanStepMs;                         // 300 to 2000
+    int switchGuardMs = 0;                                             // 0 (off) to 1500
+    int highlight = 0;  // of platform::kHighlightNames: the button in turn vanishes, or is framed
     int highlightColour = platform::kDefaultHighlightColour;  // of platform::kHighlightColourNames
     int highlightWidth = platform::kDefaultHighlightWidth;    // 4 to 16
     bool soundOn = true;
-    int volumePercent = platform::kMaxVolume;   // 0 to 100
-    std::string feedbackAddress;  // the school's (system-wide files only); empty: the build's
+    int volumePercent = platform::kMaxVolume;    // 0 to 100
+    std::string feedbackAddress;                 // the school's (system-wide files only); empty: the build's
     GameChoices choices = DefaultGameChoices();  // by game, as kGames
 
     bool operator==(const Settings&) const = default;
@@ -47,8 +47,8 @@ struct Settings {
 
 // Where the files are, from the environment (XDG_CONFIG_HOME, HOME, XDG_CONFIG_DIRS).
 struct SettingsPaths {
-    std::string user;                  // empty when neither XDG_CONFIG_HOME nor HOME is usable
-    std::vector<std::string> system;   // most important first
+    std::string user;                 // empty when neither XDG_CONFIG_HOME nor HOME is usable
+    std::vector<std::string> system;  // most important first
 };
 SettingsPaths PathsFromEnvironment(const platform::Lookup& lookup);
 

@@ -35,13 +35,14 @@ HWND Control(HWND parent, const char* caption, DWORD style, int x, int y, int wi
                            reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr, nullptr);
 }
 
-void Check(HWND window, int id, bool on) { SendMessageA(GetDlgItem(window, id), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); }
+void Check(HWND window, int id, bool on) {
+    SendMessageA(GetDlgItem(window, id), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+}
 
 // A preference's control, as its row says.
 void MakeControl(HWND window, const PreferenceRow& row, const Settings& e) {
     switch (row.control) {
-    case ControlKind::None:
-        return;
+    case ControlKind::None: return;
     case ControlKind::Radios:
         for (int i = 0; i < static_cast<int>(row.captions.size()); ++i) {
             Control(window, row.captions[static_cast<std::size_t>(i)], (i == 0 ? WS_GROUP : 0) | BS_AUTORADIOBUTTON,
@@ -64,14 +65,10 @@ void MakeControl(HWND window, const PreferenceRow& row, const Settings& e) {
 // How many controls the row's control is.
 int ControlCount(const PreferenceRow& row) {
     switch (row.control) {
-    case ControlKind::None:
-        return 0;
-    case ControlKind::Radios:
-        return static_cast<int>(row.captions.size());
-    case ControlKind::CheckBox:
-        return 1;
-    case ControlKind::Stepper:
-        return 2;
+    case ControlKind::None: return 0;
+    case ControlKind::Radios: return static_cast<int>(row.captions.size());
+    case ControlKind::CheckBox: return 1;
+    case ControlKind::Stepper: return 2;
     }
     return 0;
 }
@@ -91,14 +88,9 @@ void EnableDependents(HWND window) {
 // The click on one of the row's controls (`index` of them).
 void ChangePreference(const PreferenceRow& row, int index, Settings& e) {
     switch (row.control) {
-    case ControlKind::None:
-        return;
-    case ControlKind::Radios:
-        row.field.set(e, row.low + index);
-        return;
-    case ControlKind::CheckBox:
-        row.field.set(e, row.field.get(e) != 0 ? 0 : 1);
-        return;
+    case ControlKind::None: return;
+    case ControlKind::Radios: row.field.set(e, row.low + index); return;
+    case ControlKind::CheckBox: row.field.set(e, row.field.get(e) != 0 ? 0 : 1); return;
     case ControlKind::Stepper:
         row.field.set(e, std::clamp(row.field.get(e) + (index == 1 ? row.step : -row.step), row.low, row.high));
         return;

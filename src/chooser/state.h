@@ -23,7 +23,7 @@ constexpr int kSettingsId = 90;    // "Settings..." on the games screen
 // The settings screen.
 constexpr int kFirstDisplayId = 10;  // as opened, maximised, full screen: 10, 11, 12
 constexpr int kSwitchUserId = 20;
-constexpr int kFirstBlinkId = 21;    // "2" .. "5": 21 .. 24
+constexpr int kFirstBlinkId = 21;  // "2" .. "5": 21 .. 24
 constexpr int kStepDownId = 30;
 constexpr int kStepUpId = 31;
 constexpr int kGuardDownId = 32;
@@ -57,12 +57,12 @@ constexpr WPARAM kSettingsKey = 'S';
 
 struct ChooserState {
     Options options;
-    Settings settings;      // what every game started gets
-    Settings editing;       // the settings screen's, until saved
-    std::string notice;     // the last message told (settings not read, a game not started)
+    Settings settings;   // what every game started gets
+    Settings editing;    // the settings screen's, until saved
+    std::string notice;  // the last message told (settings not read, a game not started)
     HWND mainWindow = nullptr;
     View view = View::Games;
-    pid_t running = -1;     // the game that runs, or -1
+    pid_t running = -1;  // the game that runs, or -1
     int runningGame = -1;
     HICON icons[kGameCount] = {};
     // For a pupil who uses a switch, the game buttons blink in turn, as on a board.
@@ -80,7 +80,7 @@ void Tell(const std::string& message);
 void ClearScreen(HWND window);
 
 // ---- The settings screen (settings_screen.cpp) ----
-void OpenSettings(HWND window);     // the games screen's controls go, the settings' come
+void OpenSettings(HWND window);      // the games screen's controls go, the settings' come
 void ShowSettingsPage(HWND window);  // the settings' first page, of what is being edited
 void PaintSettings(HDC hdc);
 void SettingsCommand(HWND window, int id);

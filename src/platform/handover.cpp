@@ -177,8 +177,7 @@ std::optional<int> ValueOf(const Row& row, const char* text) {
             if (std::strcmp(text, row.names[i]) == 0) return static_cast<int>(i);
         }
         return std::nullopt;
-    case Kind::Number:
-        return WholeNumber(text, row.low, row.high);
+    case Kind::Number: return WholeNumber(text, row.low, row.high);
     case Kind::OneOf: {
         const auto value = WholeNumber(text, 0, row.values.back());
         for (int v : row.values) {
@@ -201,8 +200,7 @@ std::optional<int> ValueOf(const Row& row, const char* text) {
         if (bits == 0) return std::nullopt;
         return static_cast<int>(bits);
     }
-    case Kind::Address:
-        break;
+    case Kind::Address: break;
     }
     return std::nullopt;
 }
@@ -210,17 +208,13 @@ std::optional<int> ValueOf(const Row& row, const char* text) {
 // What a value of the row must be, as its message says it.
 std::string Expected(const Row& row) {
     switch (row.kind) {
-    case Kind::OnOff:
-        return "on or off";
-    case Kind::Name:
-        return Listed(row.names, "or", NameText);
+    case Kind::OnOff: return "on or off";
+    case Kind::Name: return Listed(row.names, "or", NameText);
     case Kind::Number:
     case Kind::NumberList:
         return std::string(row.what) + " from " + std::to_string(row.low) + " to " + std::to_string(row.high);
-    case Kind::OneOf:
-        return std::string(row.what) + " (" + Listed(row.values, "or", NumberText) + ")";
-    case Kind::NameList:
-        return "a list of " + Listed(row.names, "and", NameText);
+    case Kind::OneOf: return std::string(row.what) + " (" + Listed(row.values, "or", NumberText) + ")";
+    case Kind::NameList: return "a list of " + Listed(row.names, "and", NameText);
     case Kind::Address:
         return std::string(row.what) + " of up to " + std::to_string(kMaxFeedbackAddressLength) + " characters";
     }
@@ -253,10 +247,8 @@ std::optional<std::string> WrittenValue(const Row& row, const Handover& h) {
     const int value = row.field.get(h);
     if (value == row.field.get(kUnset)) return std::nullopt;
     switch (row.kind) {
-    case Kind::OnOff:
-        return value != 0 ? "on" : "off";
-    case Kind::Name:
-        return row.names[static_cast<std::size_t>(value)];
+    case Kind::OnOff: return value != 0 ? "on" : "off";
+    case Kind::Name: return row.names[static_cast<std::size_t>(value)];
     case Kind::NameList:
     case Kind::NumberList: {
         std::string list;
@@ -267,8 +259,7 @@ std::optional<std::string> WrittenValue(const Row& row, const Handover& h) {
         }
         return list;
     }
-    default:
-        return std::to_string(value);
+    default: return std::to_string(value);
     }
 }
 

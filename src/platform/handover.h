@@ -39,7 +39,7 @@ inline constexpr const char* kTargetVariable = "GAMES_TARGET";
 
 constexpr int kMinBlinks = 2;
 constexpr int kMaxBlinks = 5;
-constexpr int kMinScanStepMs = 300;   // the games' own step
+constexpr int kMinScanStepMs = 300;  // the games' own step
 constexpr int kMaxScanStepMs = 2000;
 constexpr int kMaxSwitchGuardMs = 1500;
 constexpr int kMaxVolume = 100;
@@ -74,9 +74,9 @@ struct SetupChoices {
     int pairCount = 0;        // Dazedizu, Fiftystar
     int biggestFirst = 0;     // Twinplus, Twinminus
     int biggestSecond = 0;
-    int sumCount = 0;         // Twinplus, Twinminus, Twintimes, Twinshare
-    unsigned tables = 0;      // TableBit(n): the n times table ticked (Twintimes, Twinshare)
-    int target = 0;           // Sumtales
+    int sumCount = 0;     // Twinplus, Twinminus, Twintimes, Twinshare
+    unsigned tables = 0;  // TableBit(n): the n times table ticked (Twintimes, Twinshare)
+    int target = 0;       // Sumtales
 
     bool operator==(const SetupChoices&) const = default;
 };
@@ -112,9 +112,9 @@ inline constexpr const char* kDisplayModeNames[] = {"window", "maximised", "full
 struct Handover {
     DisplayMode display = DisplayMode::AsOpened;
     bool scanningOn = false;
-    int blinkCount = 0;         // 0: not handed over (the game's own default)
-    int scanStepMs = 0;         // 0: not handed over (the game's own 300 ms)
-    int switchGuardMs = 0;      // 0: no guard
+    int blinkCount = 0;     // 0: not handed over (the game's own default)
+    int scanStepMs = 0;     // 0: not handed over (the game's own 300 ms)
+    int switchGuardMs = 0;  // 0: no guard
     int volumePercent = kMaxVolume;
     int highlight = 0;                              // of kHighlightNames: 0, the button in turn vanishes
     int highlightColour = kDefaultHighlightColour;  // of kHighlightColourNames

@@ -166,7 +166,7 @@ struct TEXTMETRICA {
 
 // WM_DRAWITEM's lParam: an owner-drawn button to paint, in its own client pixels.
 struct DRAWITEMSTRUCT {
-    UINT CtlType;     // ODT_BUTTON
+    UINT CtlType;  // ODT_BUTTON
     UINT CtlID;
     UINT itemID;
     UINT itemAction;  // ODA_DRAWENTIRE
@@ -286,9 +286,9 @@ constexpr int GM_COMPATIBLE = 1;
 constexpr int GM_ADVANCED = 2;
 constexpr DWORD MWT_IDENTITY = 1;
 
-constexpr int HORZSIZE = 4;   // millimetres
+constexpr int HORZSIZE = 4;  // millimetres
 constexpr int VERTSIZE = 6;
-constexpr int HORZRES = 8;    // pixels
+constexpr int HORZRES = 8;  // pixels
 constexpr int VERTRES = 10;
 constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
@@ -325,8 +325,8 @@ constexpr int GCLP_HBRBACKGROUND = -10;
 
 // ---- USER32 --------------------------------------------------------------------
 WORD RegisterClassA(const WNDCLASSA* wc);
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 BOOL IsWindowVisible(HWND hwnd);
@@ -380,8 +380,7 @@ constexpr UINT LR_DEFAULTCOLOR = 0x0;
 constexpr UINT DI_NORMAL = 0x3;
 HICON CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL icon, DWORD version, int width, int height,
                                UINT flags);
-BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flickerFree,
-                UINT flags);
+BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flickerFree, UINT flags);
 BOOL DestroyIcon(HICON icon);
 
 // ---- GDI32 ---------------------------------------------------------------------
@@ -436,12 +435,12 @@ struct GAMEPREFERENCES {
     char feedbackAddress[64];  // the closing screen's contact address; empty: the build's own
     // With scanningOn, the game's own Setup choices, as handed over or, where none was,
     // the switch user's defaults (choices its start button accepts); all 0 otherwise.
-    DWORD continents;          // bit i: ContinentBox i ticked (All but Easy, Africa, America, Europe, Asia)
-    int pairCount;             // 12, 16 or 20
-    int biggestFirst;          // 5, 10, 20, 30, 40, 50 or 100
+    DWORD continents;  // bit i: ContinentBox i ticked (All but Easy, Africa, America, Europe, Asia)
+    int pairCount;     // 12, 16 or 20
+    int biggestFirst;  // 5, 10, 20, 30, 40, 50 or 100
     int biggestSecond;
-    int sumCount;              // 9, 20 or 32
-    DWORD tables;              // bit n: the n times table (2 to 10)
-    int target;                // 5 to 20
+    int sumCount;  // 9, 20 or 32
+    DWORD tables;  // bit n: the n times table (2 to 10)
+    int target;    // 5 to 20
 };
 void GetGamePreferences(GAMEPREFERENCES* preferences);

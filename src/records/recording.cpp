@@ -32,9 +32,7 @@ void GameRecording::Take(const ChannelEvent& event, std::int64_t nowMs) {
     case Kind::Ignored:
         if (boardOpen_) store_.RecordIgnored(board_, event.press);
         break;
-    case Kind::Dropped:
-        dropped_ += event.dropped;
-        break;
+    case Kind::Dropped: dropped_ += event.dropped; break;
     case Kind::End:
         if (boardOpen_) store_.EndBoard(board_, event.ending, nowMs);
         boardOpen_ = false;

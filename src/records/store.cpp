@@ -226,22 +226,14 @@ void Store::Impl::Failed(int code) {
     const int primary = code & 0xFF;
     switch (primary) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        fault = Fault::Locked;
-        break;
+    case SQLITE_LOCKED: fault = Fault::Locked; break;
     case SQLITE_READONLY:
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
-    case SQLITE_AUTH:
-        fault = Fault::ReadOnly;
-        break;
-    case SQLITE_FULL:
-        fault = Fault::Full;
-        break;
+    case SQLITE_AUTH: fault = Fault::ReadOnly; break;
+    case SQLITE_FULL: fault = Fault::Full; break;
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        fault = Fault::Corrupt;
-        break;
+    case SQLITE_NOTADB: fault = Fault::Corrupt; break;
     default:
         fault = (code == SQLITE_IOERR_WRITE || code == SQLITE_IOERR_FSYNC) && errno == ENOSPC ? Fault::Full
                                                                                               : Fault::Unavailable;
@@ -257,27 +249,15 @@ void Store::Impl::Failed(int code) {
 void Store::Impl::SetProblem() {
     std::string what;
     switch (fault) {
-    case Fault::None:
-        problem.clear();
-        return;
-    case Fault::Locked:
-        what = "The records are in use by another program";
-        break;
-    case Fault::ReadOnly:
-        what = "The records cannot be written (the file or its folder is read-only)";
-        break;
-    case Fault::Full:
-        what = "The records cannot be written: the disk is full";
-        break;
-    case Fault::Corrupt:
-        what = "The records file is damaged or is not a records file; it is left as it is";
-        break;
+    case Fault::None: problem.clear(); return;
+    case Fault::Locked: what = "The records are in use by another program"; break;
+    case Fault::ReadOnly: what = "The records cannot be written (the file or its folder is read-only)"; break;
+    case Fault::Full: what = "The records cannot be written: the disk is full"; break;
+    case Fault::Corrupt: what = "The records file is damaged or is not a records file; it is left as it is"; break;
     case Fault::Newer:
         what = "The records were made by a newer version of Classroom Games; they are left as they are";
         break;
-    case Fault::Unavailable:
-        what = "The records cannot be opened (" + detail + ")";
-        break;
+    case Fault::Unavailable: what = "The records cannot be opened (" + detail + ")"; break;
     }
     problem = what + " (" + options.path + "). The games still play: ";
     problem += asideFileFailed ? "this session's records are kept in memory until the Chooser closes."

@@ -6,14 +6,10 @@ namespace records {
 
 const char* EndingName(Ending ending) {
     switch (ending) {
-    case Ending::Finished:
-        return "finished";
-    case Ending::Left:
-        return "left";
-    case Ending::Closed:
-        return "closed";
-    case Ending::Abnormal:
-        return "abnormal";
+    case Ending::Finished: return "finished";
+    case Ending::Left: return "left";
+    case Ending::Closed: return "closed";
+    case Ending::Abnormal: return "abnormal";
     }
     return "abnormal";
 }

@@ -56,13 +56,10 @@ LRESULT FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 COLORREF FrameEdgeColour(HighlightColour colour) {
     switch (colour) {
-    case HighlightColour::Red:
-        return RGB(255, 0, 0);
-    case HighlightColour::Blue:
-        return RGB(0, 0, 255);
+    case HighlightColour::Red: return RGB(255, 0, 0);
+    case HighlightColour::Blue: return RGB(0, 0, 255);
     case HighlightColour::Black:
-    case HighlightColour::YellowBlack:
-        return RGB(0, 0, 0);
+    case HighlightColour::YellowBlack: return RGB(0, 0, 0);
     }
     return RGB(0, 0, 0);
 }

@@ -44,9 +44,7 @@ void EnterSetup(const Game& game, HWND window) {
     CreateBlinkRadios(window, c);
 }
 
-void PaintSetup(const Game& game, HWND, HDC hdc) {
-    PaintSetupTexts(hdc, game);
-}
+void PaintSetup(const Game& game, HWND, HDC hdc) { PaintSetupTexts(hdc, game); }
 
 void EnterBoard(const Game& game, HWND) {
     if (game.seedsAtBoardStart) SeedFromLocalTime();
@@ -83,9 +81,7 @@ void EnterFinished(const Game& game, HWND window) {
     ScanFrom(Scanning(), 0);
 }
 
-void PaintFinished(const Game& game, HWND, HDC hdc) {
-    PaintFinishedTexts(hdc, game);
-}
+void PaintFinished(const Game& game, HWND, HDC hdc) { PaintFinishedTexts(hdc, game); }
 
 struct ScreenRules {
     void (*enter)(const Game& game, HWND window);
@@ -246,7 +242,8 @@ void OnCommand(HWND window, int id) {
     // 2. ScanningBox.
     if (id == c.scanningId) ScanningBoxCommand(window, c.firstBlinkId);
     // 3. A BlinkRadio.
-    if (id >= c.firstBlinkId && id < c.firstBlinkId + 4) BlinkRadioCommand(window, c.firstBlinkId, id, PlainBlinkRadios(c));
+    if (id >= c.firstBlinkId && id < c.firstBlinkId + 4)
+        BlinkRadioCommand(window, c.firstBlinkId, id, PlainBlinkRadios(c));
     // 4. StartButton: the game may refuse (it plays its own cue).
     if (id == c.startId && (game.acceptStart == nullptr || game.acceptStart(game))) StartBoard();
     // 5. A board button.

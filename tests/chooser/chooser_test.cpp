@@ -48,7 +48,8 @@ protected:
     // lets it end, and ends with `exitCode`.
     void AddGame(const std::string& name, int exitCode = 0) {
         const fs::path path = root_ / "games" / name;
-        std::ofstream(path) << "#!/bin/sh\nenv > \"$0.part\" && mv \"$0.part\" \"$0.env\"\nwhile [ ! -e \"$0.end\" ]; do sleep 0.02; done\nexit "
+        std::ofstream(path) << "#!/bin/sh\nenv > \"$0.part\" && mv \"$0.part\" \"$0.env\"\nwhile [ ! -e \"$0.end\" ]; "
+                               "do sleep 0.02; done\nexit "
                             << exitCode << "\n";
         fs::permissions(path, fs::perms::owner_all);
     }
@@ -418,7 +419,7 @@ TEST_F(ChooserTest, SettingsAreEditedSavedAndReadAtTheNextStart) {
         EXPECT_FALSE(p->Child(chooser::kFirstBlinkId)->enabled) << "blinks only for a switch user";
         p->Click(chooser::kFirstDisplayId + 2);  // full screen
         p->Click(chooser::kSwitchUserId);
-        p->Click(chooser::kFirstBlinkId + 1);    // 3 blinks
+        p->Click(chooser::kFirstBlinkId + 1);  // 3 blinks
         for (int i = 0; i < 3; ++i) p->Click(chooser::kStepUpId);
         p->Click(chooser::kGuardUpId);
         EXPECT_FALSE(p->Child(chooser::kFirstHighlightColourId)->enabled) << "a colour only for the frame";

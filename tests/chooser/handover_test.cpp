@@ -66,34 +66,32 @@ TEST_P(HandoverValue, IsTakenWhenInRangeAndReportedOtherwise) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, HandoverValue,
-    testing::Values(ValueCase{"GAMES_DISPLAY", "fullscreen", true}, ValueCase{"GAMES_DISPLAY", "maximised", true},
-                    ValueCase{"GAMES_DISPLAY", "maximized", false}, ValueCase{"GAMES_SCANNING", "on", true},
-                    ValueCase{"GAMES_SCANNING", "yes", false}, ValueCase{"GAMES_BLINKS", "2", true},
-                    ValueCase{"GAMES_BLINKS", "5", true}, ValueCase{"GAMES_BLINKS", "1", false},
-                    ValueCase{"GAMES_BLINKS", "6", false}, ValueCase{"GAMES_BLINKS", "3x", false},
-                    ValueCase{"GAMES_SCAN_STEP_MS", "2000", true}, ValueCase{"GAMES_SCAN_STEP_MS", "299", false},
-                    ValueCase{"GAMES_SCAN_STEP_MS", "2001", false}, ValueCase{"GAMES_SCAN_STEP_MS", "-300", false},
-                    ValueCase{"GAMES_SCAN_STEP_MS", "99999999999999999999", false},
-                    ValueCase{"GAMES_SWITCH_GUARD_MS", "1500", true}, ValueCase{"GAMES_SWITCH_GUARD_MS", "1501", false},
-                    ValueCase{"GAMES_VOLUME", "0", true}, ValueCase{"GAMES_VOLUME", "101", false},
-                    ValueCase{"GAMES_VOLUME", " 50", false},
-                    ValueCase{"GAMES_FEEDBACK_ADDRESS", "teacher@school.example", true},
-                    ValueCase{"GAMES_FEEDBACK_ADDRESS", "no at sign", false},
-                    ValueCase{"GAMES_FEEDBACK_ADDRESS", "@school.example", false},
-                    ValueCase{"GAMES_FEEDBACK_ADDRESS",
-                              "a-very-long-name-that-runs-past-the-closing-screen@school.example", false},
-                    ValueCase{"GAMES_CONTINENTS", "africa", true},
-                    ValueCase{"GAMES_CONTINENTS", "all-but-easy,africa,america,europe,asia", true},
-                    ValueCase{"GAMES_CONTINENTS", "africa,atlantis", false},
-                    ValueCase{"GAMES_CONTINENTS", "africa,", false}, ValueCase{"GAMES_PAIRS", "16", true},
-                    ValueCase{"GAMES_PAIRS", "14", false}, ValueCase{"GAMES_BIGGEST_FIRST", "100", true},
-                    ValueCase{"GAMES_BIGGEST_SECOND", "5", true}, ValueCase{"GAMES_BIGGEST_SECOND", "7", false},
-                    ValueCase{"GAMES_SUMS", "9", true}, ValueCase{"GAMES_SUMS", "10", false},
-                    ValueCase{"GAMES_TABLES", "2,5,10", true}, ValueCase{"GAMES_TABLES", "7", true},
-                    ValueCase{"GAMES_TABLES", "1,2", false}, ValueCase{"GAMES_TABLES", "11", false},
-                    ValueCase{"GAMES_TABLES", "2;5", false}, ValueCase{"GAMES_TARGET", "5", true},
-                    ValueCase{"GAMES_TARGET", "20", true}, ValueCase{"GAMES_TARGET", "21", false},
-                    ValueCase{"GAMES_TARGET", "4", false}));
+    testing::Values(
+        ValueCase{"GAMES_DISPLAY", "fullscreen", true}, ValueCase{"GAMES_DISPLAY", "maximised", true},
+        ValueCase{"GAMES_DISPLAY", "maximized", false}, ValueCase{"GAMES_SCANNING", "on", true},
+        ValueCase{"GAMES_SCANNING", "yes", false}, ValueCase{"GAMES_BLINKS", "2", true},
+        ValueCase{"GAMES_BLINKS", "5", true}, ValueCase{"GAMES_BLINKS", "1", false},
+        ValueCase{"GAMES_BLINKS", "6", false}, ValueCase{"GAMES_BLINKS", "3x", false},
+        ValueCase{"GAMES_SCAN_STEP_MS", "2000", true}, ValueCase{"GAMES_SCAN_STEP_MS", "299", false},
+        ValueCase{"GAMES_SCAN_STEP_MS", "2001", false}, ValueCase{"GAMES_SCAN_STEP_MS", "-300", false},
+        ValueCase{"GAMES_SCAN_STEP_MS", "99999999999999999999", false},
+        ValueCase{"GAMES_SWITCH_GUARD_MS", "1500", true}, ValueCase{"GAMES_SWITCH_GUARD_MS", "1501", false},
+        ValueCase{"GAMES_VOLUME", "0", true}, ValueCase{"GAMES_VOLUME", "101", false},
+        ValueCase{"GAMES_VOLUME", " 50", false}, ValueCase{"GAMES_FEEDBACK_ADDRESS", "teacher@school.example", true},
+        ValueCase{"GAMES_FEEDBACK_ADDRESS", "no at sign", false},
+        ValueCase{"GAMES_FEEDBACK_ADDRESS", "@school.example", false},
+        ValueCase{"GAMES_FEEDBACK_ADDRESS", "a-very-long-name-that-runs-past-the-closing-screen@school.example", false},
+        ValueCase{"GAMES_CONTINENTS", "africa", true},
+        ValueCase{"GAMES_CONTINENTS", "all-but-easy,africa,america,europe,asia", true},
+        ValueCase{"GAMES_CONTINENTS", "africa,atlantis", false}, ValueCase{"GAMES_CONTINENTS", "africa,", false},
+        ValueCase{"GAMES_PAIRS", "16", true}, ValueCase{"GAMES_PAIRS", "14", false},
+        ValueCase{"GAMES_BIGGEST_FIRST", "100", true}, ValueCase{"GAMES_BIGGEST_SECOND", "5", true},
+        ValueCase{"GAMES_BIGGEST_SECOND", "7", false}, ValueCase{"GAMES_SUMS", "9", true},
+        ValueCase{"GAMES_SUMS", "10", false}, ValueCase{"GAMES_TABLES", "2,5,10", true},
+        ValueCase{"GAMES_TABLES", "7", true}, ValueCase{"GAMES_TABLES", "1,2", false},
+        ValueCase{"GAMES_TABLES", "11", false}, ValueCase{"GAMES_TABLES", "2;5", false},
+        ValueCase{"GAMES_TARGET", "5", true}, ValueCase{"GAMES_TARGET", "20", true},
+        ValueCase{"GAMES_TARGET", "21", false}, ValueCase{"GAMES_TARGET", "4", false}));
 
 INSTANTIATE_TEST_SUITE_P(
     Highlight, HandoverValue,
@@ -144,7 +142,8 @@ TEST(Handover, ASwitchUsersChoicesFallBackToDefaultsTheStartButtonsAccept) {
     const platform::SetupChoices defaults = platform::SwitchUserChoices();
     EXPECT_EQ(defaults.continents, platform::kAllContinents);
     EXPECT_EQ(defaults.tables, platform::TableBit(2) | platform::TableBit(5) | platform::TableBit(10));
-    EXPECT_NE(defaults.pairCount * defaults.biggestFirst * defaults.biggestSecond * defaults.sumCount * defaults.target, 0);
+    EXPECT_NE(defaults.pairCount * defaults.biggestFirst * defaults.biggestSecond * defaults.sumCount * defaults.target,
+              0);
     EXPECT_EQ(platform::WithSwitchUserChoices({}), defaults);
 
     platform::SetupChoices handed;

@@ -32,9 +32,8 @@ platform::Lookup LookupIn(const std::map<std::string, std::string>& values) {
 class SettingsFiles : public testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("chooser-settings-" + std::to_string(::getpid()) + "-" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ = fs::temp_directory_path() / ("chooser-settings-" + std::to_string(::getpid()) + "-" +
+                                             testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
         paths_.user = (root_ / "home/classroom-games/settings.ini").string();
@@ -59,7 +58,8 @@ TEST(SettingsPaths, FollowTheXdgFolders) {
     EXPECT_EQ(set.system, (std::vector<std::string>{"/school/classroom-games/settings.ini",
                                                     "/etc/xdg/classroom-games/settings.ini"}));
 
-    const SettingsPaths defaults = chooser::PathsFromEnvironment(LookupIn({{"HOME", "/home/t"}, {"XDG_CONFIG_HOME", "x"}}));
+    const SettingsPaths defaults = chooser::PathsFromEnvironment(
+        LookupIn({{"HOME", "/home/t"}, {"XDG_CONFIG_HOME", "x"}}));
     EXPECT_EQ(defaults.user, "/home/t/.config/classroom-games/settings.ini") << "a relative XDG_CONFIG_HOME is ignored";
     EXPECT_EQ(defaults.system, (std::vector<std::string>{"/etc/xdg/classroom-games/settings.ini"}));
 
