@@ -215,6 +215,11 @@ const kChooserTiles = {
     Sumtales: 106
 };
 
+// The Chooser's controls that the settings check clicks, by their control IDs.
+const kChooserSettings = 90;     // "Settings..." on the games screen
+const kSettingsSwitchUser = 20;  // "This pupil uses a switch"
+const kSettingsSave = 50;
+
 async function gameState(page) {
     return page.evaluate(() => window.gamesTest.state());
 }
@@ -428,12 +433,12 @@ async function check(name, body) {
         await settled(page);
         await page.evaluate(() => localStorage.clear());
         let n = await page.evaluate(() => window.gamesFrames);
-        await page.mouse.click(676, 466);  // Settings...
+        await clickControl(page, kChooserSettings);
         await frameShown(page, n);
         n = await page.evaluate(() => window.gamesFrames);
-        await page.mouse.click(360, 153);  // Scanning on
+        await clickControl(page, kSettingsSwitchUser);
         await frameShown(page, n);
-        await page.mouse.click(355, 437);  // Save
+        await clickControl(page, kSettingsSave);
         await page.waitForFunction(() => localStorage.getItem('switch.scanning') === 'on', {timeout: kWait});
         // Each game's Setup choices are kept as well, by their settings.ini keys.
         assert.strictEqual(await page.evaluate(() => localStorage.getItem('sumtales.target')), '9');
