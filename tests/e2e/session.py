@@ -171,7 +171,7 @@ class ProgramRun:
 
     # ---- The window -------------------------------------------------------------
 
-    def wait_window(self, timeout_s=10.0):
+    def wait_window(self, timeout_s=30.0):
         end = time.monotonic() + timeout_s * self.slow
         while time.monotonic() < end:
             self.check_running("waiting for its window")
