@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "capitals/fiftystar.h"
 #include "game_channel.h"
 #include "pairs/pairs.h"
+#include "platform/handover.h"
 #include "platform/report.h"
 #include "shell/shell.h"
 #include "support/harness.h"
@@ -401,6 +403,19 @@ TEST(GameRecords, ADescriptorThatIsNotAPipesWriteEndIsReportedAndIgnored) {
     close(pipe.readFd);
     close(pipe.writeFd);
     close(file);
+}
+
+// A launcher drops an inherited descriptor with the rest of the handover, and hands its own.
+TEST(GameRecords, TheDescriptorIsOneOfTheHandoversVariables) {
+    EXPECT_TRUE(platform::IsHandoverEntry("GAMES_RECORD_FD=9"));
+    const std::vector<const char*> names = platform::HandoverVariables();
+    EXPECT_NE(std::find_if(names.begin(), names.end(),
+                           [](const char* name) { return std::string(name) == records::kRecordFdVariable; }),
+              names.end());
+    platform::Handover handover;
+    EXPECT_TRUE(platform::HandoverEnvironment(handover).empty()) << "none by hand";
+    handover.recordFd = 9;
+    EXPECT_EQ(platform::HandoverEnvironment(handover), std::vector<std::string>{"GAMES_RECORD_FD=9"});
 }
 
 // The descriptor is the game's own: it does not outlive the program into another.
