@@ -28,6 +28,8 @@ inline constexpr const char* kHighlightVariable = "GAMES_HIGHLIGHT";
 inline constexpr const char* kHighlightColourVariable = "GAMES_HIGHLIGHT_COLOUR";
 inline constexpr const char* kHighlightWidthVariable = "GAMES_HIGHLIGHT_WIDTH";
 inline constexpr const char* kFeedbackVariable = "GAMES_FEEDBACK_ADDRESS";
+// The write end of the pipe a game tells the launcher about its board through.
+inline constexpr const char* kRecordFdVariable = "GAMES_RECORD_FD";
 // A game's own Setup choices, for a switch user (who cannot make them on the Setup screen).
 inline constexpr const char* kContinentsVariable = "GAMES_CONTINENTS";
 inline constexpr const char* kPairsVariable = "GAMES_PAIRS";
@@ -121,6 +123,7 @@ struct Handover {
     int highlightWidth = kDefaultHighlightWidth;
     std::string feedbackAddress;  // empty: the build's own
     SetupChoices choices;         // the switch user's; a launcher hands them with scanning on
+    int recordFd = -1;            // an open pipe's write end, 3 or more; -1: the board is told to no one
 
     bool operator==(const Handover&) const = default;
 };
