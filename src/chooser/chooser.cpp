@@ -7,7 +7,10 @@
 #include <cstring>
 #include <utility>
 
+#include <unistd.h>
+
 #include "chooser/launcher.h"
+#include "chooser/pupils.h"
 #include "chooser/state.h"
 #include "shell/fonts.h"
 #include "shell/layouts.h"
@@ -193,12 +196,23 @@ void Play(HWND window, int game) {
             inherited.push_back(const_cast<char*>(entry.c_str()));
         inherited.push_back(nullptr);
     }
-    const std::vector<std::string> environment = GameEnvironment(state.options.environment ? inherited.data() : environ,
-                                                                 HandoverOf(state.settings, game));
-    const Started started = StartGame(state.options.gamesFolder, kGames[game].program, environment);
+    std::vector<std::string> environment = GameEnvironment(state.options.environment ? inherited.data() : environ,
+                                                           HandoverOf(state.settings, game));
+    // The game tells its board through a pipe of its own, whose write end it is handed.
+    records::ChannelPipe channel;
+    const bool recorded = state.store != nullptr && records::OpenChannelPipe(&channel);
+    if (recorded) environment.push_back(records::RecordFdAssignment(channel.writeFd));
+    const Started started = StartGame(state.options.gamesFolder, kGames[game].program, environment,
+                                      recorded ? channel.writeFd : -1);
+    if (recorded) ::close(channel.writeFd);  // the game's alone: its end closes the pipe
     if (started.pid < 0) {
+        if (recorded) ::close(channel.readFd);
         Tell(started.error);
         return;
+    }
+    if (recorded) {
+        state.recording = std::make_unique<records::GameRecording>(
+            *state.store, channel.readFd, state.pupil, kGames[game].program, PreferencesText(state.settings, game));
     }
     state.running = started.pid;
     state.runningGame = game;
@@ -212,10 +226,24 @@ void LookAtGame(HWND window) {
     std::string how;
     if (!GameEnded(state.running, how)) return;
     if (!how.empty()) Tell(std::string(kGames[state.runningGame].program) + " " + how);
+    if (state.recording) {
+        state.recording->GameEnded(!how.empty(), records::WallClockMs());
+        if (!state.recording->Problem().empty()) {
+            Tell(std::string(kGames[state.runningGame].program) +
+                 " sent lines that were not recorded: " + state.recording->Problem());
+        }
+        state.recording.reset();
+    }
     state.running = -1;
     state.runningGame = -1;
     ShowWindow(window, SW_SHOWNORMAL);
     StartScanning();
+    TellRecordsProblem(window);
+}
+
+// What the running game has told of its board so far goes into the records.
+void ReadRecords() {
+    if (state.recording) state.recording->Poll(records::WallClockMs());
 }
 
 void OnCreate(HWND window) {
@@ -230,6 +258,7 @@ void OnCreate(HWND window) {
     }
     SetScanStep(window);
     OpenGames(window);
+    if (state.options.play.empty()) TellRecordsProblem(window);
     if (!state.options.play.empty()) {
         const int game = FindGame(state.options.play.c_str());
         if (game >= 0) {
@@ -249,6 +278,10 @@ void OnCommand(HWND window, int id) {
         ChoicesCommand(window, id);
         return;
     }
+    if (state.view != View::Games) {
+        PupilsCommand(window, id);
+        return;
+    }
     if (id >= kFirstGameId && id < kFirstGameId + kGameCount && state.running < 0) Play(window, id - kFirstGameId);
     if (id == kSettingsId) OpenSettings(window);
 }
@@ -257,6 +290,7 @@ LRESULT ChooserWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     switch (message) {
     case WM_CREATE: OnCreate(window); return 0;
     case WM_TIMER:
+        ReadRecords();
         LookAtGame(window);
         shell::SwitchTick(state.access);
         return 0;
@@ -264,6 +298,8 @@ LRESULT ChooserWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_KEYDOWN:
         if (wParam == kControlKey) {
             state.controlHeld = true;
+        } else if (state.view == View::PupilName) {
+            if (!state.controlHeld) PupilsKey(window, wParam);
         } else if (state.controlHeld) {
             if (wParam == kSettingsKey && state.view == View::Games && state.running < 0) OpenSettings(window);
         } else {
@@ -280,8 +316,10 @@ LRESULT ChooserWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             PaintGames(hdc);
         } else if (state.view == View::Settings) {
             PaintSettings(hdc);
-        } else {
+        } else if (state.view == View::Choices) {
             PaintChoices(hdc);
+        } else {
+            PaintPupils(hdc);
         }
         EndPaint(window, &ps);
         return 0;
@@ -367,7 +405,14 @@ bool PrepareRun(int argc, char** argv) {
     for (char** entry = environ; *entry != nullptr; ++entry) options.environment->emplace_back(*entry);
     options.paths = PathsFromEnvironment([](const char* name) -> const char* { return std::getenv(name); });
     options.gamesFolder = OwnFolder();
-    LoadResult loaded = LoadSettings(options.paths);
+    options.recordsPath = records::DefaultDatabasePath();
+    if (!options.gamesFolder.empty()) options.reportProgram = options.gamesFolder + "/classroom-games";
+    // The preferences of the pupil the Chooser opens on (OpenRecords makes sure of them).
+    const PupilsFile pupils = ReadPupilsFile(PupilsFilePath(options.paths.user));
+    SettingsPaths pupilPaths = options.paths;
+    pupilPaths.user = PupilSettingsPath(options.paths.user, pupils.last, pupils.first);
+    options.loadedFrom = pupilPaths.user;
+    LoadResult loaded = LoadSettings(pupilPaths);
     for (const std::string& m : loaded.messages) std::fprintf(stderr, "classroom-games: %s\n", m.c_str());
     // Still one thread: the environment may change.
     setenv(platform::kDisplayVariable, platform::DisplayModeName(loaded.settings.display), 1);
@@ -387,6 +432,7 @@ int ChooserWinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
         state.notice = loaded.messages.back();
     }
     state.settings = loaded.settings;
+    OpenRecords();
 
     if (!shell::RegisterMainClass(kClassName, ChooserWindowProc, instance)) return 1;
     HWND window = shell::CreateMainWindow(kClassName, kCaption, instance);
