@@ -148,11 +148,13 @@ void ShowName(HWND window, bool renaming) {
     for (int i = 0; i < kLetterKeys + 2; ++i) {
         const int row = i / kKeysPerRow;
         const int column = i % kKeysPerRow;
-        const bool wide = i >= kLetterKeys;
-        const int x = 20 + column * kKeyStep + (i == kDeleteKey ? kKeyStep : 0);
+        // The last row: six letters, the hyphen and the apostrophe, then Space and
+        // Delete up to the right edge.
+        const int x = i == kDeleteKey ? 634 : 20 + column * kKeyStep;
+        const int width = i == kSpaceKey ? 80 : i == kDeleteKey ? 88 : kKeyWidth;
         const char* caption = i == kSpaceKey ? "Space" : i == kDeleteKey ? "Delete" : kKeys[i];
-        Button(window, caption, WS_GROUP | BS_PUSHBUTTON, x, kKeysY + row * (kKeyHeight + 6),
-               wide ? 2 * kKeyWidth + (kKeyStep - kKeyWidth) : kKeyWidth, kKeyHeight, kFirstLetterId + i);
+        Button(window, caption, WS_GROUP | BS_PUSHBUTTON, x, kKeysY + row * (kKeyHeight + 6), width, kKeyHeight,
+               kFirstLetterId + i);
     }
     Button(window, "OK", WS_GROUP | BS_PUSHBUTTON, kSettingsControlX, kButtonsY, 110, kButtonHeight, kNameOkId);
     Button(window, "Cancel", WS_GROUP | BS_PUSHBUTTON, kSettingsControlX + 130, kButtonsY, 110, kButtonHeight,
