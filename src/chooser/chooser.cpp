@@ -7,10 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include <unistd.h>
-
 #include "chooser/launcher.h"
-#include "chooser/pupils.h"
 #include "chooser/state.h"
 #include "shell/fonts.h"
 #include "shell/layouts.h"
@@ -198,21 +195,10 @@ void Play(HWND window, int game) {
     }
     std::vector<std::string> environment = GameEnvironment(state.options.environment ? inherited.data() : environ,
                                                            HandoverOf(state.settings, game));
-    // The game tells its board through a pipe of its own, whose write end it is handed.
-    records::ChannelPipe channel;
-    const bool recorded = state.store != nullptr && records::OpenChannelPipe(&channel);
-    if (recorded) environment.push_back(records::RecordFdAssignment(channel.writeFd));
-    const Started started = StartGame(state.options.gamesFolder, kGames[game].program, environment,
-                                      recorded ? channel.writeFd : -1);
-    if (recorded) ::close(channel.writeFd);  // the game's alone: its end closes the pipe
+    const Started started = StartRecordedGame(game, std::move(environment));
     if (started.pid < 0) {
-        if (recorded) ::close(channel.readFd);
         Tell(started.error);
         return;
-    }
-    if (recorded) {
-        state.recording = std::make_unique<records::GameRecording>(
-            *state.store, channel.readFd, state.pupil, kGames[game].program, PreferencesText(state.settings, game));
     }
     state.running = started.pid;
     state.runningGame = game;
@@ -226,24 +212,12 @@ void LookAtGame(HWND window) {
     std::string how;
     if (!GameEnded(state.running, how)) return;
     if (!how.empty()) Tell(std::string(kGames[state.runningGame].program) + " " + how);
-    if (state.recording) {
-        state.recording->GameEnded(!how.empty(), records::WallClockMs());
-        if (!state.recording->Problem().empty()) {
-            Tell(std::string(kGames[state.runningGame].program) +
-                 " sent lines that were not recorded: " + state.recording->Problem());
-        }
-        state.recording.reset();
-    }
+    GameFinished(!how.empty());
     state.running = -1;
     state.runningGame = -1;
     ShowWindow(window, SW_SHOWNORMAL);
     StartScanning();
     TellRecordsProblem(window);
-}
-
-// What the running game has told of its board so far goes into the records.
-void ReadRecords() {
-    if (state.recording) state.recording->Poll(records::WallClockMs());
 }
 
 void OnCreate(HWND window) {
@@ -405,13 +379,9 @@ bool PrepareRun(int argc, char** argv) {
     for (char** entry = environ; *entry != nullptr; ++entry) options.environment->emplace_back(*entry);
     options.paths = PathsFromEnvironment([](const char* name) -> const char* { return std::getenv(name); });
     options.gamesFolder = OwnFolder();
-    options.recordsPath = records::DefaultDatabasePath();
-    if (!options.gamesFolder.empty()) options.reportProgram = options.gamesFolder + "/classroom-games";
-    // The preferences of the pupil the Chooser opens on (OpenRecords makes sure of them).
-    const PupilsFile pupils = ReadPupilsFile(PupilsFilePath(options.paths.user));
+    PrepareRecords(options);  // the preferences of the pupil the Chooser opens on
     SettingsPaths pupilPaths = options.paths;
-    pupilPaths.user = PupilSettingsPath(options.paths.user, pupils.last, pupils.first);
-    options.loadedFrom = pupilPaths.user;
+    if (!options.loadedFrom.empty()) pupilPaths.user = options.loadedFrom;
     LoadResult loaded = LoadSettings(pupilPaths);
     for (const std::string& m : loaded.messages) std::fprintf(stderr, "classroom-games: %s\n", m.c_str());
     // Still one thread: the environment may change.

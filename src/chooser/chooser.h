@@ -4,6 +4,7 @@
 // which every game started gets (platform/handover.h).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ struct Options {
     std::string reportProgram;
     // Where a teacher's exports go; empty: $XDG_DOCUMENTS_DIR, else $HOME.
     std::string exportFolder;
+    // The progress screen's "now", milliseconds since 1970 (0: the wall clock), so that
+    // a picture of it stays the same from day to day.
+    std::int64_t progressNowMs = 0;
 };
 
 // What the next ChooserWinMain runs with.

@@ -41,8 +41,12 @@ std::vector<std::string> GameEnvironment(char* const* inherited, const platform:
     return environment;
 }
 
-Started StartGame(const std::string& folder, const char* program, const std::vector<std::string>& environment,
-                  int keepFd) {
+Started StartGame(const std::string& folder, const char* program, const std::vector<std::string>& environment) {
+    return StartGameKeeping(folder, program, environment, -1);
+}
+
+Started StartGameKeeping(const std::string& folder, const char* program, const std::vector<std::string>& environment,
+                         int keepFd) {
     Started started;
     const std::string path = folder + "/" + program;
     if (folder.empty() || ::access(path.c_str(), X_OK) != 0) {

@@ -27,9 +27,10 @@ struct Started {
     std::string error;
 };
 // Runs folder/program. Returns once the program runs (or could not be started).
-// `keepFd` (when not -1) stays open in the game: the write end of its records' channel.
-Started StartGame(const std::string& folder, const char* program, const std::vector<std::string>& environment,
-                  int keepFd = -1);
+Started StartGame(const std::string& folder, const char* program, const std::vector<std::string>& environment);
+// The same, with `keepFd` left open in the game: the write end of its records' channel.
+Started StartGameKeeping(const std::string& folder, const char* program, const std::vector<std::string>& environment,
+                         int keepFd);
 
 // Runs `path` with `arguments` (argv[1] on) and the environment as it is, and waits
 // for it: true when it ended with code 0; else false with `how` saying how it ended.

@@ -1,6 +1,7 @@
 // A pupil's progress: for the game chosen, the boards, the right picks, the time and
 // the presses a pick took, by day or by week, and the last boards; exported as CSV
-// and as a printable page.
+// and as a printable page. (The browser's Chooser keeps no records.)
+#if !defined(__EMSCRIPTEN__)
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "chooser/launcher.h"
 #include "chooser/pupils.h"
+#include "chooser/records_state.h"
 #include "chooser/state.h"
 #include "records/plots.h"
 #include "shell/fonts.h"
@@ -19,8 +21,8 @@ namespace {
 
 constexpr int kHeadingSize = 300;
 constexpr int kLineSize = 160;
-constexpr RECT kPlots{10, 92, 732, 318};
-constexpr RECT kLastBoards{10, 322, 732, 446};
+// The plots, two by two, or in their place the last boards.
+constexpr RECT kPlots{10, 92, 732, 444};
 constexpr int kGamesY = 52;
 constexpr int kButtonsY = 452;
 constexpr int kButtonHeight = 34;
@@ -35,21 +37,25 @@ void Check(HWND window, int id, bool on) {
     SendMessageA(GetDlgItem(window, id), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
+std::int64_t Now() { return state.options.progressNowMs != 0 ? state.options.progressNowMs : records::WallClockMs(); }
+
 void ShowProgress(HWND window) {
     ClearScreen(window);
     state.view = View::Progress;
-    const int games = static_cast<int>(state.progress.games.size());
+    const int games = static_cast<int>(pupilRecords.progress.games.size());
     for (int i = 0; i < games && i < kGameCount; ++i) {
-        Button(window, state.progress.games[static_cast<std::size_t>(i)].game.c_str(),
+        Button(window, pupilRecords.progress.games[static_cast<std::size_t>(i)].game.c_str(),
                (i == 0 ? WS_GROUP : 0) | BS_AUTORADIOBUTTON, 20 + i * 102, kGamesY, 98, 30, kFirstProgressGameId + i);
-        Check(window, kFirstProgressGameId + i, i == state.progressGame);
+        Check(window, kFirstProgressGameId + i, i == pupilRecords.progressGame);
     }
-    Button(window, "By day", WS_GROUP | BS_AUTORADIOBUTTON, 20, kButtonsY, 90, kButtonHeight, kByDayId);
-    Button(window, "By week", BS_AUTORADIOBUTTON, 115, kButtonsY, 100, kButtonHeight, kByWeekId);
-    Check(window, kByDayId, !state.byWeek);
-    Check(window, kByWeekId, state.byWeek);
-    Button(window, "Export CSV", WS_GROUP | BS_PUSHBUTTON, 240, kButtonsY, 120, kButtonHeight, kExportCsvId);
-    Button(window, "Save report", WS_GROUP | BS_PUSHBUTTON, 370, kButtonsY, 130, kButtonHeight, kSaveReportId);
+    Button(window, "By week", WS_GROUP | BS_AUTORADIOBUTTON, 20, kButtonsY, 96, kButtonHeight, kByWeekId);
+    Button(window, "By day", BS_AUTORADIOBUTTON, 120, kButtonsY, 84, kButtonHeight, kByDayId);
+    Button(window, "Last boards", BS_AUTORADIOBUTTON, 208, kButtonsY, 118, kButtonHeight, kLastBoardsId);
+    Check(window, kByWeekId, pupilRecords.showing == Showing::Weeks);
+    Check(window, kByDayId, pupilRecords.showing == Showing::Days);
+    Check(window, kLastBoardsId, pupilRecords.showing == Showing::LastBoards);
+    Button(window, "Export CSV", WS_GROUP | BS_PUSHBUTTON, 350, kButtonsY, 120, kButtonHeight, kExportCsvId);
+    Button(window, "Save report", WS_GROUP | BS_PUSHBUTTON, 476, kButtonsY, 126, kButtonHeight, kSaveReportId);
     Button(window, "Back", WS_GROUP | BS_PUSHBUTTON, 612, kButtonsY, 110, kButtonHeight, kProgressBackId);
     EnableWindow(GetDlgItem(window, kSaveReportId), !state.options.reportProgram.empty());
 }
@@ -71,13 +77,13 @@ void ExportCsv(HWND window) {
         return;
     }
     const std::string path = FreePath(
-        folder, ExportBaseName(state.progress.pupilName, records::LocalDate(records::WallClockMs())), "csv");
+        folder, ExportBaseName(pupilRecords.progress.pupilName, records::LocalDate(records::WallClockMs())), "csv");
     std::string message;
-    if (!WriteNewFile(path, state.store->ExportCsv(state.progress.pupil), message)) {
+    if (!WriteNewFile(path, pupilRecords.store->ExportCsv(pupilRecords.progress.pupil), message)) {
         Say(window, "The records could not be exported: " + message + ".");
         return;
     }
-    Say(window, "The records of " + state.progress.pupilName + " are in " + path);
+    Say(window, "The records of " + pupilRecords.progress.pupilName + " are in " + path);
 }
 
 void SaveReport(HWND window) {
@@ -87,22 +93,24 @@ void SaveReport(HWND window) {
         return;
     }
     const std::string path = FreePath(
-        folder, ExportBaseName(state.progress.pupilName, records::LocalDate(records::WallClockMs())), "png");
+        folder, ExportBaseName(pupilRecords.progress.pupilName, records::LocalDate(records::WallClockMs())), "png");
     std::string how;
     if (!RunAndWait(state.options.reportProgram,
-                    {kReportOption, state.store->Path(), std::to_string(state.progress.pupil), path}, how)) {
+                    {kReportOption, pupilRecords.store->Path(), std::to_string(pupilRecords.progress.pupil), path},
+                    how)) {
         Say(window, "The report could not be saved in " + path + ": " + state.options.reportProgram + " " + how + ".");
         return;
     }
-    Say(window, "The report on " + state.progress.pupilName + " is in " + path);
+    Say(window, "The report on " + pupilRecords.progress.pupilName + " is in " + path);
 }
 
 }  // namespace
 
 void OpenProgress(HWND window, const records::Pupil& pupil) {
-    state.progress = state.store->QueryProgress(pupil.id, records::WallClockMs());
-    state.progress.pupilName = pupil.name;
-    state.progressGame = 0;
+    pupilRecords.progress = pupilRecords.store->QueryProgress(pupil.id, Now());
+    pupilRecords.progress.pupilName = pupil.name;
+    pupilRecords.progressGame = 0;
+    pupilRecords.showing = Showing::Weeks;
     ShowProgress(window);
 }
 
@@ -111,13 +119,16 @@ void PaintProgress(HDC hdc) {
     const HFONT heading = shell::TextFont(hdc, kHeadingSize);
     const HGDIOBJ previous = SelectObject(hdc, heading);
     SetTextColor(hdc, shell::kMagenta);
-    shell::DrawTextAt(hdc, 20, 4, ("Progress of " + state.progress.pupilName).c_str());
+    shell::DrawTextAt(hdc, 20, 4, ("Progress of " + pupilRecords.progress.pupilName).c_str());
     SelectObject(hdc, previous);
     DeleteObject(heading);
-    const int games = static_cast<int>(state.progress.games.size());
-    if (state.progressGame < games) {
-        records::DrawGameProgress(hdc, kPlots, state.progress.games[static_cast<std::size_t>(state.progressGame)],
-                                  state.byWeek ? records::Spacing::Weeks : records::Spacing::Days);
+    const int games = static_cast<int>(pupilRecords.progress.games.size());
+    if (pupilRecords.showing == Showing::LastBoards) {
+        records::DrawLastBoards(hdc, kPlots, pupilRecords.progress.lastBoards);
+    } else if (pupilRecords.progressGame < games) {
+        records::DrawGameProgress(
+            hdc, kPlots, pupilRecords.progress.games[static_cast<std::size_t>(pupilRecords.progressGame)],
+            pupilRecords.showing == Showing::Weeks ? records::Spacing::Weeks : records::Spacing::Days);
     } else {
         const HFONT line = shell::TextFont(hdc, kLineSize);
         SelectObject(hdc, line);
@@ -126,20 +137,20 @@ void PaintProgress(HDC hdc) {
         SelectObject(hdc, previous);
         DeleteObject(line);
     }
-    records::DrawLastBoards(hdc, kLastBoards, state.progress.lastBoards);
 }
 
 void ProgressCommand(HWND window, int id) {
-    const int games = static_cast<int>(state.progress.games.size());
+    const int games = static_cast<int>(pupilRecords.progress.games.size());
     if (id >= kFirstProgressGameId && id < kFirstProgressGameId + games) {
-        state.progressGame = id - kFirstProgressGameId;
+        pupilRecords.progressGame = id - kFirstProgressGameId;
         InvalidateRect(window, nullptr, TRUE);
         return;
     }
     switch (id) {
     case kByDayId:
     case kByWeekId:
-        state.byWeek = id == kByWeekId;
+    case kLastBoardsId:
+        pupilRecords.showing = id == kByWeekId ? Showing::Weeks : id == kByDayId ? Showing::Days : Showing::LastBoards;
         InvalidateRect(window, nullptr, TRUE);
         return;
     case kExportCsvId: ExportCsv(window); return;
@@ -186,3 +197,5 @@ int ReportRun(int argc, char** argv) {
 }
 
 }  // namespace chooser
+
+#endif

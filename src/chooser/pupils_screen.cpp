@@ -1,6 +1,10 @@
 // The pupils of this computer: which one plays now, adding, renaming and removing
 // them (after a confirmation), each with their own preferences file. Reached from
-// the settings screen only, so never by a switch.
+// the settings screen only, so never by a switch. The browser's Chooser keeps no
+// records: there it is what the end of this file says.
+#if !defined(__EMSCRIPTEN__)
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -9,11 +13,15 @@
 
 #include "chooser/preferences.h"
 #include "chooser/pupils.h"
+#include "chooser/records_state.h"
 #include "chooser/state.h"
 #include "shell/fonts.h"
 #include "shell/layouts.h"
 
 namespace chooser {
+
+PupilRecords pupilRecords;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -63,7 +71,7 @@ HWND Button(HWND parent, const char* caption, DWORD style, int x, int y, int wid
 void Line(HDC hdc, int x, int y, const std::string& text) { shell::DrawTextAt(hdc, x, y, text.c_str()); }
 
 const records::Pupil* FindPupil(std::int64_t id) {
-    for (const records::Pupil& p : state.pupils) {
+    for (const records::Pupil& p : pupilRecords.pupils) {
         if (p.id == id) return &p;
     }
     return nullptr;
@@ -78,18 +86,20 @@ std::int64_t LowestId(const std::vector<records::Pupil>& pupils) {
 }
 
 void KeepPupilsFile() {
+    if (pupilRecords.baseSettingsPath.empty()) return;  // no settings file, nor any beside it
     std::string message;
-    if (!WritePupilsFile(PupilsFilePath(state.baseSettingsPath), state.pupilsFile, message)) Tell(message);
+    if (!WritePupilsFile(PupilsFilePath(pupilRecords.baseSettingsPath), pupilRecords.pupilsFile, message))
+        Tell(message);
 }
 
 // The pupil at this computer is `pupil`: their preferences are read and every game
 // started from now gets them.
 void BecomePupil(const records::Pupil& pupil) {
-    state.pupil = pupil;
-    state.pupilsFile.last = pupil.id;
-    state.pupilsFile.lastName = pupil.name;
+    pupilRecords.pupil = pupil;
+    pupilRecords.pupilsFile.last = pupil.id;
+    pupilRecords.pupilsFile.lastName = pupil.name;
     KeepPupilsFile();
-    const std::string path = PupilSettingsPath(state.baseSettingsPath, pupil.id, state.pupilsFile.first);
+    const std::string path = PupilSettingsPath(pupilRecords.baseSettingsPath, pupil.id, pupilRecords.pupilsFile.first);
     if (path == state.options.paths.user) return;
     state.options.paths.user = path;
     LoadResult loaded = LoadSettings(state.options.paths);
@@ -103,36 +113,38 @@ void BecomePupil(const records::Pupil& pupil) {
 void ShowPupils(HWND window) {
     ClearScreen(window);
     state.view = View::Pupils;
-    state.pupils = state.store != nullptr ? state.store->Pupils() : std::vector<records::Pupil>{};
-    if (FindPupil(state.chosenPupil) == nullptr) state.chosenPupil = state.pupil.id;
-    const int count = static_cast<int>(state.pupils.size());
+    pupilRecords.pupils = pupilRecords.store != nullptr ? pupilRecords.store->Pupils() : std::vector<records::Pupil>{};
+    if (FindPupil(pupilRecords.chosenPupil) == nullptr) pupilRecords.chosenPupil = pupilRecords.pupil.id;
+    const int count = static_cast<int>(pupilRecords.pupils.size());
     for (int i = 0; i < count; ++i) {
-        if (state.pupils[static_cast<std::size_t>(i)].id == state.chosenPupil) state.pupilsPage = i / kPerPage;
+        if (pupilRecords.pupils[static_cast<std::size_t>(i)].id == pupilRecords.chosenPupil)
+            pupilRecords.pupilsPage = i / kPerPage;
     }
-    state.pupilsPage = std::clamp(state.pupilsPage, 0, std::max(0, (count - 1) / kPerPage));
-    const int first = state.pupilsPage * kPerPage;
+    pupilRecords.pupilsPage = std::clamp(pupilRecords.pupilsPage, 0, std::max(0, (count - 1) / kPerPage));
+    const int first = pupilRecords.pupilsPage * kPerPage;
     for (int i = 0; i < kPerPage && first + i < count; ++i) {
-        const records::Pupil& p = state.pupils[static_cast<std::size_t>(first + i)];
+        const records::Pupil& p = pupilRecords.pupils[static_cast<std::size_t>(first + i)];
         Button(window, p.name.c_str(), (i == 0 ? WS_GROUP : 0) | BS_AUTORADIOBUTTON,
                kListX + (i / kRows) * kColumnWidth, kListY + (i % kRows) * kPupilStep, kPupilWidth, kPupilHeight,
                kFirstPupilId + i);
-        if (p.id == state.chosenPupil) {
+        if (p.id == pupilRecords.chosenPupil) {
             SendMessageA(GetDlgItem(window, kFirstPupilId + i), BM_SETCHECK, BST_CHECKED, 0);
         }
     }
     if (count > kPerPage) {
         Button(window, "< Earlier", WS_GROUP | BS_PUSHBUTTON, 520, kNoticeY - 4, 96, 30, kEarlierPupilsId);
         Button(window, "More >", WS_GROUP | BS_PUSHBUTTON, 626, kNoticeY - 4, 96, 30, kLaterPupilsId);
-        EnableWindow(GetDlgItem(window, kEarlierPupilsId), state.pupilsPage > 0);
+        EnableWindow(GetDlgItem(window, kEarlierPupilsId), pupilRecords.pupilsPage > 0);
         EnableWindow(GetDlgItem(window, kLaterPupilsId), first + kPerPage < count);
     }
-    const bool chosen = FindPupil(state.chosenPupil) != nullptr;
+    const bool chosen = FindPupil(pupilRecords.chosenPupil) != nullptr;
     Button(window, "Add...", WS_GROUP | BS_PUSHBUTTON, 20, kButtonsY, 90, kButtonHeight, kAddPupilId);
     Button(window, "Rename...", WS_GROUP | BS_PUSHBUTTON, 120, kButtonsY, 110, kButtonHeight, kRenamePupilId);
     Button(window, "Remove...", WS_GROUP | BS_PUSHBUTTON, 240, kButtonsY, 110, kButtonHeight, kRemovePupilId);
     Button(window, "Progress...", WS_GROUP | BS_PUSHBUTTON, 360, kButtonsY, 120, kButtonHeight, kProgressId);
     Button(window, "OK", WS_GROUP | BS_PUSHBUTTON, 612, kButtonsY, 110, kButtonHeight, kPupilsDoneId);
-    EnableWindow(GetDlgItem(window, kAddPupilId), state.store != nullptr && !state.store->RecordingAside());
+    EnableWindow(GetDlgItem(window, kAddPupilId),
+                 pupilRecords.store != nullptr && !pupilRecords.store->RecordingAside());
     EnableWindow(GetDlgItem(window, kRenamePupilId), chosen);
     // A pupil is always at the computer: the last one stays.
     EnableWindow(GetDlgItem(window, kRemovePupilId), chosen && count > 1);
@@ -142,9 +154,9 @@ void ShowPupils(HWND window) {
 void ShowName(HWND window, bool renaming) {
     ClearScreen(window);
     state.view = View::PupilName;
-    state.renaming = renaming;
-    const records::Pupil* chosen = FindPupil(state.chosenPupil);
-    state.typedName = renaming && chosen != nullptr ? chosen->name : std::string();
+    pupilRecords.renaming = renaming;
+    const records::Pupil* chosen = FindPupil(pupilRecords.chosenPupil);
+    pupilRecords.typedName = renaming && chosen != nullptr ? chosen->name : std::string();
     for (int i = 0; i < kLetterKeys + 2; ++i) {
         const int row = i / kKeysPerRow;
         const int column = i % kKeysPerRow;
@@ -171,7 +183,7 @@ void ShowRemove(HWND window) {
 
 // A letter typed: a capital at the start of the name and of each part of it.
 void Type(HWND window, char c) {
-    std::string& name = state.typedName;
+    std::string& name = pupilRecords.typedName;
     if (c == '\b') {
         if (!name.empty()) name.pop_back();
     } else if (static_cast<int>(name.size()) < kMaxNameLength) {
@@ -180,68 +192,69 @@ void Type(HWND window, char c) {
         const unsigned char u = static_cast<unsigned char>(c);
         name += static_cast<char>(starts ? std::toupper(u) : std::tolower(u));
     }
-    state.pupilsNotice.clear();
+    pupilRecords.pupilsNotice.clear();
     InvalidateRect(window, nullptr, TRUE);
 }
 
 // The name typed, given to a new pupil or the one chosen.
 void AcceptName(HWND window) {
-    std::string name = state.typedName;
+    std::string name = pupilRecords.typedName;
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (name.empty()) {
-        state.pupilsNotice = "Type the pupil's name first.";
+        pupilRecords.pupilsNotice = "Type the pupil's name first.";
         InvalidateRect(window, nullptr, TRUE);
         return;
     }
-    for (const records::Pupil& p : state.pupils) {
-        if (p.name == name && !(state.renaming && p.id == state.chosenPupil)) {
-            state.pupilsNotice = name + " is a pupil already: choose another name.";
+    for (const records::Pupil& p : pupilRecords.pupils) {
+        if (p.name == name && !(pupilRecords.renaming && p.id == pupilRecords.chosenPupil)) {
+            pupilRecords.pupilsNotice = name + " is a pupil already: choose another name.";
             InvalidateRect(window, nullptr, TRUE);
             return;
         }
     }
     bool done = false;
-    if (state.renaming) {
-        done = state.store->RenamePupil(state.chosenPupil, name);
-        if (done && state.chosenPupil == state.pupil.id) {
-            state.pupil.name = name;
-            state.pupilsFile.lastName = name;
+    if (pupilRecords.renaming) {
+        done = pupilRecords.store->RenamePupil(pupilRecords.chosenPupil, name);
+        if (done && pupilRecords.chosenPupil == pupilRecords.pupil.id) {
+            pupilRecords.pupil.name = name;
+            pupilRecords.pupilsFile.lastName = name;
             KeepPupilsFile();
         }
-    } else if (const std::optional<std::int64_t> id = state.store->AddPupil(name)) {
-        state.chosenPupil = *id;
+    } else if (const std::optional<std::int64_t> id = pupilRecords.store->AddPupil(name)) {
+        pupilRecords.chosenPupil = *id;
         done = true;
     }
     if (!done) {
-        state.pupilsNotice = state.store->Problem().empty() ? "The name could not be kept." : state.store->Problem();
+        pupilRecords.pupilsNotice = pupilRecords.store->Problem().empty() ? "The name could not be kept."
+                                                                          : pupilRecords.store->Problem();
         InvalidateRect(window, nullptr, TRUE);
         return;
     }
-    state.pupilsNotice.clear();
+    pupilRecords.pupilsNotice.clear();
     ShowPupils(window);
 }
 
 // The chosen pupil goes, with every record of theirs and their preferences file.
 void RemoveChosen(HWND window) {
-    const records::Pupil* chosen = FindPupil(state.chosenPupil);
-    if (chosen == nullptr || state.pupils.size() < 2) {
+    const records::Pupil* chosen = FindPupil(pupilRecords.chosenPupil);
+    if (chosen == nullptr || pupilRecords.pupils.size() < 2) {
         ShowPupils(window);
         return;
     }
     const records::Pupil gone = *chosen;
-    if (!state.store->RemovePupil(gone.id)) {
-        state.pupilsNotice = state.store->Problem().empty() ? gone.name + " could not be removed."
-                                                            : state.store->Problem();
+    if (!pupilRecords.store->RemovePupil(gone.id)) {
+        pupilRecords.pupilsNotice = pupilRecords.store->Problem().empty() ? gone.name + " could not be removed."
+                                                                          : pupilRecords.store->Problem();
         ShowPupils(window);
         return;
     }
     std::vector<records::Pupil> left;
-    for (const records::Pupil& p : state.pupils) {
+    for (const records::Pupil& p : pupilRecords.pupils) {
         if (p.id != gone.id) left.push_back(p);
     }
     std::error_code ignored;
-    const std::string base = state.baseSettingsPath;
-    if (!base.empty() && gone.id == state.pupilsFile.first) {
+    const std::string base = pupilRecords.baseSettingsPath;
+    if (!base.empty() && gone.id == pupilRecords.pupilsFile.first) {
         // settings.ini was theirs: it becomes the next first pupil's.
         const std::int64_t next = LowestId(left);
         const std::string nextFile = PupilSettingsPath(base, next, 0);
@@ -250,26 +263,26 @@ void RemoveChosen(HWND window) {
         } else {
             fs::remove(base, ignored);
         }
-        state.pupilsFile.first = next;
+        pupilRecords.pupilsFile.first = next;
         if (state.options.paths.user == nextFile) state.options.paths.user = base;
     } else if (!base.empty()) {
-        fs::remove(PupilSettingsPath(base, gone.id, state.pupilsFile.first), ignored);
+        fs::remove(PupilSettingsPath(base, gone.id, pupilRecords.pupilsFile.first), ignored);
     }
     KeepPupilsFile();
-    state.pupils = left;
-    if (gone.id == state.pupil.id) {
+    pupilRecords.pupils = left;
+    if (gone.id == pupilRecords.pupil.id) {
         const records::Pupil* next = FindPupil(LowestId(left));
         if (next != nullptr) BecomePupil(*next);
     }
-    state.chosenPupil = state.pupil.id;
-    state.pupilsNotice = gone.name + " and every record of theirs were removed.";
+    pupilRecords.chosenPupil = pupilRecords.pupil.id;
+    pupilRecords.pupilsNotice = gone.name + " and every record of theirs were removed.";
     ShowPupils(window);
 }
 
 void PaintNotice(HDC hdc, int y) {
-    if (state.pupilsNotice.empty()) return;
+    if (pupilRecords.pupilsNotice.empty()) return;
     SetTextColor(hdc, shell::kRed);
-    const std::vector<std::string> lines = WrappedLines(hdc, state.pupilsNotice, 742 - 40);
+    const std::vector<std::string> lines = WrappedLines(hdc, pupilRecords.pupilsNotice, 742 - 40);
     for (std::size_t i = 0; i < lines.size() && i < 2; ++i) Line(hdc, 20, y + static_cast<int>(i) * 24, lines[i]);
 }
 
@@ -277,21 +290,64 @@ void PaintNotice(HDC hdc, int y) {
 
 // ---- Opening the records -------------------------------------------------------------
 
+void PrepareRecords(Options& options) {
+    options.recordsPath = records::DefaultDatabasePath();
+    if (!options.gamesFolder.empty()) options.reportProgram = options.gamesFolder + "/classroom-games";
+    const PupilsFile pupils = ReadPupilsFile(PupilsFilePath(options.paths.user));
+    options.loadedFrom = PupilSettingsPath(options.paths.user, pupils.last, pupils.first);
+}
+
+bool HasPupils() { return pupilRecords.store != nullptr; }
+
+Started StartRecordedGame(int game, std::vector<std::string> environment) {
+    const char* program = kGames[game].program;
+    records::ChannelPipe channel;
+    if (pupilRecords.store == nullptr || !records::OpenChannelPipe(&channel)) {
+        return StartGame(state.options.gamesFolder, program, environment);
+    }
+    // The game tells its board through a pipe of its own, whose write end it is handed.
+    environment.push_back(records::RecordFdAssignment(channel.writeFd));
+    Started started = StartGameKeeping(state.options.gamesFolder, program, environment, channel.writeFd);
+    ::close(channel.writeFd);  // the game's alone now: its end closes the pipe
+    if (started.pid < 0) {
+        ::close(channel.readFd);
+        return started;
+    }
+    pupilRecords.recording = std::make_unique<records::GameRecording>(
+        *pupilRecords.store, channel.readFd, pupilRecords.pupil, program, PreferencesText(state.settings, game));
+    return started;
+}
+
+void ReadRecords() {
+    if (pupilRecords.recording) pupilRecords.recording->Poll(records::WallClockMs());
+}
+
+void GameFinished(bool abnormally) {
+    if (!pupilRecords.recording) return;
+    pupilRecords.recording->GameEnded(abnormally, records::WallClockMs());
+    if (!pupilRecords.recording->Problem().empty()) {
+        Tell(std::string(kGames[state.runningGame].program) +
+             " sent lines that were not recorded: " + pupilRecords.recording->Problem());
+    }
+    pupilRecords.recording.reset();
+}
+
 void OpenRecords() {
-    state.baseSettingsPath = state.options.paths.user;
+    pupilRecords = PupilRecords{};
+    pupilRecords.baseSettingsPath = state.options.paths.user;
     if (state.options.recordsPath.empty()) return;
     records::StoreOptions options;
     options.path = state.options.recordsPath;
-    state.store = std::make_unique<records::Store>(options);
-    state.pupilsFile = ReadPupilsFile(PupilsFilePath(state.baseSettingsPath));
-    PupilsFile& file = state.pupilsFile;
-    std::vector<records::Pupil> pupils = state.store->Pupils();
-    if (state.store->RecordingAside()) {
+    pupilRecords.store = std::make_unique<records::Store>(options);
+    pupilRecords.pupilsFile = ReadPupilsFile(PupilsFilePath(pupilRecords.baseSettingsPath));
+    PupilsFile& file = pupilRecords.pupilsFile;
+    std::vector<records::Pupil> pupils = pupilRecords.store->Pupils();
+    if (pupilRecords.store->RecordingAside()) {
         // The database is out of use: the pupil last at this computer plays, as far as known.
-        state.pupil = records::Pupil{file.last, file.lastName.empty() ? kFirstPupilName : file.lastName};
+        pupilRecords.pupil = records::Pupil{file.last, file.lastName.empty() ? kFirstPupilName : file.lastName};
     } else {
         if (pupils.empty()) {
-            if (const std::optional<std::int64_t> id = state.store->AddPupil(kFirstPupilName)) {
+            if (const std::optional<std::int64_t> id = pupilRecords.store->AddPupil(kFirstPupilName)) {
                 pupils.push_back(records::Pupil{*id, kFirstPupilName});
                 file.first = *id;  // today's settings.ini becomes theirs
             }
@@ -302,13 +358,13 @@ void OpenRecords() {
         if (!known(file.first)) file.first = LowestId(pupils);
         if (!known(file.last)) file.last = file.first;
         for (const records::Pupil& p : pupils) {
-            if (p.id == file.last) state.pupil = p;
+            if (p.id == file.last) pupilRecords.pupil = p;
         }
-        file.lastName = state.pupil.name;
+        file.lastName = pupilRecords.pupil.name;
         KeepPupilsFile();
     }
-    state.pupils = pupils;
-    const std::string path = PupilSettingsPath(state.baseSettingsPath, state.pupil.id, file.first);
+    pupilRecords.pupils = pupils;
+    const std::string path = PupilSettingsPath(pupilRecords.baseSettingsPath, pupilRecords.pupil.id, file.first);
     const std::string loadedFrom = state.options.loadedFrom.empty() ? state.options.paths.user
                                                                     : state.options.loadedFrom;
     state.options.paths.user = path;
@@ -320,10 +376,11 @@ void OpenRecords() {
 }
 
 void TellRecordsProblem(HWND window) {
-    if (state.store == nullptr || state.toldRecordsProblem || state.store->Problem().empty()) return;
-    state.toldRecordsProblem = true;
-    Tell(state.store->Problem());
-    MessageBoxA(window, state.store->Problem().c_str(), "Classroom Games: the records", MB_OK | MB_ICONERROR);
+    if (pupilRecords.store == nullptr || pupilRecords.toldRecordsProblem || pupilRecords.store->Problem().empty())
+        return;
+    pupilRecords.toldRecordsProblem = true;
+    Tell(pupilRecords.store->Problem());
+    MessageBoxA(window, pupilRecords.store->Problem().c_str(), "Classroom Games: the records", MB_OK | MB_ICONERROR);
 }
 
 std::string PreferencesText(const Settings& settings, int game) {
@@ -344,13 +401,13 @@ std::string PreferencesText(const Settings& settings, int game) {
 // ---- The screens -------------------------------------------------------------------
 
 void OpenPupils(HWND window) {
-    state.chosenPupil = state.pupil.id;
-    state.pupilsNotice.clear();
+    pupilRecords.chosenPupil = pupilRecords.pupil.id;
+    pupilRecords.pupilsNotice.clear();
     ShowPupils(window);
 }
 
 void PaintPupilName(HDC hdc, int x, int right) {
-    std::string text = "for " + state.pupil.name;
+    std::string text = "for " + pupilRecords.pupil.name;
     SIZE size{};
     auto width = [&](const std::string& t) {
         GetTextExtentPoint32A(hdc, t.c_str(), static_cast<int>(t.size()), &size);
@@ -371,12 +428,12 @@ void PaintPupils(HDC hdc) {
     const HFONT heading = shell::TextFont(hdc, kHeadingSize);
     const HGDIOBJ previous = SelectObject(hdc, heading);
     SetTextColor(hdc, shell::kMagenta);
-    const records::Pupil* chosen = FindPupil(state.chosenPupil);
+    const records::Pupil* chosen = FindPupil(pupilRecords.chosenPupil);
     const std::string name = chosen != nullptr ? chosen->name : std::string();
     if (state.view == View::Pupils) {
         Line(hdc, 20, 0, "Pupils");
     } else if (state.view == View::PupilName) {
-        Line(hdc, 20, 0, state.renaming ? "Rename " + name : std::string("A new pupil"));
+        Line(hdc, 20, 0, pupilRecords.renaming ? "Rename " + name : std::string("A new pupil"));
     } else {
         Line(hdc, 20, 0, "Remove " + name + "?");
     }
@@ -399,7 +456,7 @@ void PaintPupils(HDC hdc) {
         const HFONT big = shell::TextFont(hdc, kNameSize);
         SelectObject(hdc, big);
         SetTextColor(hdc, shell::kBlack);
-        Line(hdc, kNameBox.left + 10, kNameBox.top + 6, state.typedName + "_");
+        Line(hdc, kNameBox.left + 10, kNameBox.top + 6, pupilRecords.typedName + "_");
         SelectObject(hdc, line);
         DeleteObject(big);
         PaintNotice(hdc, kKeysY + 3 * (kKeyHeight + 6) + 8);
@@ -427,7 +484,7 @@ void PupilsCommand(HWND window, int id) {
         if (id == kFirstLetterId + kDeleteKey) Type(window, '\b');
         if (id == kNameOkId) AcceptName(window);
         if (id == kNameCancelId) {
-            state.pupilsNotice.clear();
+            pupilRecords.pupilsNotice.clear();
             ShowPupils(window);
         }
         return;
@@ -437,36 +494,37 @@ void PupilsCommand(HWND window, int id) {
         if (id == kKeepPupilId) ShowPupils(window);
         return;
     }
-    const int first = state.pupilsPage * kPerPage;
+    const int first = pupilRecords.pupilsPage * kPerPage;
     if (id >= kFirstPupilId && id < kFirstPupilId + kPerPage &&
-        first + id - kFirstPupilId < static_cast<int>(state.pupils.size())) {
-        state.chosenPupil = state.pupils[static_cast<std::size_t>(first + id - kFirstPupilId)].id;
-        state.pupilsNotice.clear();
+        first + id - kFirstPupilId < static_cast<int>(pupilRecords.pupils.size())) {
+        pupilRecords.chosenPupil = pupilRecords.pupils[static_cast<std::size_t>(first + id - kFirstPupilId)].id;
+        pupilRecords.pupilsNotice.clear();
         ShowPupils(window);
         return;
     }
     switch (id) {
     case kEarlierPupilsId:
     case kLaterPupilsId: {
-        const int page = state.pupilsPage + (id == kLaterPupilsId ? 1 : -1);
-        const int index = std::clamp(page * kPerPage, 0, std::max(0, static_cast<int>(state.pupils.size()) - 1));
-        if (!state.pupils.empty()) state.chosenPupil = state.pupils[static_cast<std::size_t>(index)].id;
+        const int page = pupilRecords.pupilsPage + (id == kLaterPupilsId ? 1 : -1);
+        const int index = std::clamp(page * kPerPage, 0, std::max(0, static_cast<int>(pupilRecords.pupils.size()) - 1));
+        if (!pupilRecords.pupils.empty())
+            pupilRecords.chosenPupil = pupilRecords.pupils[static_cast<std::size_t>(index)].id;
         ShowPupils(window);
         return;
     }
     case kAddPupilId: ShowName(window, false); return;
     case kRenamePupilId:
-        if (FindPupil(state.chosenPupil) != nullptr) ShowName(window, true);
+        if (FindPupil(pupilRecords.chosenPupil) != nullptr) ShowName(window, true);
         return;
     case kRemovePupilId:
-        if (FindPupil(state.chosenPupil) != nullptr && state.pupils.size() > 1) ShowRemove(window);
+        if (FindPupil(pupilRecords.chosenPupil) != nullptr && pupilRecords.pupils.size() > 1) ShowRemove(window);
         return;
     case kProgressId:
-        if (const records::Pupil* chosen = FindPupil(state.chosenPupil)) OpenProgress(window, *chosen);
+        if (const records::Pupil* chosen = FindPupil(pupilRecords.chosenPupil)) OpenProgress(window, *chosen);
         return;
     case kPupilsDoneId:
-        if (const records::Pupil* chosen = FindPupil(state.chosenPupil);
-            chosen != nullptr && chosen->id != state.pupil.id)
+        if (const records::Pupil* chosen = FindPupil(pupilRecords.chosenPupil);
+            chosen != nullptr && chosen->id != pupilRecords.pupil.id)
             BecomePupil(*chosen);
         OpenSettings(window);
         return;
@@ -486,3 +544,28 @@ void PupilsKey(HWND window, WPARAM key) {
 }
 
 }  // namespace chooser
+
+#else  // the browser's Chooser: no pupils and no records
+
+#include "chooser/state.h"
+
+namespace chooser {
+
+void PrepareRecords(Options&) {}
+void OpenRecords() {}
+bool HasPupils() { return false; }
+void TellRecordsProblem(HWND) {}
+Started StartRecordedGame(int game, std::vector<std::string> environment) {
+    return StartGame(state.options.gamesFolder, kGames[game].program, environment);
+}
+void ReadRecords() {}
+void GameFinished(bool) {}
+void OpenPupils(HWND) {}
+void PaintPupils(HDC) {}
+void PupilsCommand(HWND, int) {}
+void PupilsKey(HWND, WPARAM) {}
+void PaintPupilName(HDC, int, int) {}
+
+}  // namespace chooser
+
+#endif

@@ -138,8 +138,7 @@ void ShowSettingsPage(HWND window) {
     Control(window, "Cancel", WS_GROUP | BS_PUSHBUTTON, kControlX + 130, kButtonsY, 110, 34, kCancelId);
     CreateWindowExA(0, "button", "Each game's Setup...", WS_CHILD | WS_GROUP | BS_PUSHBUTTON, kLabelX, kButtonsY, 200,
                     34, window, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(kChoicesId)), nullptr, nullptr);
-    if (state.store != nullptr)
-        Control(window, "Pupils and progress...", WS_GROUP | BS_PUSHBUTTON, 532, 10, 190, 34, kPupilsId);
+    if (HasPupils()) Control(window, "Pupils and progress...", WS_GROUP | BS_PUSHBUTTON, 532, 10, 190, 34, kPupilsId);
     EnableDependents(window);
 }
 
@@ -158,7 +157,7 @@ void PaintSettings(HDC hdc) {
     const int headingEnd = 20 + TextWidth(hdc, "Settings");
     const HFONT line = shell::TextFont(hdc, kLineSize);
     SelectObject(hdc, line);
-    if (state.store != nullptr) PaintPupilName(hdc, headingEnd + 16, 522);
+    if (HasPupils()) PaintPupilName(hdc, headingEnd + 16, 522);
     SetTextColor(hdc, shell::kBlue);
     Line(hdc, 24, 62, "Every game started from the Chooser opens with these");
     SetTextColor(hdc, shell::kBlack);

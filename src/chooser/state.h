@@ -3,16 +3,12 @@
 
 #include <sys/types.h>
 
-#include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "chooser/chooser.h"
 #include "chooser/games.h"
-#include "chooser/pupils.h"
-#include "records/progress.h"
-#include "records/recording.h"
+#include "chooser/launcher.h"
 #include "shell/layouts.h"
 #include "shell/preferences.h"
 #include "shell/scanner.h"
@@ -75,6 +71,7 @@ constexpr int kByWeekId = 82;
 constexpr int kExportCsvId = 83;
 constexpr int kSaveReportId = 84;
 constexpr int kProgressBackId = 85;
+constexpr int kLastBoardsId = 86;
 constexpr int kFirstPupilId = 600;         // pupil i of the page shown: 600 + i
 constexpr int kFirstLetterId = 700;        // the name screen's keys: 700 + i
 constexpr int kFirstProgressGameId = 800;  // the progress screen's game i: 800 + i
@@ -98,25 +95,6 @@ struct ChooserState {
     shell::SwitchGuard guard;
     shell::Switch access;      // its step, capture and guard
     bool controlHeld = false;  // a Ctrl key is down: no key is the switch
-
-    // ---- The pupils and their records (pupils_screen.cpp) ----
-    std::unique_ptr<records::Store> store;  // none when options.recordsPath is empty
-    records::Pupil pupil;                   // the pupil at this computer
-    PupilsFile pupilsFile;
-    std::string baseSettingsPath;  // settings.ini, the first pupil's (options.paths.user is the pupil's)
-    std::unique_ptr<records::GameRecording> recording;  // the running game's
-    bool toldRecordsProblem = false;                    // the message box is shown once
-    // The pupils screen.
-    std::vector<records::Pupil> pupils;
-    int pupilsPage = 0;
-    std::int64_t chosenPupil = 0;
-    std::string typedName;  // the name screen's
-    bool renaming = false;
-    std::string pupilsNotice;
-    // The progress screen.
-    records::Progress progress;
-    int progressGame = 0;
-    bool byWeek = false;
 };
 extern ChooserState state;
 
@@ -140,25 +118,29 @@ std::vector<std::string> WrappedLines(HDC hdc, const std::string& text, int widt
 void OpenChoices(HWND window);
 void PaintChoices(HDC hdc);
 void ChoicesCommand(HWND window, int id);
-// ---- The pupils and their progress (pupils_screen.cpp) ----
+// ---- The pupils and their records (pupils_screen.cpp; the browser keeps none) ----
+// Before the window system starts: where the records are, and the preferences file
+// of the pupil the Chooser opens on (options.loadedFrom).
+void PrepareRecords(Options& options);
 // Opens the records and finds the pupil the Chooser opens on (making the first when
 // there is none); the pupil's preferences are then read if they are not `loaded`'s.
 void OpenRecords();
+bool HasPupils();  // the records are kept: the settings screen leads to the pupils
 // The records could not be written: one message box, once a session, while the
 // Chooser is on the screen.
 void TellRecordsProblem(HWND window);
-// What a board records of the preferences in force: the handover, as key=value words.
-std::string PreferencesText(const Settings& settings, int game);
+// Starts game `game` with `environment` and, when records are kept, the write end of
+// a channel the Chooser then reads.
+Started StartRecordedGame(int game, std::vector<std::string> environment);
+void ReadRecords();                  // what the running game has told so far, recorded
+void GameFinished(bool abnormally);  // the running game has ended
 void OpenPupils(HWND window);
-// "for NAME", the pupil at this computer, from `x` on the heading's line and no further than `right`.
-void PaintPupilName(HDC hdc, int x, int right);
 void PaintPupils(HDC hdc);
 void PupilsCommand(HWND window, int id);
 void PupilsKey(HWND window, WPARAM key);  // typing on the name screen
-// ---- A pupil's progress (progress_screen.cpp) ----
-void OpenProgress(HWND window, const records::Pupil& pupil);
-void PaintProgress(HDC hdc);
-void ProgressCommand(HWND window, int id);
+// "for NAME", the pupil at this computer, from `x` on the heading's line and no
+// further than `right`.
+void PaintPupilName(HDC hdc, int x, int right);
 // ---- The games screen (chooser.cpp) ----
 // Where tile `tile` of `count` stands on the games screen: rows of at most
 // kTilesPerRow, all inside the window above the Settings button for up to eight.

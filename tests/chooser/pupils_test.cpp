@@ -11,6 +11,7 @@
 
 namespace {
 
+using chooser::pupilRecords;
 using chooser::state;
 using chooser_records::ChooserRecords;
 namespace fs = std::filesystem;
@@ -103,7 +104,7 @@ TEST_F(ChooserRecords, EachPupilHasTheirOwnPreferencesAndTheChooserOpensOnTheLas
     EXPECT_NE(ReadFile(options_.paths.user).find("volume = 30\n"), std::string::npos) << "the first pupil's kept";
     {
         auto p = Start();
-        EXPECT_EQ(state.pupil.name, "Ann") << "the Chooser opens on the last pupil";
+        EXPECT_EQ(pupilRecords.pupil.name, "Ann") << "the Chooser opens on the last pupil";
         EXPECT_EQ(state.settings.volumePercent, 80);
         OpenPupils(*p);
         p->ClickCaption("Pupil 1");
@@ -130,13 +131,13 @@ TEST_F(ChooserRecords, RemovingTheFirstPupilHandsSettingsIniToTheNext) {
     p->ClickCaption("Pupil 1");
     p->Click(chooser::kRemovePupilId);
     p->Click(chooser::kConfirmRemoveId);
-    EXPECT_EQ(state.pupil.name, "Bo");
+    EXPECT_EQ(pupilRecords.pupil.name, "Bo");
     EXPECT_EQ(state.settings.volumePercent, 90);
     EXPECT_NE(ReadFile(options_.paths.user).find("volume = 90\n"), std::string::npos) << "settings.ini is Bo's now";
     EXPECT_EQ(state.options.paths.user, options_.paths.user);
     p.reset();
     auto again = Start();
-    EXPECT_EQ(state.pupil.name, "Bo");
+    EXPECT_EQ(pupilRecords.pupil.name, "Bo");
     EXPECT_EQ(state.settings.volumePercent, 90);
 }
 
@@ -162,7 +163,7 @@ TEST_F(ChooserRecords, TheProgressScreenShowsThePupilsBoardsAndExportsThemSafely
     ASSERT_EQ(state.view, chooser::View::Progress);
     EXPECT_TRUE(p->ShowsText("Progress of =2+3 a/b"));
     EXPECT_TRUE(p->ChildByCaption("Sumtales")) << "a game the pupil played";
-    EXPECT_EQ(state.progress.lastBoards.size(), 2u);
+    EXPECT_EQ(pupilRecords.progress.lastBoards.size(), 2u);
     EXPECT_EQ(p->LiveGdiObjects(), 0);
 
     p->Click(chooser::kExportCsvId);

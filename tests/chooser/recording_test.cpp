@@ -11,6 +11,7 @@
 
 namespace {
 
+using chooser::pupilRecords;
 using chooser::state;
 using chooser_records::ChooserRecords;
 namespace fs = std::filesystem;

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "chooser/chooser.h"
+#include "chooser/records_state.h"
 #include "chooser/state.h"
 #include "platform/core.h"
 #include "platform/report.h"
