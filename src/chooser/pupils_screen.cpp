@@ -383,17 +383,23 @@ void TellRecordsProblem(HWND window) {
     MessageBoxA(window, pupilRecords.store->Problem().c_str(), "Classroom Games: the records", MB_OK | MB_ICONERROR);
 }
 
-std::string PreferencesText(const Settings& settings, int game) {
+std::string PreferencesText(const Settings& settings, int) {
+    // Every preference of the table as settings.ini spells it, the defaults too, so
+    // that a board says what was in force even after the defaults change.
     std::string text;
-    for (std::string entry : platform::HandoverEnvironment(HandoverOf(settings, game))) {
-        if (entry.compare(0, 6, "GAMES_") == 0) entry.erase(0, 6);
-        const std::size_t equals = entry.find('=');
-        for (std::size_t i = 0; i < entry.size(); ++i) {
-            char& c = entry[i];
-            if (i < equals) c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const PreferenceRow& row : PreferenceRows()) {
+        std::string value;
+        switch (row.kind) {
+        case KeptAs::OnOff: value = row.field.get(settings) != 0 ? "on" : "off"; break;
+        case KeptAs::Name: value = row.names[static_cast<std::size_t>(row.field.get(settings))]; break;
+        case KeptAs::Number: value = std::to_string(row.field.get(settings)); break;
+        case KeptAs::Address: value = settings.*row.text; break;
+        }
+        if (value.empty()) continue;
+        for (char& c : value) {
             if (c == ' ') c = '_';
         }
-        text += (text.empty() ? "" : " ") + entry;
+        text += (text.empty() ? "" : " ") + std::string(row.key) + "=" + value;
     }
     return text;
 }

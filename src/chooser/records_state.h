@@ -40,7 +40,8 @@ struct PupilRecords {
 };
 extern PupilRecords pupilRecords;
 
-// What a board records of the preferences in force: the handover, as key=value words.
+// What a board records of the preferences in force: every preference, as key=value
+// words (settings.ini's keys and values).
 std::string PreferencesText(const Settings& settings, int game);
 
 // ---- A pupil's progress (progress_screen.cpp) ----

@@ -41,7 +41,8 @@ TEST_F(ChooserRecords, ABoardIsRecordedWithEveryField) {
     EXPECT_EQ(Query("SELECT game FROM boards"), "Twinplus");
     EXPECT_EQ(Query("SELECT setup FROM boards"), "biggest-first=10 biggest-second=10 sums=9");
     const std::string preferences = Query("SELECT preferences FROM boards");
-    for (const char* word : {"display=maximised", "scanning=on", "blinks=3", "volume=30"}) {
+    for (const char* word :
+         {"display=maximised", "scanning=on", "blinks=3", "scan-step-ms=300", "volume=30", "sound=on"}) {
         EXPECT_NE((" " + preferences + " ").find(std::string(" ") + word + " "), std::string::npos)
             << word << " in " << preferences;
     }
