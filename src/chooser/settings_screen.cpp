@@ -138,6 +138,7 @@ void ShowSettingsPage(HWND window) {
     Control(window, "Cancel", WS_GROUP | BS_PUSHBUTTON, kControlX + 130, kButtonsY, 110, 34, kCancelId);
     CreateWindowExA(0, "button", "Each game's Setup...", WS_CHILD | WS_GROUP | BS_PUSHBUTTON, kLabelX, kButtonsY, 200,
                     34, window, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(kChoicesId)), nullptr, nullptr);
+    if (HasPupils()) Control(window, "Pupils and progress...", WS_GROUP | BS_PUSHBUTTON, 532, 10, 190, 34, kPupilsId);
     EnableDependents(window);
 }
 
@@ -153,8 +154,10 @@ void PaintSettings(HDC hdc) {
     const HGDIOBJ previous = SelectObject(hdc, heading);
     SetTextColor(hdc, shell::kMagenta);
     Line(hdc, 20, 0, "Settings");
+    const int headingEnd = 20 + TextWidth(hdc, "Settings");
     const HFONT line = shell::TextFont(hdc, kLineSize);
     SelectObject(hdc, line);
+    if (HasPupils()) PaintPupilName(hdc, headingEnd + 16, 522);
     SetTextColor(hdc, shell::kBlue);
     Line(hdc, 24, 62, "Every game started from the Chooser opens with these");
     SetTextColor(hdc, shell::kBlack);
@@ -179,6 +182,10 @@ void SettingsCommand(HWND window, int id) {
     Settings& e = state.editing;
     if (id == kChoicesId) {
         OpenChoices(window);
+        return;
+    }
+    if (id == kPupilsId) {
+        OpenPupils(window);
         return;
     }
     for (const PreferenceRow& row : PreferenceRows()) {
