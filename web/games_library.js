@@ -11,6 +11,8 @@ mergeInto(LibraryManager.library, {
         source: null,
         altDown: false,
         lastSize: [0, 0],
+        image: null,
+        imagePixels: 0,
         // Input kinds, as in backend.h.
         MouseDown: 0,
         MouseUp: 1,
@@ -230,7 +232,13 @@ mergeInto(LibraryManager.library, {
         if (!g) return;
         // The frame, already in the canvas's byte order (R, G, B, A), seen in place in
         // the program's memory: only the changed rectangles are put on the canvas.
-        var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, fw * fh * 4), fw, fh);
+        // The view is made again only when the frame or the memory under it moved.
+        var image = Games.image;
+        if (!image || image.width !== fw || image.height !== fh || Games.imagePixels !== pixels ||
+            image.data.buffer !== HEAPU8.buffer) {
+            image = Games.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, fw * fh * 4), fw, fh);
+            Games.imagePixels = pixels;
+        }
         if (whole) {
             g.fillStyle = '#' + ('000000' + (margin >>> 0).toString(16)).slice(-6);
             var cw = Games.canvas.width, ch = Games.canvas.height;
@@ -258,9 +266,8 @@ mergeInto(LibraryManager.library, {
 
     games_play__deps: ['$Games'],
     games_play: function(samples, frames, name) {
-        var cue = UTF8ToString(name);
-        // What played, for the page's tests.
-        (window.gamesCues = window.gamesCues || []).push({cue: cue, frames: frames, at: performance.now()});
+        // What played, for a page that asks (the browser suite's test build).
+        if (Module.onCue) Module.onCue(UTF8ToString(name), frames);
         if (Games.source) {
             try {
                 Games.source.stop();

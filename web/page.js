@@ -15,6 +15,7 @@ var kFromChooser = 'classroom-games.from-chooser';
 var userFile = '/home/web_user/.config/classroom-games/settings.ini';
 var schoolFile = '/etc/xdg/classroom-games/settings.ini';
 var savedText = null;
+var savedStamp = null;
 
 // The preferences, one local storage item per settings.ini key, named by its
 // section and key: "switch.blinks", "twinplus.biggest-first" (each game's Setup
@@ -53,7 +54,6 @@ var Module = window.Module = {
     arguments: args,
     preRun: [function() {
         var FS = Module.FS, ENV = Module.ENV;
-        if (params.get('seed')) ENV.GAMES_TEST_SEED = params.get('seed');
         if (game) {
             // The Chooser's handover, in place of any the page was given.
             (sessionStorage.getItem(kHandover) || '').split('\n').forEach(function(entry) {
@@ -86,6 +86,10 @@ var Module = window.Module = {
         if (game) return;
         var text;
         try {
+            // Read only when the file was written since the last look.
+            var stamp = Module.FS.stat(userFile).mtime.getTime();
+            if (stamp === savedStamp) return;
+            savedStamp = stamp;
             text = Module.FS.readFile(userFile, {encoding: 'utf8'});
         } catch (e) {
             return;
@@ -115,12 +119,6 @@ var Module = window.Module = {
     printErr: function(text) {
         console.warn(text);
     },
-};
-// What the tests read of the running program (web/src/test_hook.cpp).
-window.gamesTest = {
-    state: function() {
-        return JSON.parse(Module.UTF8ToString(Module._games_test_state()));
-    }
 };
 // Back to a page the browser kept frozen: start it afresh.
 window.addEventListener('pageshow', function(e) {

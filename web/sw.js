@@ -3,7 +3,7 @@
 var kVersion = 'classroom-games-@VERSION@';
 var kFiles = [
     './', 'index.html', 'page.js', 'games.js', 'games.wasm', 'games.data', 'manifest.webmanifest', 'icon-192.png',
-    'icon-512.png'
+    'icon-512.png'@TEST_FILES@
 ];
 
 self.addEventListener('install', function(e) {
