@@ -48,12 +48,52 @@ function storeIni(text) {
     });
 }
 
+// The data a page's program reads, fetched at once (beside the program's own
+// download and compilation) and written where it reads it before it starts: the
+// faces, and the Chooser's icons or a game's cues (web/pack_data.py).
+function fetchPackage(name) {
+    return fetch(name + '.data')
+        .then(function(r) {
+            if (!r.ok) throw new Error(name + '.data: ' + r.status);
+            return r.arrayBuffer();
+        })
+        .then(function(buffer) {
+            var length = new DataView(buffer).getUint32(0, true);
+            return {
+                index: JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, length))),
+                bytes: new Uint8Array(buffer, 4 + length)
+            };
+        });
+}
+var packages = Promise.all((game ? ['fonts', 'cues'] : ['fonts', 'icons']).map(fetchPackage));
+function writePackages(FS) {
+    Module.addRunDependency('packages');
+    packages
+        .then(function(list) {
+            list.forEach(function(p) {
+                p.index.forEach(function(file) {
+                    var at = file.path.lastIndexOf('/');
+                    FS.mkdirTree(file.path.slice(0, at) || '/');
+                    FS.createDataFile(file.path.slice(0, at) || '/', file.path.slice(at + 1),
+                                      p.bytes.subarray(file.start, file.start + file.size), true, false, true);
+                });
+            });
+        })
+        .catch(function(e) {
+            console.warn('the site\'s data: ' + e.message);
+        })
+        .then(function() {
+            Module.removeRunDependency('packages');
+        });
+}
+
 window.pageStarted = performance.now();
 var args = game ? [game] : play ? ['classroom-games', '--play', play] : ['classroom-games'];
 var Module = window.Module = {
     arguments: args,
     preRun: [function() {
         var FS = Module.FS, ENV = Module.ENV;
+        writePackages(FS);
         if (game) {
             // The Chooser's handover, in place of any the page was given.
             (sessionStorage.getItem(kHandover) || '').split('\n').forEach(function(entry) {
