@@ -125,7 +125,13 @@ const megabytes = n => `${(n / 1e6).toFixed(2)} MB`;
         await page.waitForFunction(() => window.gamesTest.state().screen === 1, {timeout: 60000});
         await page.setViewport({width: 1920, height: 1080});
         await new Promise(r => setTimeout(r, 1500));
-        button = await page.evaluate(() => window.gamesTest.state().controls.find(c => c.id >= 200 && c.id < 400));
+        // A board button's size on the canvas: logical, times the display scale.
+        button = await page.evaluate(() => {
+            const c = document.getElementById('canvas');
+            const scale = Math.min(c.width / 742, c.height / 493);
+            const b = window.gamesTest.state().controls.find(c => c.id >= 200 && c.id < 400);
+            return {w: Math.round(b.w * scale), h: Math.round(b.h * scale)};
+        });
         const {values, client} = await perUpdate(page);
         results.tick = values;
         line('site: main-thread time per scan tick, 1920x1080', values, ms3);

@@ -13,6 +13,11 @@ mergeInto(LibraryManager.library, {
         lastSize: [0, 0],
         image: null,
         imagePixels: 0,
+        queued: 0,  // where the program reads the queue's length (web.cpp)
+        // The queue's length, for the program.
+        count: function() {
+            if (Games.queued) HEAP32[Games.queued >> 2] = Games.queue.length;
+        },
         // Input kinds, as in backend.h.
         MouseDown: 0,
         MouseUp: 1,
@@ -24,6 +29,7 @@ mergeInto(LibraryManager.library, {
         push: function(kind, x, y, key, alt) {
             if (kind === 2 && Games.queue.length && Games.queue[Games.queue.length - 1][0] === 2) Games.queue.pop();
             Games.queue.push([kind, x | 0, y | 0, key | 0, alt ? 1 : 0]);
+            Games.count();
             if (Games.wake) {
                 clearTimeout(Games.timer);
                 var wake = Games.wake;
@@ -119,8 +125,10 @@ mergeInto(LibraryManager.library, {
     },
 
     games_open_canvas__deps: ['$Games'],
-    games_open_canvas: function(caption) {
+    games_open_canvas: function(caption, queued) {
         document.title = UTF8ToString(caption);
+        Games.queued = queued;
+        Games.count();
         if (Games.canvas) return;
         var c = document.getElementById('canvas');
         Games.canvas = c;
@@ -223,6 +231,7 @@ mergeInto(LibraryManager.library, {
             var e = Games.queue.shift();
             for (var j = 0; j < 5; ++j) HEAP32[(out >> 2) + 5 * i + j] = e[j];
         }
+        Games.count();
         return n;
     },
 

@@ -21,7 +21,8 @@ const kTypes = {
 // What a compressing server compresses (pictures are compressed already).
 const kCompressed = new Set(['.html', '.js', '.wasm', '.webmanifest', '.data']);
 
-// Serves `site` on 127.0.0.1 at a port of its own. `options.routes` maps a path
+// Serves `site` on 127.0.0.1 at a port of its own, as a static web server does: each
+// file with its type and its Last-Modified time, a 304 for a request that has it. `options.routes` maps a path
 // ("settings.ini") to a function that answers it, or returns undefined to leave it to
 // the folder; `options.gzip` compresses what a browser accepts compressed (gzip at
 // level 6, a web server's usual); `options.onBytes(n)` is told the bytes of every
@@ -39,7 +40,17 @@ function serve(site, options = {}) {
             return;
         }
         const extension = path.extname(file);
-        const headers = {'Content-Type': kTypes[extension] || 'application/octet-stream'};
+        const modified = new Date(Math.floor(fs.statSync(file).mtimeMs / 1000) * 1000);
+        const since = Date.parse(req.headers['if-modified-since'] || '');
+        if (!Number.isNaN(since) && since >= modified.getTime()) {
+            res.writeHead(304);
+            res.end();
+            return;
+        }
+        const headers = {
+            'Content-Type': kTypes[extension] || 'application/octet-stream',
+            'Last-Modified': modified.toUTCString()
+        };
         let body = fs.createReadStream(file);
         if (options.gzip && kCompressed.has(extension) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
             headers['Content-Encoding'] = 'gzip';
