@@ -144,6 +144,38 @@ void Say(const RealFont& font, const std::string& face) {
     }
 }
 
+// A glyph's image cut to its ink: a rasteriser's image is the whole cell, and
+// its empty rows and columns would be walked at every draw for nothing.
+void TrimToInk(GlyphImage& g) {
+    int top = g.height, bottom = 0, left = g.width, right = 0;
+    for (int y = 0; y < g.height; ++y) {
+        const std::uint8_t* row = &g.alpha[static_cast<std::size_t>(y) * g.width];
+        for (int x = 0; x < g.width; ++x) {
+            if (row[x] == 0) continue;
+            top = std::min(top, y);
+            bottom = y + 1;
+            left = std::min(left, x);
+            right = std::max(right, x + 1);
+        }
+    }
+    if (top >= bottom) {
+        g.width = g.height = 0;
+        g.alpha.clear();
+        return;
+    }
+    if (top == 0 && left == 0 && bottom == g.height && right == g.width) return;
+    std::vector<std::uint8_t> ink(static_cast<std::size_t>(right - left) * static_cast<std::size_t>(bottom - top));
+    for (int y = top; y < bottom; ++y) {
+        std::memcpy(&ink[static_cast<std::size_t>(y - top) * (right - left)],
+                    &g.alpha[static_cast<std::size_t>(y) * g.width + left], static_cast<std::size_t>(right - left));
+    }
+    g.alpha = std::move(ink);
+    g.originX -= left;
+    g.originY -= top;
+    g.width = right - left;
+    g.height = bottom - top;
+}
+
 const GlyphImage& Rendered(SizedFont& font, unsigned char ch) {
     GlyphImage& g = font.glyphs[ch];
     if (g.rendered || font.raster == nullptr) return g;
@@ -152,7 +184,20 @@ const GlyphImage& Rendered(SizedFont& font, unsigned char ch) {
         g = GlyphImage{};
         g.rendered = true;
     }
+    TrimToInk(g);
     return g;
+}
+
+// BlendPixel(dst, src, coverage, 255) for a coverage of 1 to 254, red and blue
+// side by side in one word: x / 255 is (x + 1 + (x >> 8)) >> 8 for every x here.
+inline std::uint32_t BlendPartial(std::uint32_t dst, std::uint32_t srcRedBlue, std::uint32_t srcGreen,
+                                  std::uint32_t coverage) {
+    const std::uint32_t rest = 255 - coverage;
+    std::uint32_t rb = srcRedBlue * coverage + (dst & 0xFF00FFu) * rest + 0x007F007Fu;
+    rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    std::uint32_t g = ((srcGreen * coverage + ((dst >> 8) & 0xFFu) * rest + 0x7Fu));
+    g = (g + 1 + (g >> 8)) >> 8;
+    return rb | (g << 8);
 }
 
 void FillRows(Surface& surface, const RECT& clip, int left, int right, int top, int rows, std::uint32_t ink) {
@@ -258,6 +303,8 @@ void DrawText(Surface& surface, const RECT& clip, double scale, int x, int y, co
     SizedFont& font = AtScale(real, scale);
     if (font.raster == nullptr || clip.left >= clip.right || clip.top >= clip.bottom) return;
     const std::uint32_t ink = PixelOf(color);
+    const std::uint32_t inkRedBlue = ink & 0xFF00FFu;
+    const std::uint32_t inkGreen = (ink >> 8) & 0xFFu;
     const int baseline = ScaleCoordinate(y + logical.ascent, scale);
     int pen = x;  // logical
     for (int i = 0; i < length; ++i) {
@@ -272,7 +319,11 @@ void DrawText(Surface& surface, const RECT& clip, double scale, int x, int y, co
         for (int py = y0; py < y1; ++py) {
             const std::uint8_t* coverage = &g.alpha[static_cast<std::size_t>(py - top) * g.width];
             std::uint32_t* row = surface.Row(py);
-            for (int px = x0; px < x1; ++px) row[px] = BlendPixel(row[px], ink, coverage[px - left], 255);
+            for (int px = x0; px < x1; ++px) {
+                const std::uint32_t c = coverage[px - left];
+                if (c == 0) continue;
+                row[px] = c == 255 ? ink : BlendPartial(row[px], inkRedBlue, inkGreen, c);
+            }
         }
         pen += Advance(logical, ch);
     }
