@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -25,15 +26,25 @@ constexpr int kMaxPixels = 1000;  // beyond this a height is taken as this
 
 using SizedFonts = std::map<std::string, std::unique_ptr<SizedFont>>;  // by "path|size|style"
 
+// The faces of one display scale, each real font's among them.
+struct ScaledFaces {
+    double scale = 0.0;
+    SizedFonts faces;
+    std::map<const RealFont*, SizedFont*> of;
+};
+
+// How many scales keep their faces: a window that goes back and forth between
+// sizes (maximised and back, full screen and back) finds its faces made, and one
+// dragged through many sizes does not pile them up.
+constexpr std::size_t kKeptScales = 3;
+
 struct FontCache {
     bool rasteriserTried = false;
     bool rasteriserReady = false;
     SizedFonts sized;                                       // logical sizes, for the whole process
     std::map<std::string, std::unique_ptr<RealFont>> real;  // by the LOGFONT's key
-    // The faces opened at the latest display scale other than 1.
-    double scale = 0.0;
-    SizedFonts scaled;
-    std::map<const RealFont*, SizedFont*> scaledOf;
+    // The faces opened at the latest few display scales other than 1, the latest first.
+    std::list<ScaledFaces> scaled;
 };
 
 // Never destroyed: opened faces stay valid until the process ends, whatever runs at exit.
@@ -249,25 +260,27 @@ const RealFont& Realize(const LOGFONTA& lf) {
 }
 
 SizedFont& AtScale(const RealFont& font, double scale) {
-    FontCache& c = Cache();
-    if (scale != c.scale) {  // back at 1 too: the faces of a huge window are let go
-        const bool released = !c.scaled.empty();
-        c.scaled.clear();
-        c.scaledOf.clear();
-        c.scale = scale;
-        // The glyphs of a large scale lie scattered through the heap: give the pages
-        // they leave free back to the system, so memory follows the window down.
-#ifdef __GLIBC__
-        if (released) malloc_trim(0);
-#else
-        (void)released;
-#endif
-    }
     if (scale == 1.0) return *font.sized;
-    SizedFont*& scaled = c.scaledOf[&font];
+    std::list<ScaledFaces>& kept = Cache().scaled;
+    auto at = std::find_if(kept.begin(), kept.end(), [scale](const ScaledFaces& f) { return f.scale == scale; });
+    if (at == kept.end()) {
+        kept.emplace_front().scale = scale;
+        if (kept.size() > kKeptScales) {
+            kept.pop_back();
+            // The glyphs of a large scale lie scattered through the heap: give the
+            // pages they leave free back to the system, so memory follows the window down.
+#ifdef __GLIBC__
+            malloc_trim(0);
+#endif
+        }
+    } else if (at != kept.begin()) {
+        kept.splice(kept.begin(), kept, at);
+    }
+    ScaledFaces& faces = kept.front();
+    SizedFont*& scaled = faces.of[&font];
     if (scaled == nullptr) {
         const int em = std::clamp(ScaleCoordinate(font.sized->em, scale), 1, kMaxPixels);
-        scaled = OpenSized(c.scaled, font.face, font.style, em);
+        scaled = OpenSized(faces.faces, font.face, font.style, em);
     }
     return *scaled;
 }
