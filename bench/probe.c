@@ -390,7 +390,7 @@ static double FirstSound(const char* path, off_t from) {
     const double until = NowMs() + 1000;
     int fd = open(path, O_RDONLY);
     off_t at = from, lastSize = -1;
-    double lastTime = -1;  /* when lastSize was first seen, or -1: not at a step */
+    double lastTime = -1; /* when lastSize was first seen, or -1: not at a step */
     double pace = diskPace;
     unsigned char buf[65536];
     while (NowMs() < until) {
