@@ -580,15 +580,30 @@ int main(int argc, char** argv) {
         XWindowAttributes a;
         XGetWindowAttributes(dpy, win, &a);
         for (int c = 0; c < count; ++c) {
+            /* Also the CPU the program and the X server spent on the way to the full
+             * frame (and for 300 ms after it: what a resize costs in all). */
+            unsigned long long p0, x0, p1, x1, p2, x2, p3, x3, runs;
+            SchedStat(child, &p0, &runs);
+            SchedStat(xserver, &x0, &runs);
             const double fullHd = ResizeToFullFrame(1920, 1080);
             Watch(300);
+            SchedStat(child, &p1, &runs);
+            SchedStat(xserver, &x1, &runs);
             ResizeToFullFrame(a.width, a.height);
             Watch(300);
+            SchedStat(child, &p2, &runs);
+            SchedStat(xserver, &x2, &runs);
             const double uhd = ResizeToFullFrame(3840, 2160);
             Watch(300);
+            SchedStat(child, &p3, &runs);
+            SchedStat(xserver, &x3, &runs);
             ResizeToFullFrame(a.width, a.height);
             Watch(300);
             printf("resize_ms_1920x1080 %.2f\nresize_ms_3840x2160 %.2f\n", fullHd, uhd);
+            printf("resize_cpu_ms_1920x1080 %.2f\nresize_xserver_ms_1920x1080 %.2f\n", (double)(p1 - p0) / 1e6,
+                   (double)(x1 - x0) / 1e6);
+            printf("resize_cpu_ms_3840x2160 %.2f\nresize_xserver_ms_3840x2160 %.2f\n", (double)(p3 - p2) / 1e6,
+                   (double)(x3 - x2) / 1e6);
         }
     } else if (strcmp(mode, "audio") == 0 && audioFile != NULL) {
         /* --key: switch presses (the space key, the pointer still) on what the --click
