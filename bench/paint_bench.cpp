@@ -49,6 +49,18 @@ void RepaintBoard(benchmark::State& state, harness::WinMainFunction winMain, int
     }
 }
 
+// One scan step of a scanning board at a client area's size (a button hidden or
+// shown again, painted): the core's share of what bench/compare's CPU per tick is
+// (CPU time of both threads, the test's and the program's).
+void ScanStep(benchmark::State& state, harness::WinMainFunction winMain, int width, int height) {
+    harness::Program program(winMain, Seeded());
+    program.Click(18);  // scanning on
+    program.Click(17);  // OK: the board, scanned
+    program.ResizeClientArea(width, height);
+    program.Advance(1000);  // past the settle wait
+    for (auto _ : state) program.Advance(300);
+}
+
 void StartProgram(benchmark::State& state, harness::WinMainFunction winMain) {
     for (auto _ : state) {
         harness::Program program(winMain, Seeded());
@@ -70,6 +82,12 @@ BENCHMARK_CAPTURE(RepaintBoard, Twinplus_1920x1080, TwinplusWinMain, 1920, 1080)
 BENCHMARK_CAPTURE(RepaintBoard, Twinplus_3840x2160, TwinplusWinMain, 3840, 2160)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_CAPTURE(ScanStep, Twinplus_742x493, TwinplusWinMain, 742, 493)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(ScanStep, Twinplus_3840x2160, TwinplusWinMain, 3840, 2160)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(StartProgram, Twinplus, TwinplusWinMain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -317,15 +317,18 @@ static void Click(int x, int y, double holdMs, double* released) {
 
 /* A switch press: the space key down (the moment returned), held, then up. The
  * pointer does not move. */
-static double PressKey(double holdMs) {
-    const KeyCode space = XKeysymToKeycode(dpy, XK_space);
-    XTestFakeKeyEvent(dpy, space, True, 0);
+/* The space key goes down (returns when) and, after it has been held, up again. */
+static double KeyDown(void) {
+    XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, XK_space), True, 0);
     XSync(dpy, False);
-    const double pressed = NowMs();
-    SleepMs(holdMs);
-    XTestFakeKeyEvent(dpy, space, False, 0);
+    return NowMs();
+}
+
+static void KeyUp(double pressed, double holdMs) {
+    const double held = NowMs() - pressed;
+    if (held < holdMs) SleepMs(holdMs - held);
+    XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, XK_space), False, 0);
     XFlush(dpy);
-    return pressed;
 }
 
 /* Resizes the window and waits (up to 2 s) for the first damage that covers all of
@@ -352,11 +355,43 @@ static double ResizeToFullFrame(int w, int h) {
  * time, at the driver's steady pace: a sample `n` bytes before the end of what just
  * reached the file was written n / pace earlier, the pace measured between the last
  * two growths seen (the nominal 44.1 kHz stereo until there are two). */
+/* The disk driver's pace, bytes a ms: it writes through stdio's buffer, so its file
+ * grows in 4096-byte steps (four 256-frame periods, some 20 ms apart), and the pace
+ * is measured between two steps seen, never from a first look that came between
+ * steps; it carries over from one sound to the next. */
+static double diskPace = 44100.0 * 4 / 1000;
+
+/* The pace from the steps the file takes over `ms` (none while the device is
+ * closed: the pace stays as it was). */
+static void MeasurePace(const char* path, double ms) {
+    const double until = NowMs() + ms;
+    struct stat st;
+    off_t firstSize = -1, lastSize = -1, size = stat(path, &st) == 0 ? st.st_size : -1;
+    double firstTime = 0, lastTime = 0;
+    while (NowMs() < until) {
+        SleepMs(0.2);
+        if (stat(path, &st) != 0 || st.st_size == size) continue;
+        size = st.st_size;
+        if (firstSize < 0) {
+            firstSize = size;
+            firstTime = NowMs();
+        } else {
+            lastSize = size;
+            lastTime = NowMs();
+        }
+    }
+    if (lastSize > firstSize && lastTime - firstTime > 20) {
+        const double measured = (double)(lastSize - firstSize) / (lastTime - firstTime);
+        if (measured > diskPace * 0.5 && measured < diskPace * 2) diskPace = measured;
+    }
+}
+
 static double FirstSound(const char* path, off_t from) {
     const double until = NowMs() + 1000;
     int fd = open(path, O_RDONLY);
     off_t at = from, lastSize = -1;
-    double lastTime = 0, pace = 44100.0 * 4 / 1000;
+    double lastTime = -1; /* when lastSize was first seen, or -1: not at a step */
+    double pace = diskPace;
     unsigned char buf[65536];
     while (NowMs() < until) {
         struct stat st;
@@ -367,13 +402,13 @@ static double FirstSound(const char* path, off_t from) {
         }
         const double seen = NowMs();
         if (st.st_size < at) at = 0;
-        if (lastSize >= 0 && st.st_size > lastSize && seen > lastTime) {
+        if (lastSize >= 0 && lastTime >= 0 && st.st_size > lastSize && seen > lastTime) {
             const double measured = (double)(st.st_size - lastSize) / (seen - lastTime);
-            if (measured > pace * 0.5 && measured < pace * 2) pace = measured;
+            if (measured > pace * 0.5 && measured < pace * 2) pace = diskPace = measured;
         }
         if (st.st_size != lastSize) {
+            lastTime = lastSize >= 0 ? seen : -1;
             lastSize = st.st_size;
-            lastTime = seen;
         }
         while (st.st_size > at) {
             const ssize_t got = pread(fd, buf, sizeof buf, at);
@@ -545,15 +580,30 @@ int main(int argc, char** argv) {
         XWindowAttributes a;
         XGetWindowAttributes(dpy, win, &a);
         for (int c = 0; c < count; ++c) {
+            /* Also the CPU the program and the X server spent on the way to the full
+             * frame (and for 300 ms after it: what a resize costs in all). */
+            unsigned long long p0, x0, p1, x1, p2, x2, p3, x3, runs;
+            SchedStat(child, &p0, &runs);
+            SchedStat(xserver, &x0, &runs);
             const double fullHd = ResizeToFullFrame(1920, 1080);
             Watch(300);
+            SchedStat(child, &p1, &runs);
+            SchedStat(xserver, &x1, &runs);
             ResizeToFullFrame(a.width, a.height);
             Watch(300);
+            SchedStat(child, &p2, &runs);
+            SchedStat(xserver, &x2, &runs);
             const double uhd = ResizeToFullFrame(3840, 2160);
             Watch(300);
+            SchedStat(child, &p3, &runs);
+            SchedStat(xserver, &x3, &runs);
             ResizeToFullFrame(a.width, a.height);
             Watch(300);
             printf("resize_ms_1920x1080 %.2f\nresize_ms_3840x2160 %.2f\n", fullHd, uhd);
+            printf("resize_cpu_ms_1920x1080 %.2f\nresize_xserver_ms_1920x1080 %.2f\n", (double)(p1 - p0) / 1e6,
+                   (double)(x1 - x0) / 1e6);
+            printf("resize_cpu_ms_3840x2160 %.2f\nresize_xserver_ms_3840x2160 %.2f\n", (double)(p3 - p2) / 1e6,
+                   (double)(x3 - x2) / 1e6);
         }
     } else if (strcmp(mode, "audio") == 0 && audioFile != NULL) {
         /* --key: switch presses (the space key, the pointer still) on what the --click
@@ -568,18 +618,23 @@ int main(int argc, char** argv) {
             unsigned long long ns0, runs0, ns1, runs1;
             SchedStat(child, &ns0, &runs0);
             const double w0 = NowMs();
-            Watch(gap);
+            Watch(gap > 400 ? gap - 200 : gap);
+            if (gap > 400) MeasurePace(audioFile, 200);
             SchedStat(child, &ns1, &runs1);
             const double waited = (NowMs() - w0) / 1000.0;
             const off_t from = FileSize(audioFile);
-            double pressed;
+            /* The file is watched from the moment the cue may start: its size steps
+             * are timed as they come (the key is held meanwhile). */
+            double pressed, heard;
             if (key) {
-                pressed = PressKey(hold);
+                pressed = KeyDown();
+                heard = FirstSound(audioFile, from);
+                KeyUp(pressed, hold);
             } else {
                 Click(atX, atY, hold, &released);
                 pressed = released;
+                heard = FirstSound(audioFile, from);
             }
-            const double heard = FirstSound(audioFile, from);
             /* A sample a little before the press is the estimate's error: no wait. */
             if (c > 0) {
                 printf("sound_ms %.2f\n", heard < 0 ? -1 : heard < pressed ? 0 : heard - pressed);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -25,15 +26,25 @@ constexpr int kMaxPixels = 1000;  // beyond this a height is taken as this
 
 using SizedFonts = std::map<std::string, std::unique_ptr<SizedFont>>;  // by "path|size|style"
 
+// The faces of one display scale, each real font's among them.
+struct ScaledFaces {
+    double scale = 0.0;
+    SizedFonts faces;
+    std::map<const RealFont*, SizedFont*> of;
+};
+
+// How many scales keep their faces: a window that goes back and forth between
+// sizes (maximised and back, full screen and back) finds its faces made, and one
+// dragged through many sizes does not pile them up.
+constexpr std::size_t kKeptScales = 3;
+
 struct FontCache {
     bool rasteriserTried = false;
     bool rasteriserReady = false;
     SizedFonts sized;                                       // logical sizes, for the whole process
     std::map<std::string, std::unique_ptr<RealFont>> real;  // by the LOGFONT's key
-    // The faces opened at the latest display scale other than 1.
-    double scale = 0.0;
-    SizedFonts scaled;
-    std::map<const RealFont*, SizedFont*> scaledOf;
+    // The faces opened at the latest few display scales other than 1, the latest first.
+    std::list<ScaledFaces> scaled;
 };
 
 // Never destroyed: opened faces stay valid until the process ends, whatever runs at exit.
@@ -144,6 +155,38 @@ void Say(const RealFont& font, const std::string& face) {
     }
 }
 
+// A glyph's image cut to its ink: a rasteriser's image is the whole cell, and
+// its empty rows and columns would be walked at every draw for nothing.
+void TrimToInk(GlyphImage& g) {
+    int top = g.height, bottom = 0, left = g.width, right = 0;
+    for (int y = 0; y < g.height; ++y) {
+        const std::uint8_t* row = &g.alpha[static_cast<std::size_t>(y) * g.width];
+        for (int x = 0; x < g.width; ++x) {
+            if (row[x] == 0) continue;
+            top = std::min(top, y);
+            bottom = y + 1;
+            left = std::min(left, x);
+            right = std::max(right, x + 1);
+        }
+    }
+    if (top >= bottom) {
+        g.width = g.height = 0;
+        g.alpha.clear();
+        return;
+    }
+    if (top == 0 && left == 0 && bottom == g.height && right == g.width) return;
+    std::vector<std::uint8_t> ink(static_cast<std::size_t>(right - left) * static_cast<std::size_t>(bottom - top));
+    for (int y = top; y < bottom; ++y) {
+        std::memcpy(&ink[static_cast<std::size_t>(y - top) * (right - left)],
+                    &g.alpha[static_cast<std::size_t>(y) * g.width + left], static_cast<std::size_t>(right - left));
+    }
+    g.alpha = std::move(ink);
+    g.originX -= left;
+    g.originY -= top;
+    g.width = right - left;
+    g.height = bottom - top;
+}
+
 const GlyphImage& Rendered(SizedFont& font, unsigned char ch) {
     GlyphImage& g = font.glyphs[ch];
     if (g.rendered || font.raster == nullptr) return g;
@@ -152,7 +195,20 @@ const GlyphImage& Rendered(SizedFont& font, unsigned char ch) {
         g = GlyphImage{};
         g.rendered = true;
     }
+    TrimToInk(g);
     return g;
+}
+
+// BlendPixel(dst, src, coverage, 255) for a coverage of 1 to 254, red and blue
+// side by side in one word: x / 255 is (x + 1 + (x >> 8)) >> 8 for every x here.
+inline std::uint32_t BlendPartial(std::uint32_t dst, std::uint32_t srcRedBlue, std::uint32_t srcGreen,
+                                  std::uint32_t coverage) {
+    const std::uint32_t rest = 255 - coverage;
+    std::uint32_t rb = srcRedBlue * coverage + (dst & 0xFF00FFu) * rest + 0x007F007Fu;
+    rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    std::uint32_t g = ((srcGreen * coverage + ((dst >> 8) & 0xFFu) * rest + 0x7Fu));
+    g = (g + 1 + (g >> 8)) >> 8;
+    return rb | (g << 8);
 }
 
 void FillRows(Surface& surface, const RECT& clip, int left, int right, int top, int rows, std::uint32_t ink) {
@@ -204,25 +260,27 @@ const RealFont& Realize(const LOGFONTA& lf) {
 }
 
 SizedFont& AtScale(const RealFont& font, double scale) {
-    FontCache& c = Cache();
-    if (scale != c.scale) {  // back at 1 too: the faces of a huge window are let go
-        const bool released = !c.scaled.empty();
-        c.scaled.clear();
-        c.scaledOf.clear();
-        c.scale = scale;
-        // The glyphs of a large scale lie scattered through the heap: give the pages
-        // they leave free back to the system, so memory follows the window down.
-#ifdef __GLIBC__
-        if (released) malloc_trim(0);
-#else
-        (void)released;
-#endif
-    }
     if (scale == 1.0) return *font.sized;
-    SizedFont*& scaled = c.scaledOf[&font];
+    std::list<ScaledFaces>& kept = Cache().scaled;
+    auto at = std::find_if(kept.begin(), kept.end(), [scale](const ScaledFaces& f) { return f.scale == scale; });
+    if (at == kept.end()) {
+        kept.emplace_front().scale = scale;
+        if (kept.size() > kKeptScales) {
+            kept.pop_back();
+            // The glyphs of a large scale lie scattered through the heap: give the
+            // pages they leave free back to the system, so memory follows the window down.
+#ifdef __GLIBC__
+            malloc_trim(0);
+#endif
+        }
+    } else if (at != kept.begin()) {
+        kept.splice(kept.begin(), kept, at);
+    }
+    ScaledFaces& faces = kept.front();
+    SizedFont*& scaled = faces.of[&font];
     if (scaled == nullptr) {
         const int em = std::clamp(ScaleCoordinate(font.sized->em, scale), 1, kMaxPixels);
-        scaled = OpenSized(c.scaled, font.face, font.style, em);
+        scaled = OpenSized(faces.faces, font.face, font.style, em);
     }
     return *scaled;
 }
@@ -258,6 +316,8 @@ void DrawText(Surface& surface, const RECT& clip, double scale, int x, int y, co
     SizedFont& font = AtScale(real, scale);
     if (font.raster == nullptr || clip.left >= clip.right || clip.top >= clip.bottom) return;
     const std::uint32_t ink = PixelOf(color);
+    const std::uint32_t inkRedBlue = ink & 0xFF00FFu;
+    const std::uint32_t inkGreen = (ink >> 8) & 0xFFu;
     const int baseline = ScaleCoordinate(y + logical.ascent, scale);
     int pen = x;  // logical
     for (int i = 0; i < length; ++i) {
@@ -272,7 +332,11 @@ void DrawText(Surface& surface, const RECT& clip, double scale, int x, int y, co
         for (int py = y0; py < y1; ++py) {
             const std::uint8_t* coverage = &g.alpha[static_cast<std::size_t>(py - top) * g.width];
             std::uint32_t* row = surface.Row(py);
-            for (int px = x0; px < x1; ++px) row[px] = BlendPixel(row[px], ink, coverage[px - left], 255);
+            for (int px = x0; px < x1; ++px) {
+                const std::uint32_t c = coverage[px - left];
+                if (c == 0) continue;
+                row[px] = c == 255 ? ink : BlendPartial(row[px], inkRedBlue, inkGreen, c);
+            }
         }
         pen += Advance(logical, ch);
     }

@@ -75,8 +75,9 @@ int MaxAdvance(SizedFont& font);
 
 // The face of `font` opened at `scale` times its em (at least one pixel): what
 // its text is drawn with at that display scale. Scale 1 is the font's own size;
-// other sizes are cached for the latest scale only, so that resizing a window
-// again and again does not pile up faces.
+// other sizes are cached for the latest three scales only, so that resizing a
+// window back and forth finds its faces made and resizing it again and again
+// does not pile them up.
 SizedFont& AtScale(const RealFont& font, double scale);
 
 // Draws `text` with its cell's top-left corner at canvas pixel (x, y), logical,

@@ -86,10 +86,15 @@ GdiState& Gdi() {
     return state;
 }
 
-DeviceContext* FindDc(HDC hdc) {
+DeviceContext* LookUpDc(HDC hdc) {
     auto& dcs = Gdi().dcs;
     auto it = dcs.find(Value(hdc));
     return it == dcs.end() ? nullptr : &it->second;
+}
+
+DeviceContext* FindDc(HDC hdc) {
+    if (!Gdi().deferred.empty()) DoDeferredFill();
+    return LookUpDc(hdc);
 }
 
 GdiObject* FindObject(HGDIOBJ obj) {
@@ -127,6 +132,7 @@ RECT DrawableClip(const DeviceContext& dc) {
 // ---- The core's side -------------------------------------------------------------
 
 HDC OpenDC(HWND window, POINT origin, RECT clip, bool forPaint) {
+    DoDeferredFill();
     DeviceContext dc;
     dc.window = window;
     dc.origin = origin;
@@ -141,6 +147,7 @@ HDC OpenDC(HWND window, POINT origin, RECT clip, bool forPaint) {
 }
 
 RECT CloseDC(HDC hdc) {
+    DoDeferredFill();
     auto& dcs = Gdi().dcs;
     auto it = dcs.find(Value(hdc));
     if (it == dcs.end()) return RECT{};

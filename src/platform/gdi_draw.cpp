@@ -55,7 +55,33 @@ void FillFrame(const RECT& r, COLORREF color) {
     }
 }
 
+bool Inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
 }  // namespace
+
+void DeferFill(HDC hdc, const RECT& rect, HBRUSH brush) {
+    const DeviceContext* dc = LookUpDc(hdc);
+    const GdiObject* object = FindObject(brush);
+    if (dc == nullptr || object == nullptr || object->kind != GdiKind::Brush || object->nullBrush) return;
+    GdiState& s = Gdi();
+    if (!s.deferred.empty() && (s.deferredDc != hdc || s.deferredColor != object->color)) DoDeferredFill();
+    const RECT area = FrameArea(*dc, rect);
+    if (area.left >= area.right || area.top >= area.bottom) return;
+    s.deferredDc = hdc;
+    s.deferredColor = object->color;
+    s.deferred.push_back(area);
+}
+
+void DoDeferredFill() {
+    GdiState& s = Gdi();
+    if (s.deferred.empty()) return;
+    std::vector<RECT> areas;
+    areas.swap(s.deferred);
+    for (const RECT& r : areas) FillFrame(r, s.deferredColor);
+}
 
 void FillColor(HDC hdc, const RECT& rect, COLORREF color) {
     const DeviceContext* dc = FindDc(hdc);
@@ -136,10 +162,21 @@ using platform::FindDc;
 using platform::GdiKind;
 
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
-    const DeviceContext* dc = FindDc(hdc);
+    const DeviceContext* dc = platform::LookUpDc(hdc);
     const platform::GdiObject* object = platform::FindObject(brush);
-    if (dc == nullptr || rect == nullptr || object == nullptr || object->kind != GdiKind::Brush) return 0;
-    if (!object->nullBrush) platform::FillFrame(platform::FrameArea(*dc, *rect), object->color);
+    if (dc == nullptr || rect == nullptr || object == nullptr || object->kind != GdiKind::Brush) {
+        platform::DoDeferredFill();
+        return 0;
+    }
+    const RECT area = platform::FrameArea(*dc, *rect);
+    platform::GdiState& s = platform::Gdi();
+    // An erase kept back that this fill covers whole would only be filled over.
+    if (!object->nullBrush && s.deferredDc == hdc &&
+        std::all_of(s.deferred.begin(), s.deferred.end(), [&](const RECT& r) { return platform::Inside(r, area); })) {
+        s.deferred.clear();
+    }
+    platform::DoDeferredFill();
+    if (!object->nullBrush) platform::FillFrame(area, object->color);
     return 1;
 }
 

@@ -57,13 +57,25 @@ struct GdiState {
     std::array<bool, kStockCount> stockValid{};
     std::unordered_map<std::uintptr_t, DeviceContext> dcs;
     std::map<HWND, std::vector<TextRun>> runs;  // by window: since its last paint began
+    // A background erase kept back (DeferFill): its DC, frame rectangles and colour.
+    HDC deferredDc = nullptr;
+    std::vector<RECT> deferred;
+    COLORREF deferredColor = 0;
     int dpiX = 96;
     int dpiY = 96;
 };
 
 GdiState& Gdi();
 
-DeviceContext* FindDc(HDC hdc);                              // nullptr: not an open DC
+DeviceContext* FindDc(HDC hdc);    // nullptr: not an open DC; does a deferred fill
+DeviceContext* LookUpDc(HDC hdc);  // the same, leaving a deferred fill waiting
+
+// A window's background erase, kept back until the next drawing of any DC: a paint
+// that begins by filling all of it (a board's paint fills its whole update region)
+// then fills each pixel once. FillRect of the same DC over all of it drops it;
+// anything else (FindDc, a DC opened or closed, a present) does it first.
+void DeferFill(HDC hdc, const RECT& rect, HBRUSH brush);
+void DoDeferredFill();
 GdiObject* FindObject(HGDIOBJ obj);                          // nullptr: not a live or stock object
 const fonts::RealFont& RealFontOf(const DeviceContext& dc);  // the selected font, mapped
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/backend.h"
+#include "platform/gdi_state.h"
 #include "platform/window_state.h"
 
 namespace platform {
@@ -150,6 +151,7 @@ std::uint32_t MarginColor() {
 }
 
 void PresentIfChanged() {
+    DoDeferredFill();
     auto& state = Windows();
     if (state.damage.empty() && !state.frameChanged) return;
     state.frameChanged = false;

@@ -126,13 +126,13 @@ void FillAround(HDC hdc, const RECT& area, std::vector<RECT>& holes, HBRUSH brus
             if (h.top > top || h.bottom < bottom) continue;  // not in this band
             if (h.left > x) {
                 const RECT piece{x, top, h.left, bottom};
-                FillRect(hdc, &piece, brush);
+                DeferFill(hdc, piece, brush);
             }
             x = std::max(x, h.right);
         }
         if (x < area.right) {
             const RECT piece{x, top, area.right, bottom};
-            FillRect(hdc, &piece, brush);
+            DeferFill(hdc, piece, brush);
         }
     }
 }
@@ -161,7 +161,7 @@ void EraseBackground(HWND hwnd, HDC hdc, HBRUSH brush) {
         if (!IsEmpty(covered)) holes.push_back(covered);
     }
     if (holes.empty()) {
-        FillRect(hdc, &area, brush);
+        DeferFill(hdc, area, brush);
         return;
     }
     FillAround(hdc, area, holes, brush);

@@ -6,6 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/font.h"
+#include "platform/gdi_state.h"
 #include "platform/handover.h"
 #include "platform/report.h"
 #include "platform/window_state.h"
@@ -105,6 +106,7 @@ bool PlaceFrame(int width, int height, bool keep) {
 }
 
 void SetClientAreaSize(int width, int height) {
+    DoDeferredFill();  // into the frame as it is, before it moves
     auto& state = g_windows;
     Window* main = FindWindow(state.main);
     if (main == nullptr || width <= 0 || height <= 0) return;  // minimised: nothing is shown

@@ -338,6 +338,31 @@ TEST_F(FontTest, WithoutFontFilesTextIsMeasuredButNotDrawn) {
 
 // The default button font stands in for the 8 x 16 dialog-unit system font: a bold sans
 // whose letters average about 8 pixels.
+// A window resized back and forth (maximised and back, to scale 1 and back) finds
+// the faces of its sizes made; one resized through many sizes keeps those of the
+// latest three scales other than 1 only.
+TEST_F(FontTest, TheFacesOfTheLatestThreeScalesAreKept) {
+    LOGFONTA lf{};
+    lf.lfHeight = -16;
+    lstrcpyA(lf.lfFaceName, "Tahoma");
+    const platform::fonts::RealFont& real = platform::fonts::Realize(lf);
+    const RECT all{0, 0, 400, 150};
+    auto drawAt = [&](double scale) {
+        platform::fonts::DrawText(platform::Frame(), all, scale, 10, 10, real, "A", 1, RGB(0, 0, 0));
+    };
+    auto madeAt = [&](double scale) { return platform::fonts::AtScale(real, scale).glyphs['A'].rendered; };
+    drawAt(2.25);
+    drawAt(1.0);
+    EXPECT_TRUE(madeAt(2.25)) << "kept over scale 1";
+    drawAt(1.5);
+    drawAt(2.0);
+    EXPECT_TRUE(madeAt(2.25)) << "one of the latest three";
+    drawAt(3.5);
+    drawAt(1.75);
+    drawAt(2.5);
+    EXPECT_FALSE(madeAt(2.25)) << "let go after three others";
+}
+
 TEST_F(FontTest, TheDefaultButtonFontIsABoldSansOfSystemWidth) {
     LOGFONTA lf{};
     ASSERT_TRUE(platform::DescribeFont(DefaultButtonFont(), &lf));

@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -206,6 +207,36 @@ TEST_F(SdlBackendTest, WaitReturnsAtTheDeadlineWithoutInput) {
     std::vector<InputEvent> events;
     EXPECT_TRUE(backend_->Wait(backend_->NowMs() + 5, events));
     EXPECT_TRUE(events.empty());
+}
+
+// The loop's deadlines are in NowMs's milliseconds and the system sleeps in its
+// monotonic clock's: the two must keep step, or a wait ends before its deadline
+// and the loop wakes again. Read densely for over a second (SDL's tick count, for
+// one, gains a millisecond at each new second and stands still 2 ms later on).
+TEST_F(SdlBackendTest, ItsMillisecondsKeepStepWithTheSystemClock) {
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    const Clock::time_point begin = Clock::now();
+    std::uint64_t value = backend_->NowMs();
+    Clock::time_point valueSeenBy = Clock::now();  // the first reading of `value` came before this
+    Clock::time_point lastBefore = valueSeenBy;
+    while (Clock::now() - begin < std::chrono::milliseconds(1100)) {
+        const Clock::time_point before = Clock::now();
+        const std::uint64_t now = backend_->NowMs();
+        const Clock::time_point after = Clock::now();
+        ASSERT_GE(now, value);
+        if (now == value) {
+            // One value lasts a millisecond at most.
+            ASSERT_LT(ms(before - valueSeenBy), 1.0) << "NowMs stood still at " << now;
+        } else {
+            // It moves on by the milliseconds that passed, not more.
+            ASSERT_LE(static_cast<double>(now - value), ms(after - lastBefore) + 1.0)
+                << "NowMs jumped from " << value << " to " << now;
+            value = now;
+            valueSeenBy = after;
+        }
+        lastBefore = before;
+    }
 }
 
 TEST_F(SdlBackendTest, PresentShowsTheFramePixels) {

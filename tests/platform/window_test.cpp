@@ -272,4 +272,70 @@ TEST(Erase, WhatAButtonRepaintsIsNotErasedFirstAndThePictureStaysTheSame) {
     }
 }
 
+// The erase is kept back until the paint draws, and dropped only when the paint's
+// first drawing fills all of it: whatever a paint does, the picture is as if the
+// erase came first.
+TEST(Erase, APaintSeesTheEraseBeforeWhatItDraws) {
+    constexpr COLORREF kBlue = RGB(0, 0, 255);   // the class brush: the erase
+    constexpr COLORREF kGreen = RGB(0, 128, 0);  // the picture before
+    constexpr COLORREF kRed = RGB(255, 0, 0);    // what the paint fills
+    struct Case {
+        const char* what;
+        int paint;
+        COLORREF left, right;  // at (100, 200) and (600, 200) afterwards
+        bool ink;              // text drawn at (20, 20) shows
+    };
+    const Case cases[] = {
+        {"nothing drawn", 0, kBlue, kBlue, false},
+        {"all of it filled", 1, kRed, kRed, false},
+        {"the left half filled", 2, kRed, kBlue, false},
+        {"text, then all but the text filled", 3, kRed, kRed, true},
+        {"text only", 4, kBlue, kBlue, true},
+    };
+    static int paint = 0;
+    static bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        first = true;
+        paint = c.paint;
+        auto p = Start(Script().Background(kBlue).PaintWith([](HWND hwnd) {
+            PAINTSTRUCT ps{};
+            HDC hdc = BeginPaint(hwnd, &ps);
+            RECT client{};
+            GetClientRect(hwnd, &client);
+            HBRUSH green = CreateSolidBrush(kGreen);
+            HBRUSH red = CreateSolidBrush(kRed);
+            const RECT left{0, 0, client.right / 2, client.bottom};
+            const RECT belowText{0, 60, client.right, client.bottom};
+            if (first) {
+                FillRect(hdc, &client, green);
+            } else {
+                if (paint == 3 || paint == 4) TextOutA(hdc, 20, 20, "Hello", 5);
+                if (paint == 1) FillRect(hdc, &client, red);
+                if (paint == 2) FillRect(hdc, &left, red);
+                if (paint == 3) FillRect(hdc, &belowText, red);
+            }
+            first = false;
+            DeleteObject(green);
+            DeleteObject(red);
+            EndPaint(hwnd, &ps);
+        }));
+        ASSERT_EQ(p->Frame().At(100, 200), platform::PixelOf(kGreen));
+        InvalidateRect(p->MainWindow(), nullptr, TRUE);
+        p->PumpUntilIdle();
+        EXPECT_EQ(p->Frame().At(100, 200), platform::PixelOf(c.left));
+        EXPECT_EQ(p->Frame().At(600, 200), platform::PixelOf(c.right));
+        bool ink = false, green = false;
+        for (int y = 20; y < 45; ++y) {
+            for (int x = 20; x < 80; ++x) {
+                const std::uint32_t pixel = p->Frame().At(x, y);
+                ink = ink || (pixel != platform::PixelOf(kBlue) && pixel != platform::PixelOf(kRed));
+                green = green || pixel == platform::PixelOf(kGreen);
+            }
+        }
+        EXPECT_EQ(ink, c.ink) << "the text";
+        EXPECT_FALSE(green) << "nothing of the picture before is left";
+    }
+}
+
 }  // namespace

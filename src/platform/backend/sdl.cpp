@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
@@ -379,7 +380,14 @@ void SdlBackend::ShowMessageBox(const std::string& text, const std::string& capt
 
 // ---- Time and input ----------------------------------------------------------------
 
-std::uint64_t SdlBackend::NowMs() { return SDL_GetTicks64(); }
+// Milliseconds on the clock the system's waits run on (poll's timeout, under SDL's
+// wait), counted from the backend's start. SDL's own tick count reads a millisecond
+// ahead for part of every second: a wait of n of its milliseconds could end before
+// its deadline came, and the loop woke a second time to find its timer due.
+std::uint64_t SdlBackend::NowMs() {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_).count());
+}
 
 // A window made smaller keeps the memory of its largest frame for this long, so
 // that growing again (a drag, maximising again) touches no new memory.
@@ -412,8 +420,9 @@ bool SdlBackend::Wait(std::uint64_t deadlineMs, std::vector<InputEvent>& events)
             }
         }
         if (got == 0) {
-            // The deadline came, or SDL could not wait (then do not spin: the
-            // caller's timers decide the next deadline).
+            // The deadline came (SDL's wait, timed by its own ticks, may end a
+            // little before it: then on to it), or SDL could not wait (then do
+            // not spin without one).
             if (until == closeAt && NowMs() >= closeAt) {
                 CloseIdleAudio();
                 if (deadlineMs == kNoDeadline || NowMs() < deadlineMs) {
@@ -422,7 +431,7 @@ bool SdlBackend::Wait(std::uint64_t deadlineMs, std::vector<InputEvent>& events)
             }
             if (deadlineMs == kNoDeadline) {
                 SDL_Delay(10);
-            } else {
+            } else if (NowMs() >= deadlineMs) {
                 break;
             }
             continue;

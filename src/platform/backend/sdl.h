@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -98,6 +99,7 @@ private:
     SDL_Surface* Target(int clientWidth, int clientHeight);
     void ShowRects(const SDL_Rect* rects, int count);
 
+    const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();  // NowMs's zero
     SDL_Window* window_ = nullptr;
     // On an X server the window's pixels are our own, shown with no round trip.
     X11Frame x11_;

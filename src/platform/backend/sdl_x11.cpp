@@ -274,14 +274,6 @@ X11Frame::~X11Frame() = default;
 void X11Frame::Close() {}
 bool X11Frame::Open(SDL_Window*) { return false; }
 std::uint32_t* X11Frame::Pixels(int, int, int*) { return nullptr; }
-bool X11Frame::Holds() const {
-    return state_ != nullptr && state_->image != nullptr && BytesOf(*state_->image) < state_->touched;
-}
-
-void X11Frame::LetGoOfUnused() {
-    if (Holds()) Trim(*state_, BytesOf(*state_->image));
-}
-
 void X11Frame::Show(const SDL_Rect*, int) {}
 bool X11Frame::Holds() const { return false; }
 void X11Frame::LetGoOfUnused() {}
