@@ -27,6 +27,7 @@ inline constexpr const char* kVolumeVariable = "GAMES_VOLUME";
 inline constexpr const char* kHighlightVariable = "GAMES_HIGHLIGHT";
 inline constexpr const char* kHighlightColourVariable = "GAMES_HIGHLIGHT_COLOUR";
 inline constexpr const char* kHighlightWidthVariable = "GAMES_HIGHLIGHT_WIDTH";
+inline constexpr const char* kScanSoundVariable = "GAMES_SCAN_SOUND";
 inline constexpr const char* kFeedbackVariable = "GAMES_FEEDBACK_ADDRESS";
 // A game's own Setup choices, for a switch user (who cannot make them on the Setup screen).
 inline constexpr const char* kContinentsVariable = "GAMES_CONTINENTS";
@@ -52,6 +53,8 @@ constexpr int kDefaultHighlightColour = 1;  // blue
 constexpr int kMinHighlightWidth = 4;
 constexpr int kMaxHighlightWidth = 16;
 constexpr int kDefaultHighlightWidth = 8;
+// What is heard as each turn begins: nothing, a soft tick, or the button's caption spoken.
+inline constexpr const char* kScanSoundNames[] = {"off", "tick", "speak"};
 
 // The continents of Dazedizu's five ContinentBoxes, as the variable spells them: bit i of
 // `SetupChoices::continents` is box i ("All but Easy", "Africa", "America", "Europe",
@@ -119,6 +122,7 @@ struct Handover {
     int highlight = 0;                              // of kHighlightNames: 0, the button in turn vanishes
     int highlightColour = kDefaultHighlightColour;  // of kHighlightColourNames
     int highlightWidth = kDefaultHighlightWidth;
+    int scanSound = 0;            // of kScanSoundNames: 0, nothing is heard as a turn begins
     std::string feedbackAddress;  // empty: the build's own
     SetupChoices choices;         // the switch user's; a launcher hands them with scanning on
 

@@ -1,6 +1,8 @@
 // The switch, shared by the games' frame and the Chooser.
 #include "shell/switch.h"
 
+#include "shell/scan_sound.h"
+
 namespace shell {
 
 void ShowStep(const BoardView& view, const ScanStep& step) {
@@ -69,6 +71,7 @@ void SwitchTick(Switch& s) {
     } else {
         ShowStep(view, step);
     }
+    SoundTheTurn(s, view, step);
 }
 
 void StartStepTimer(Switch& s, UINT stepMs) { SetTimer(s.window, s.stepTimerId, stepMs, nullptr); }
