@@ -29,6 +29,8 @@ inline constexpr const char* kHighlightColourVariable = "GAMES_HIGHLIGHT_COLOUR"
 inline constexpr const char* kHighlightWidthVariable = "GAMES_HIGHLIGHT_WIDTH";
 inline constexpr const char* kScanSoundVariable = "GAMES_SCAN_SOUND";
 inline constexpr const char* kFeedbackVariable = "GAMES_FEEDBACK_ADDRESS";
+// The write end of the pipe a game tells the launcher about its board through.
+inline constexpr const char* kRecordFdVariable = "GAMES_RECORD_FD";
 // A game's own Setup choices, for a switch user (who cannot make them on the Setup screen).
 inline constexpr const char* kContinentsVariable = "GAMES_CONTINENTS";
 inline constexpr const char* kPairsVariable = "GAMES_PAIRS";
@@ -125,6 +127,7 @@ struct Handover {
     int scanSound = 0;            // of kScanSoundNames: 0, nothing is heard as a turn begins
     std::string feedbackAddress;  // empty: the build's own
     SetupChoices choices;         // the switch user's; a launcher hands them with scanning on
+    int recordFd = -1;            // an open pipe's write end, 3 or more; -1: the board is told to no one
 
     bool operator==(const Handover&) const = default;
 };

@@ -439,6 +439,7 @@ struct GAMEPREFERENCES {
     int highlightWidth;        // the frame's, 4 to 16 (at the window's own size); 0: the game's own
     int scanSound;             // as each turn begins: 0 nothing, 1 a soft tick, 2 the button's caption spoken
     char feedbackAddress[64];  // the closing screen's contact address; empty: the build's own
+    int recordFd;              // 3 or more: the pipe the board is told through (GAMES_RECORD_FD); 0: none
     // With scanningOn, the game's own Setup choices, as handed over or, where none was,
     // the switch user's defaults (choices its start button accepts); all 0 otherwise.
     DWORD continents;  // bit i: ContinentBox i ticked (All but Easy, Africa, America, Europe, Asia)

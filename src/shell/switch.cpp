@@ -1,6 +1,7 @@
 // The switch, shared by the games' frame and the Chooser.
 #include "shell/switch.h"
 
+#include "shell/recorder.h"
 #include "shell/scan_sound.h"
 
 namespace shell {
@@ -66,6 +67,7 @@ void SwitchTick(Switch& s) {
         return;
     }
     const ScanStep step = Tick(*s.scanner, view);
+    RecordScanStep(step, *s.scanner);
     if (Framing(s)) {
         ShowHighlight(s);
     } else {
@@ -103,9 +105,9 @@ void EndSettling(Switch& s) {
 }
 
 bool AdmitPress(Switch& s, bool mousePress, UINT guardMs) {
-    if (mousePress && s.settling) return false;
+    if (mousePress && s.settling) return IgnorePress(IgnoredBecause::Settling);
     if (!s.scanner->scanningOn) return true;
-    return AdmitSwitchPress(*s.guard, GetTickCount(), guardMs);
+    return AdmitSwitchPress(*s.guard, GetTickCount(), guardMs) || IgnorePress(IgnoredBecause::Guard);
 }
 
 int PressedItem(const Switch& s) {
