@@ -29,6 +29,13 @@ constexpr const char* kSoundCaption[] = {"On"};
 constexpr const char* kHighlightCaptions[] = {"hides and shows", "stays, framed"};
 constexpr const char* kHighlightColourCaptions[] = {"red", "blue", "black", "yellow-black"};
 constexpr const char* kScanSoundCaptions[] = {"nothing", "a soft tick", "its words spoken"};
+// The spoken captions are files only the desktop installation has: the web site
+// offers nothing or the tick.
+#ifdef __EMSCRIPTEN__
+constexpr std::size_t kScanSoundsOffered = 2;
+#else
+constexpr std::size_t kScanSoundsOffered = std::size(kScanSoundCaptions);
+#endif
 
 bool ForASwitchUser(const Settings& s) { return s.switchUser; }
 bool WithSound(const Settings& s) { return s.soundOn; }
@@ -179,8 +186,8 @@ const PreferenceRow kRows[] = {
      .key = "scan-sound",
      .kind = KeptAs::Name,
      .low = 0,
-     .high = 2,
-     .names = platform::kScanSoundNames,
+     .high = static_cast<int>(kScanSoundsOffered) - 1,
+     .names = std::span(platform::kScanSoundNames, kScanSoundsOffered),
      .field = SETTINGS_FIELD(scanSound),
      .hand = [](const Settings& s, platform::Handover& h) { h.scanSound = s.scanSound; },
      .label = "As each button's turn begins",
@@ -190,7 +197,7 @@ const PreferenceRow kRows[] = {
      .x = kX,
      .width = 136,
      .spacing = 142,
-     .captions = kScanSoundCaptions,
+     .captions = std::span(kScanSoundCaptions, kScanSoundsOffered),
      .enabled = ForASwitchUser},
     {.section = "sound",
      .key = "sound",
