@@ -84,6 +84,10 @@ if ((${#mode[@]} == 0)) && printf '%s\n' "${programs[@]}" | grep -qx classroom-g
         checkers+=("$!")
         names+=("session-$kind")
     done
+    # The scan sound heard at each turn (spoken captions, the tick), through the Chooser.
+    python3 "$here/scan_sound.py" --build "$build" --work "$work/scan-sound" >"$work/scan-sound.log" 2>&1 &
+    checkers+=("$!")
+    names+=("scan-sound")
 fi
 
 failed=()
@@ -102,4 +106,4 @@ if ((${#failed[@]} > 0)); then
     exit 1
 fi
 sessions=$((${#names[@]} - ${#programs[@]}))
-echo "e2e: PASS ${#programs[@]} programs$( ((sessions == 0)) || echo " and $sessions switch sessions") ($((SECONDS - began)) s)"
+echo "e2e: PASS ${#programs[@]} programs$( ((sessions == 0)) || echo " and $sessions more checkers (switch sessions, scan sound)") ($((SECONDS - began)) s)"
