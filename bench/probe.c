@@ -18,6 +18,9 @@
  *            first non-silent sample written (ms); the first click only opens the way.
  *            --key: after the --click points, space key presses (a switch, the pointer
  *            still), timed from the press; and the wakeups and CPU a second between them
+ *   turns    --file F, --count N: after the --click points (a scanning board with a scan
+ *            sound set), a turn's first present (after a quiet step) -> first non-silent
+ *            sample written (ms), N turns
  *   resize   after the --click points (a board that stays still), the window resized
  *            to 1920 x 1080 and 3840 x 2160 and back, --count times: request -> first
  *            damage covering the whole window (ms)
@@ -386,8 +389,8 @@ static void MeasurePace(const char* path, double ms) {
     }
 }
 
-static double FirstSound(const char* path, off_t from) {
-    const double until = NowMs() + 1000;
+static double FirstSoundWithin(const char* path, off_t from, double limitMs) {
+    const double until = NowMs() + limitMs;
     int fd = open(path, O_RDONLY);
     off_t at = from, lastSize = -1;
     double lastTime = -1; /* when lastSize was first seen, or -1: not at a step */
@@ -427,9 +430,61 @@ static double FirstSound(const char* path, off_t from) {
     return -1;
 }
 
+static double FirstSound(const char* path, off_t from) { return FirstSoundWithin(path, from, 1000); }
+
 static off_t FileSize(const char* path) {
     struct stat st;
     return stat(path, &st) == 0 ? st.st_size : 0;
+}
+
+/* ---- The scan sound: a turn's first sample ----------------------------------------- */
+
+/* Whether the bytes of `path` from `from` to `to` are all silence. */
+static int SilentBetween(const char* path, off_t from, off_t to) {
+    const int fd = open(path, O_RDONLY);
+    if (fd < 0) return 1;
+    unsigned char buf[65536];
+    int silent = 1;
+    for (off_t at = from < 0 ? 0 : from; silent && at < to;) {
+        const size_t want = (size_t)(to - at) < sizeof buf ? (size_t)(to - at) : sizeof buf;
+        const ssize_t got = pread(fd, buf, want, at);
+        if (got <= 0) break;
+        for (ssize_t i = 0; i < got && silent; ++i) silent = buf[i] == 0;
+        at += got;
+    }
+    close(fd);
+    return silent;
+}
+
+/* A scanning board's turns, each begun by the first present after a quiet step (no
+ * present for 450 ms; each blink step presents every 300 ms): that present -> the
+ * first non-silent sample written, for `count` turns ("scan_sound_ms"). The search
+ * starts 100 ms before the present (a sound may be written before the window shows
+ * the turn); a turn whose 200 ms before that are not silent (the last turn's sound
+ * still playing) is left out and counted ("scan_sound_busy"). */
+static void Turns(const char* audioFile, int count) {
+    const double pace = 44100.0 * 4 / 1000; /* bytes a ms, the driver's nominal pace */
+    const off_t early = (off_t)(pace * 100) & ~(off_t)3;
+    double lastDamage = NowMs();
+    const double until = NowMs() + count * 6000.0 + 10000.0;
+    for (int measured = 0; measured < count && NowMs() < until;) {
+        XEvent e;
+        if (!NextEvent(&e, 1000) || !IsDamage(&e)) continue;
+        const double shown = NowMs();
+        const double quiet = shown - lastDamage;
+        lastDamage = shown;
+        if (quiet < 450) continue;
+        const off_t size = FileSize(audioFile);
+        const off_t from = size > early ? size - early : 0;
+        if (!SilentBetween(audioFile, from - 2 * early, from)) {
+            printf("scan_sound_busy 1\n");
+            continue;
+        }
+        const double heard = FirstSoundWithin(audioFile, from, 250);
+        printf("scan_sound_ms %.2f\n", heard < 0 ? -1 : heard < shown ? 0 : heard - shown);
+        ++measured;
+        lastDamage = NowMs();
+    }
 }
 
 /* ---- Modes ------------------------------------------------------------------------ */
@@ -605,6 +660,14 @@ int main(int argc, char** argv) {
             printf("resize_cpu_ms_3840x2160 %.2f\nresize_xserver_ms_3840x2160 %.2f\n", (double)(p3 - p2) / 1e6,
                    (double)(x3 - x2) / 1e6);
         }
+    } else if (strcmp(mode, "turns") == 0 && audioFile != NULL) {
+        double released;
+        for (int c = 0; c < clickCount; ++c) {
+            Click(clicks[c][0], clicks[c][1], 60, &released);
+            Watch(500);
+        }
+        Watch(3000); /* the board settles, its first turns open the audio device */
+        Turns(audioFile, count);
     } else if (strcmp(mode, "audio") == 0 && audioFile != NULL) {
         /* --key: switch presses (the space key, the pointer still) on what the --click
          * points start; each timed from the key going down. Also the program's cost

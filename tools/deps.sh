@@ -8,6 +8,7 @@ GAMES_RUNTIME_PACKAGES=(
     libsdl2-dev libsdl2-ttf-dev libfontconfig-dev zlib1g-dev libsdl2-image-dev
     fontconfig fonts-liberation2 fonts-dejavu-core
     librsvg2-bin  # rsvg-convert: the icons' PNG sizes, rendered at build time
+    espeak-ng  # the scan sound's spoken captions, made at build time (tools/speech)
 )
 # To build and run the tests, including those that drive a real window under Xvfb,
 # and the installation checks (desktop entries, AppStream metainfo, icons, the manual

@@ -12,6 +12,7 @@
 #include "shell/fonts.h"
 #include "shell/layouts.h"
 #include "shell/main_window.h"
+#include "shell/scan_sound.h"
 
 extern char** environ;
 
@@ -160,6 +161,8 @@ void StartScanning() {
     state.scanner.scanningOn = state.settings.switchUser;
     state.scanner.blinkCount = state.settings.blinkCount;
     state.access.highlight = HighlightOf(state.settings);
+    shell::SetScanSound(state.settings.switchUser ? static_cast<shell::ScanSound>(state.settings.scanSound)
+                                                  : shell::ScanSound::Off);
     shell::StartScan(state.scanner);
     shell::HoldPressesWhileNeeded(state.access);
     shell::ShowHighlight(state.access);

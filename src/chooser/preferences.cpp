@@ -20,6 +20,7 @@ constexpr int kHighlightY = 244;
 constexpr int kHighlightColourY = 280;
 constexpr int kSoundY = 316;
 constexpr int kFeedbackY = 352;
+constexpr int kScanSoundY = 388;
 
 constexpr const char* kDisplayCaptions[] = {"as it opens", "maximised", "full screen"};
 constexpr const char* kScanningCaption[] = {"Scanning on"};
@@ -27,6 +28,14 @@ constexpr const char* kBlinkCaptions[] = {"2", "3", "4", "5"};
 constexpr const char* kSoundCaption[] = {"On"};
 constexpr const char* kHighlightCaptions[] = {"hides and shows", "stays, framed"};
 constexpr const char* kHighlightColourCaptions[] = {"red", "blue", "black", "yellow-black"};
+constexpr const char* kScanSoundCaptions[] = {"nothing", "a soft tick", "its words spoken"};
+// The spoken captions are files only the desktop installation has: the web site
+// offers nothing or the tick.
+#ifdef __EMSCRIPTEN__
+constexpr std::size_t kScanSoundsOffered = 2;
+#else
+constexpr std::size_t kScanSoundsOffered = std::size(kScanSoundCaptions);
+#endif
 
 bool ForASwitchUser(const Settings& s) { return s.switchUser; }
 bool WithSound(const Settings& s) { return s.soundOn; }
@@ -173,6 +182,23 @@ const PreferenceRow kRows[] = {
      .spacing = 106,
      .captions = kHighlightColourCaptions,
      .enabled = Framed},
+    {.section = "switch",
+     .key = "scan-sound",
+     .kind = KeptAs::Name,
+     .low = 0,
+     .high = static_cast<int>(kScanSoundsOffered) - 1,
+     .names = std::span(platform::kScanSoundNames, kScanSoundsOffered),
+     .field = SETTINGS_FIELD(scanSound),
+     .hand = [](const Settings& s, platform::Handover& h) { h.scanSound = s.scanSound; },
+     .label = "As each button's turn begins",
+     .y = kScanSoundY,
+     .control = ControlKind::Radios,
+     .firstId = kFirstScanSoundId,
+     .x = kX,
+     .width = 136,
+     .spacing = 142,
+     .captions = std::span(kScanSoundCaptions, kScanSoundsOffered),
+     .enabled = ForASwitchUser},
     {.section = "sound",
      .key = "sound",
      .kind = KeptAs::OnOff,

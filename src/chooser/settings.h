@@ -37,6 +37,7 @@ struct Settings {
     int highlight = 0;  // of platform::kHighlightNames: the button in turn vanishes, or is framed
     int highlightColour = platform::kDefaultHighlightColour;  // of platform::kHighlightColourNames
     int highlightWidth = platform::kDefaultHighlightWidth;    // 4 to 16
+    int scanSound = 0;  // of platform::kScanSoundNames: nothing is heard as a turn begins
     bool soundOn = true;
     int volumePercent = platform::kMaxVolume;    // 0 to 100
     std::string feedbackAddress;                 // the school's (system-wide files only); empty: the build's

@@ -24,7 +24,7 @@ constexpr int kControlX = kSettingsControlX;
 constexpr int kRowHeight = kSettingsRowHeight;
 
 // Below the preferences' rows (preferences.cpp): the notice, then the buttons.
-constexpr int kNoticeY = 388;
+constexpr int kNoticeY = 420;
 constexpr int kNoticeBottom = 448;  // above the buttons
 constexpr int kNoticeWidth = 742 - 2 * kLabelX;
 constexpr int kSmallLineSize = 120;  // a notice too long for three lines at kLineSize

@@ -36,6 +36,7 @@ constexpr int kFrameUpId = 44;
 constexpr int kSoundId = 40;
 constexpr int kVolumeDownId = 41;
 constexpr int kVolumeUpId = 42;
+constexpr int kFirstScanSoundId = 70;  // nothing, a tick, the caption spoken: 70 .. 72
 constexpr int kSaveId = 50;
 constexpr int kCancelId = 51;
 constexpr int kChoicesId = 52;  // "Each game's Setup..." (for a switch user)

@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
+constexpr std::uint16_t kFormatMuLaw = 7;  // G.711 mu-law, 8 bits: the spoken captions
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 // The GUID of an extensible format's sub-format, after its first two bytes (the tag).
 constexpr std::uint8_t kSubFormatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
@@ -78,8 +79,8 @@ bool ParseFormat(const std::uint8_t* chunk, std::uint32_t length, WavFormat& for
         }
         tag = static_cast<std::uint16_t>(Le(chunk + 24, 2));
     }
-    if (tag != kFormatPcm && tag != kFormatFloat) {
-        why = Format("format 0x%04X is neither PCM nor float", tag);
+    if (tag != kFormatPcm && tag != kFormatFloat && tag != kFormatMuLaw) {
+        why = Format("format 0x%04X is neither PCM, mu-law nor float", tag);
         return false;
     }
     format.tag = tag;
@@ -95,11 +96,15 @@ bool ParseFormat(const std::uint8_t* chunk, std::uint32_t length, WavFormat& for
         why = Format("sample rate %u Hz; a cue plays at %u to %u Hz", format.rate, kCueMinRate, kCueMaxRate);
         return false;
     }
-    const bool bitsOk = tag == kFormatFloat
-                            ? format.bits == 32
+    const bool bitsOk = tag == kFormatFloat ? format.bits == 32
+                        : tag == kFormatMuLaw
+                            ? format.bits == 8
                             : (format.bits == 8 || format.bits == 16 || format.bits == 24 || format.bits == 32);
     if (!bitsOk) {
-        why = Format("%u-bit %s samples are not supported", format.bits, tag == kFormatFloat ? "float" : "PCM");
+        why = Format("%u-bit %s samples are not supported", format.bits,
+                     tag == kFormatFloat   ? "float"
+                     : tag == kFormatMuLaw ? "mu-law"
+                                           : "PCM");
         return false;
     }
     if (format.blockAlign != format.channels * (format.bits / 8)) {
@@ -124,6 +129,13 @@ float Float32(const std::uint8_t* p) {
     const std::uint32_t raw = Le(p, 4);
     std::memcpy(&v, &raw, sizeof v);
     return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
+}
+
+// G.711: the complemented byte holds a sign, a 3-bit exponent and a 4-bit mantissa.
+float MuLaw(const std::uint8_t* p) {
+    const unsigned byte = ~static_cast<unsigned>(p[0]) & 0xFFu;
+    const int magnitude = static_cast<int>((((byte & 0x0Fu) << 3) + 0x84u) << ((byte >> 4) & 0x07u)) - 0x84;
+    return static_cast<float>((byte & 0x80u) != 0 ? -magnitude : magnitude) / 32768.0f;
 }
 
 struct Stereo {
@@ -204,6 +216,7 @@ using BlockConverter = void (*)(const std::uint8_t*, std::size_t, const WavForma
 
 BlockConverter ConverterFor(const WavFormat& format) {
     if (format.tag == kFormatFloat) return ConvertBlock<Float32>;
+    if (format.tag == kFormatMuLaw) return ConvertBlock<MuLaw>;
     switch (format.bits) {
     case 8: return ConvertBlock<Unsigned8>;
     case 16: return ConvertBlock<Signed16>;

@@ -2,8 +2,8 @@
 //
 // A cue is a short sound. What a classroom cue can sensibly be is accepted; anything
 // else is refused with a reason, before anything is allocated for it:
-//   - integer PCM of 8 (unsigned), 16, 24 or 32 bits, or 32-bit float; plain or
-//     WAVE_FORMAT_EXTENSIBLE;
+//   - integer PCM of 8 (unsigned), 16, 24 or 32 bits, 8-bit mu-law, or 32-bit
+//     float; plain or WAVE_FORMAT_EXTENSIBLE;
 //   - 1 to 8 channels, 4 kHz to 384 kHz;
 //   - at most 10 seconds, and at most 4 MiB of sample data.
 // Every size is computed in 64 bits from what the file really holds (a length that

@@ -89,6 +89,7 @@ const Row kRows[] = {
      .field = HANDOVER_FIELD(highlightWidth),
      .low = kMinHighlightWidth,
      .high = kMaxHighlightWidth},
+    {.variable = kScanSoundVariable, .kind = Kind::Name, .field = HANDOVER_FIELD(scanSound), .names = kScanSoundNames},
     {.variable = kFeedbackVariable, .kind = Kind::Address, .what = "an address", .text = &Handover::feedbackAddress},
     {.variable = kContinentsVariable,
      .kind = Kind::NameList,
@@ -417,6 +418,7 @@ void GetGamePreferences(GAMEPREFERENCES* preferences) {
     preferences->highlightFrame = h.highlight == 1 ? TRUE : FALSE;
     preferences->highlightColour = h.highlightColour + 1;
     preferences->highlightWidth = h.highlightWidth;
+    preferences->scanSound = h.scanSound;
     preferences->recordFd = h.recordFd >= 0 ? h.recordFd : 0;
     std::strncpy(preferences->feedbackAddress, h.feedbackAddress.c_str(), sizeof preferences->feedbackAddress - 1);
     if (!h.scanningOn) return;

@@ -27,6 +27,7 @@ inline constexpr const char* kVolumeVariable = "GAMES_VOLUME";
 inline constexpr const char* kHighlightVariable = "GAMES_HIGHLIGHT";
 inline constexpr const char* kHighlightColourVariable = "GAMES_HIGHLIGHT_COLOUR";
 inline constexpr const char* kHighlightWidthVariable = "GAMES_HIGHLIGHT_WIDTH";
+inline constexpr const char* kScanSoundVariable = "GAMES_SCAN_SOUND";
 inline constexpr const char* kFeedbackVariable = "GAMES_FEEDBACK_ADDRESS";
 // The write end of the pipe a game tells the launcher about its board through.
 inline constexpr const char* kRecordFdVariable = "GAMES_RECORD_FD";
@@ -54,6 +55,8 @@ constexpr int kDefaultHighlightColour = 1;  // blue
 constexpr int kMinHighlightWidth = 4;
 constexpr int kMaxHighlightWidth = 16;
 constexpr int kDefaultHighlightWidth = 8;
+// What is heard as each turn begins: nothing, a soft tick, or the button's caption spoken.
+inline constexpr const char* kScanSoundNames[] = {"off", "tick", "speak"};
 
 // The continents of Dazedizu's five ContinentBoxes, as the variable spells them: bit i of
 // `SetupChoices::continents` is box i ("All but Easy", "Africa", "America", "Europe",
@@ -121,6 +124,7 @@ struct Handover {
     int highlight = 0;                              // of kHighlightNames: 0, the button in turn vanishes
     int highlightColour = kDefaultHighlightColour;  // of kHighlightColourNames
     int highlightWidth = kDefaultHighlightWidth;
+    int scanSound = 0;            // of kScanSoundNames: 0, nothing is heard as a turn begins
     std::string feedbackAddress;  // empty: the build's own
     SetupChoices choices;         // the switch user's; a launcher hands them with scanning on
     int recordFd = -1;            // an open pipe's write end, 3 or more; -1: the board is told to no one

@@ -151,13 +151,12 @@ void ResetSound() { State() = SoundState{}; }
 
 }  // namespace platform
 
-BOOL PlaySoundA(LPCSTR sound, HINSTANCE /*module*/, DWORD flags) {
-    using namespace platform;
-    if (sound == nullptr) {  // stop whatever plays
-        CurrentBackend().PlayPcm(Pcm{});
-        NotePlaying(Pcm{});
-        return TRUE;
-    }
+namespace platform {
+namespace {
+
+// The decoded sound of a cue name (from the cache, or decoded and kept), nullptr
+// when it cannot be played; the play is logged.
+std::shared_ptr<const Pcm> FindCue(LPCSTR sound) {
     // Names are file names (SND_FILENAME); we have no registry aliases, so a name
     // without the flag is looked up as a file too.
     std::string name(sound);
@@ -206,18 +205,53 @@ BOOL PlaySoundA(LPCSTR sound, HINSTANCE /*module*/, DWORD flags) {
     }
     record.found = pcm != nullptr;
     state.log.push_back(record);
+    return pcm;
+}
 
-    if (pcm) {
-        PlayAtVolume(*pcm);
-        NotePlaying(*pcm);
-    } else if ((flags & SND_NODEFAULT) == 0) {
+// What plays when a cue cannot: the default sound, or (SND_NODEFAULT) silence.
+BOOL PlayNothing(DWORD flags) {
+    if ((flags & SND_NODEFAULT) == 0) {
         PlayAtVolume(DefaultSoundPcm());
         NotePlaying(DefaultSoundPcm());
-    } else {
+        return TRUE;
+    }
+    CurrentBackend().PlayPcm(Pcm{});
+    NotePlaying(Pcm{});
+    return FALSE;
+}
+
+}  // namespace
+}  // namespace platform
+
+BOOL PlaySoundA(LPCSTR sound, HINSTANCE /*module*/, DWORD flags) {
+    using namespace platform;
+    if (sound == nullptr) {  // stop whatever plays
         CurrentBackend().PlayPcm(Pcm{});
         NotePlaying(Pcm{});
-        return FALSE;
+        return TRUE;
     }
+    const std::shared_ptr<const Pcm> pcm = FindCue(sound);
+    if (!pcm) return PlayNothing(flags);
+    PlayAtVolume(*pcm);
+    NotePlaying(*pcm);
+    return TRUE;
+}
+
+BOOL PlaySoundSequenceA(const LPCSTR* sounds, int count, DWORD flags) {
+    using namespace platform;
+    Pcm joined;
+    for (int i = 0; i < count; ++i) {
+        const std::shared_ptr<const Pcm> pcm = sounds[i] != nullptr ? FindCue(sounds[i]) : nullptr;
+        if (!pcm) return PlayNothing(flags);
+        joined.samples.insert(joined.samples.end(), pcm->samples.begin(), pcm->samples.end());
+    }
+    if (joined.frames() == 0) {
+        CurrentBackend().PlayPcm(Pcm{});
+        NotePlaying(Pcm{});
+        return count == 0 ? TRUE : FALSE;
+    }
+    PlayAtVolume(joined);
+    NotePlaying(joined);
     return TRUE;
 }
 

@@ -419,6 +419,11 @@ BOOL PlaySoundA(LPCSTR sound, HINSTANCE module, DWORD flags);
 // This window system's own: how many more milliseconds the sound PlaySoundA started
 // last still plays (0: none plays, or it has ended or been stopped).
 DWORD GetSoundTimeLeft();
+// This window system's own: the `count` sound files played one after another as one
+// sound, as PlaySoundA plays one (flags as its). When one of them cannot be played,
+// none is: what played stops, and FALSE is returned (the default sound only without
+// SND_NODEFAULT). No files: what played stops.
+BOOL PlaySoundSequenceA(const LPCSTR* sounds, int count, DWORD flags);
 
 // ---- The launcher's handover (this window system's own) ------------------------
 // The teacher's preferences that the suite's launcher hands a game it starts (the
@@ -432,6 +437,7 @@ struct GAMEPREFERENCES {
     BOOL highlightFrame;       // the button in turn stays, framed, instead of vanishing
     int highlightColour;       // the frame's: 1 red, 2 blue, 3 black, 4 yellow edged with black; 0: the game's own
     int highlightWidth;        // the frame's, 4 to 16 (at the window's own size); 0: the game's own
+    int scanSound;             // as each turn begins: 0 nothing, 1 a soft tick, 2 the button's caption spoken
     char feedbackAddress[64];  // the closing screen's contact address; empty: the build's own
     int recordFd;              // 3 or more: the pipe the board is told through (GAMES_RECORD_FD); 0: none
     // With scanningOn, the game's own Setup choices, as handed over or, where none was,

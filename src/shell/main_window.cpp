@@ -6,6 +6,7 @@
 #include "shell/preferences.h"
 #include "shell/random.h"
 #include "shell/recorder.h"
+#include "shell/scan_sound.h"
 #include "shell/scanner.h"
 #include "shell/screens.h"
 #include "shell/sound.h"
@@ -178,6 +179,7 @@ void OnCreate(HWND window) {
     Access().scanned = ScannedView;
     Access().plays = SwitchPlays;
     Access().highlight = HandedHighlight();
+    SetScanSound(HandedScanSound());
     Scanning().blinkCount = game.controls.defaultBlinkCount;
     if (game.setDefaults != nullptr) game.setDefaults(game);
     if (!game.seedsAtBoardStart) SeedFromLocalTime();

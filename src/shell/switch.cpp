@@ -2,6 +2,7 @@
 #include "shell/switch.h"
 
 #include "shell/recorder.h"
+#include "shell/scan_sound.h"
 
 namespace shell {
 
@@ -72,6 +73,7 @@ void SwitchTick(Switch& s) {
     } else {
         ShowStep(view, step);
     }
+    SoundTheTurn(s, view, step);
 }
 
 void StartStepTimer(Switch& s, UINT stepMs) { SetTimer(s.window, s.stepTimerId, stepMs, nullptr); }

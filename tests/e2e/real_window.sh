@@ -84,6 +84,10 @@ if ((${#mode[@]} == 0)) && printf '%s\n' "${programs[@]}" | grep -qx classroom-g
         checkers+=("$!")
         names+=("session-$kind")
     done
+    # The scan sound heard at each turn (spoken captions, the tick), through the Chooser.
+    python3 "$here/scan_sound.py" --build "$build" --work "$work/scan-sound" >"$work/scan-sound.log" 2>&1 &
+    checkers+=("$!")
+    names+=("scan-sound")
 fi
 
 # A pupil's two boards found on the Chooser's progress screen: a checker of its own.
@@ -108,5 +112,5 @@ if ((${#failed[@]} > 0)); then
     echo "e2e: FAIL ${failed[*]} ($((SECONDS - began)) s; pictures and audio in $work)"
     exit 1
 fi
-sessions=$(printf '%s\n' "${names[@]}" | grep -c '^session-' || true)
-echo "e2e: PASS ${#programs[@]} programs$( ((sessions == 0)) || echo " and $sessions switch sessions") ($((SECONDS - began)) s)"
+sessions=$((${#names[@]} - ${#programs[@]}))
+echo "e2e: PASS ${#programs[@]} programs$( ((sessions == 0)) || echo " and $sessions more checkers (switch sessions, scan sound, records)") ($((SECONDS - began)) s)"

@@ -20,7 +20,7 @@ package=classroom-games
 app_id=org.example.ClassroomGames
 component_id=org.example.classroomgames
 programs=()  # those the build's generated program list marks installed, read once it is configured
-cues=(success2 click success1 fail ting yes continent table)
+cues=(success2 click success1 fail ting yes continent table scan-tick)
 icon_sizes=(16 22 24 32 48 64 128 256)
 screenshots=(Dazedizu-board Dazedizu-setup Fiftystar-board Twinplus-board Twinminus-board Twintimes-board
     Twinshare-board Sumtales-board)
@@ -61,6 +61,9 @@ expected_files() {
     done
     for cue in "${cues[@]}"; do
         echo "share/$package/Sounds/$cue.wav"
+    done
+    for speech in "$build"/Sounds/speech/*.wav; do  # the spoken captions, as the build made them
+        echo "share/$package/Sounds/speech/${speech##*/}"
     done
     for picture in "${screenshots[@]}"; do
         echo "share/$package/screenshots/$picture.png"
@@ -159,6 +162,9 @@ rm -rf "$stage"
 DESTDIR="$stage" cmake --install "$build" >/dev/null || fail "cmake --install failed"
 
 say "checking the staged files"
+[[ -f "$build/Sounds/speech/seven.wav" && -f "$build/Sounds/speech/plus.wav" ]] ||
+    fail "the build made no spoken captions in $build/Sounds/speech"
+say "the spoken captions: $(find "$stage/usr/share/$package/Sounds/speech" -name '*.wav' | wc -l) files, $(du -s --apparent-size -B1 "$stage/usr/share/$package/Sounds/speech" | cut -f1) bytes"
 diff <(expected_files | sort) <(cd "$stage/usr" && find . -type f | sed 's|^\./||' | sort) ||
     fail "the staged installation in $stage/usr differs from the expected files (< missing, > unexpected)"
 diff <(expected_links | sort) <(cd "$stage/usr" && find . -type l -printf '%p -> %l\n' | sed 's|^\./||' | sort) ||

@@ -46,6 +46,12 @@ const std::vector<Score> kScores = {
     // "Not yet" (no times table ticked): a soft flute stepping down a third.
     {"table.wav",      0.0, {{  0, 190, E5, 1.0, Flute}, {200, 200, C5, 0.9, Flute}}},
 };
+
+// The scan sound's tick, which marks each turn of a switch user's scanning: a short,
+// dry tap, well below the cues (kScanTickLoudnessLu), so that it never covers them.
+const std::vector<Score> kScanScores = {
+    {"scan-tick.wav", kScanTickLoudnessLu, {{  0,  25, 2 * WOOD, 1.0, Wood}}},
+};
 // clang-format on
 
 // Scales the mix to `lkfs` and quantises it to 16 bits.
@@ -75,10 +81,23 @@ const std::vector<std::string>& CueFileNames() {
     return names;
 }
 
+const std::vector<std::string>& ScanCueFileNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        for (const Score& score : kScanScores) {
+            list.emplace_back(score.file);
+        }
+        return list;
+    }();
+    return names;
+}
+
 std::vector<std::int16_t> SynthesizeCue(const std::string& fileName) {
-    for (const Score& score : kScores) {
-        if (fileName == score.file) {
-            return Normalise(RenderNotes(score.notes, kCueRate), kCueLoudness + score.loudnessLu);
+    for (const std::vector<Score>* scores : {&kScores, &kScanScores}) {
+        for (const Score& score : *scores) {
+            if (fileName == score.file) {
+                return Normalise(RenderNotes(score.notes, kCueRate), kCueLoudness + score.loudnessLu);
+            }
         }
     }
     return {};

@@ -19,6 +19,11 @@ inline constexpr double kCueLoudnessSpread = 1.0;  // the largest offset, LU
 // The file names of the eight cues, as the programs ask for them in "Sounds\".
 const std::vector<std::string>& CueFileNames();
 
+// The scan sound's tick, made like a cue but this many LU below the cues.
+inline constexpr double kScanTickLoudnessLu = -12.0;
+// Its file name, "scan-tick.wav", in the same folder (the cuegen tool writes it too).
+const std::vector<std::string>& ScanCueFileNames();
+
 // The cue's samples (kCueRate, mono, 16-bit), the same on every call; an unknown
 // name gives an empty vector.
 std::vector<std::int16_t> SynthesizeCue(const std::string& fileName);

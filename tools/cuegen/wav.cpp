@@ -3,7 +3,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "cuegen/cues.h"
 
@@ -56,7 +58,9 @@ bool WriteCueFiles(const std::string& folder, std::string& why) {
         why = "cannot create the cue folder " + folder + ": " + error.message();
         return false;
     }
-    for (const std::string& name : CueFileNames()) {
+    std::vector<std::string> names = CueFileNames();
+    names.insert(names.end(), ScanCueFileNames().begin(), ScanCueFileNames().end());
+    for (const std::string& name : names) {
         const fs::path path = fs::path(folder) / name;
         const std::vector<std::uint8_t> bytes = EncodeWav(SynthesizeCue(name));
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
