@@ -27,6 +27,12 @@ inline constexpr const char* kVolumeVariable = "GAMES_VOLUME";
 inline constexpr const char* kHighlightVariable = "GAMES_HIGHLIGHT";
 inline constexpr const char* kHighlightColourVariable = "GAMES_HIGHLIGHT_COLOUR";
 inline constexpr const char* kHighlightWidthVariable = "GAMES_HIGHLIGHT_WIDTH";
+inline constexpr const char* kSwitchesVariable = "GAMES_SWITCHES";
+inline constexpr const char* kHoldVariable = "GAMES_HOLD_MS";
+inline constexpr const char* kCountOnReleaseVariable = "GAMES_COUNT_ON_RELEASE";
+inline constexpr const char* kFirstTurnVariable = "GAMES_FIRST_TURN_STEPS";
+inline constexpr const char* kRestVariable = "GAMES_REST_AFTER_LOOPS";
+inline constexpr const char* kIgnoredCueVariable = "GAMES_IGNORED_CUE";
 inline constexpr const char* kFeedbackVariable = "GAMES_FEEDBACK_ADDRESS";
 // A game's own Setup choices, for a switch user (who cannot make them on the Setup screen).
 inline constexpr const char* kContinentsVariable = "GAMES_CONTINENTS";
@@ -52,6 +58,13 @@ constexpr int kDefaultHighlightColour = 1;  // blue
 constexpr int kMinHighlightWidth = 4;
 constexpr int kMaxHighlightWidth = 16;
 constexpr int kDefaultHighlightWidth = 8;
+
+// One switch that scans by itself, or two: one moves the turn, the other picks.
+constexpr int kMinSwitches = 1;
+constexpr int kMaxSwitches = 2;
+constexpr int kMaxHoldMs = 2000;        // a press counts once held this long (0: at once)
+constexpr int kMaxFirstTurnSteps = 5;   // extra steps for the first button after a pick or a new screen
+constexpr int kMaxRestAfterLoops = 10;  // whole passes with no press before scanning rests (0: never)
 
 // The continents of Dazedizu's five ContinentBoxes, as the variable spells them: bit i of
 // `SetupChoices::continents` is box i ("All but Easy", "Africa", "America", "Europe",
@@ -119,6 +132,12 @@ struct Handover {
     int highlight = 0;                              // of kHighlightNames: 0, the button in turn vanishes
     int highlightColour = kDefaultHighlightColour;  // of kHighlightColourNames
     int highlightWidth = kDefaultHighlightWidth;
+    int switches = kMinSwitches;
+    int holdMs = 0;
+    bool countOnRelease = false;
+    int firstTurnSteps = 0;
+    int restAfterLoops = 0;  // 0: never rests
+    bool ignoredCue = false;
     std::string feedbackAddress;  // empty: the build's own
     SetupChoices choices;         // the switch user's; a launcher hands them with scanning on
 

@@ -434,6 +434,12 @@ struct GAMEPREFERENCES {
     BOOL highlightFrame;       // the button in turn stays, framed, instead of vanishing
     int highlightColour;       // the frame's: 1 red, 2 blue, 3 black, 4 yellow edged with black; 0: the game's own
     int highlightWidth;        // the frame's, 4 to 16 (at the window's own size); 0: the game's own
+    int switches;              // 1: one switch, the scanner steps by itself; 2: one switch moves, one picks
+    UINT holdMs;               // up to 2000: a press counts once held this long; 0: at once
+    BOOL countOnRelease;       // a press counts as it is let go (and, with holdMs, if held that long)
+    int firstTurnSteps;        // up to 5 extra steps for the first button after a pick or a new screen
+    int restAfterLoops;        // 1 to 10: scanning rests after this many whole passes with no press; 0: never
+    BOOL ignoredCue;           // a soft "not now" cue when a press is ignored
     char feedbackAddress[64];  // the closing screen's contact address; empty: the build's own
     // With scanningOn, the game's own Setup choices, as handed over or, where none was,
     // the switch user's defaults (choices its start button accepts); all 0 otherwise.
