@@ -84,6 +84,11 @@ if ((${#mode[@]} == 0)) && printf '%s\n' "${programs[@]}" | grep -qx classroom-g
         checkers+=("$!")
         names+=("session-$kind")
     done
+    # The teacher's switch preferences, each through the Chooser (switch_preferences.py).
+    python3 "$here/e2e.py" --build "$build" --program classroom-games --preferences \
+        --work "$work/switch-preferences" >"$work/switch-preferences.log" 2>&1 &
+    checkers+=("$!")
+    names+=("switch-preferences")
 fi
 
 failed=()
