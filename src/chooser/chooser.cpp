@@ -303,7 +303,13 @@ LRESULT ChooserWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_CREATE: OnCreate(window); return 0;
     case WM_TIMER:
         if (wParam == kHoldTimerId) {
-            if (ScansGames() && shell::SwitchHoldTimer(state.access)) PlayInTurn(window);
+            // A press held while the games screen went away counts for nothing.
+            if (!ScansGames()) {
+                KillTimer(window, kHoldTimerId);
+                state.access.pending = shell::PendingPress{};
+            } else if (shell::SwitchHoldTimer(state.access)) {
+                PlayInTurn(window);
+            }
             return 0;
         }
         LookAtGame(window);

@@ -1,6 +1,7 @@
 // The Chooser's table of preferences.
 #include "chooser/preferences.h"
 
+#include <cstdio>
 #include <iterator>
 
 #include "chooser/state.h"
@@ -47,7 +48,13 @@ std::string Ms(int ms) { return std::to_string(ms) + " ms"; }
 // "0.6 s", "2 s".
 std::string Seconds(int ms) {
     const int tenths = (ms + 50) / 100;
-    return std::to_string(tenths / 10) + (tenths % 10 == 0 ? "" : "." + std::to_string(tenths % 10)) + " s";
+    char text[16];
+    if (tenths % 10 == 0) {
+        std::snprintf(text, sizeof text, "%d s", tenths / 10);
+    } else {
+        std::snprintf(text, sizeof text, "%d.%d s", tenths / 10, tenths % 10);
+    }
+    return text;
 }
 
 const PreferenceRow kRows[] = {
