@@ -58,7 +58,8 @@ bool Save(const harness::Program& program, const std::string& path) {
     return true;
 }
 
-// The Chooser: its games screen and its settings screen, with the built-in defaults.
+// The Chooser: its games screen and its settings screen, with the built-in defaults,
+// and the settings' "More..." page of a switch user's preferences.
 constexpr const char* kChooser = "classroom-games";
 
 bool DrawChooser(const std::string& folder) {
@@ -66,7 +67,10 @@ bool DrawChooser(const std::string& folder) {
     harness::Program program(chooser::ChooserWinMain);
     bool ok = Save(program, folder + "/" + kChooser + ".png");
     program.ClickCaption("Settings...");
-    return Save(program, folder + "/" + kChooser + "-settings.png") && ok;
+    ok = Save(program, folder + "/" + kChooser + "-settings.png") && ok;
+    program.ClickCaption("Scanning on");
+    program.ClickCaption("More...");
+    return Save(program, folder + "/" + kChooser + "-settings-more.png") && ok;
 }
 
 }  // namespace
