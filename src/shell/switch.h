@@ -6,7 +6,9 @@
 // (hidden or shown), the capture that makes every press in the window the switch's,
 // the guard against a press too soon after the last, and the wait while a new
 // screen settles. What is scanned comes from the owner (`scanned`): a board, one
-// button, the Chooser's games, or nothing.
+// button, the Chooser's games, or nothing. The teacher's `SwitchOptions` say how a
+// press counts (at once, once held, or as it is let go) and whether one switch or
+// two play; a press that counts picks what is in turn at that moment.
 #pragma once
 
 #include "platform/winapi.h"

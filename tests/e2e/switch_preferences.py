@@ -187,8 +187,9 @@ class SwitchPreferenceChecks(ChooserChecks):
         self.game_window_gone(game)
         self.wait_shown(run, f"after {game} by two switches")
         switches.run = run
-        if framed_one(run, rects, "the Chooser's first game framed again") != first:
-            raise Failure("the Chooser's first game does not take the turn again when the game ends")
+        # The window may show its last frame from before the game for a moment: wait for its repaint.
+        run.wait_for("the Chooser's first game framed again when the game has ended",
+                     lambda im: [g for g, r in rects.items() if framed(im, r)] == [first], timeout_s=3.0)
         run.request_close()
         run.wait_exit("a close request on the Chooser")
 
