@@ -23,8 +23,9 @@ GAMES_TEST_PACKAGES=(
     libstb-dev  # the browser's text rasteriser, held against SDL_ttf natively
 )
 # To build the site (tools/web-build, ./run web): Debian's emscripten, the stb headers
-# (the browser's text rasteriser and its PNG reader).
-GAMES_WEB_PACKAGES=(emscripten libstb-dev librsvg2-bin fonts-liberation2 python3)
+# (the browser's text rasteriser and its PNG reader), fontTools (the faces cut down to
+# the characters the programs draw).
+GAMES_WEB_PACKAGES=(emscripten libstb-dev librsvg2-bin fonts-liberation2 python3 python3-fonttools)
 # To test it in a real browser (tests/web): Debian's Chromium, driven from node.
 GAMES_WEB_TEST_PACKAGES=(chromium nodejs)
 

@@ -7,8 +7,14 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+
 #include "chooser/chooser.h"
 #include "programs/program_table.h"
+#include "records/progress.h"
+#include "records/store.h"
 #include "shell/main_window.h"
 #include "shell/random.h"
 #include "support/harness.h"
@@ -59,18 +65,75 @@ bool Save(const harness::Program& program, const std::string& path) {
 }
 
 // The Chooser: its games screen and its settings screen, with the built-in defaults,
-// and the settings' "More..." page of a switch user's preferences.
+// and the settings' "More..." page of a switch user's preferences; its pupils screen
+// and a pupil's progress, from records made up here.
 constexpr const char* kChooser = "classroom-games";
 
+// Five weeks of Ann's Twinplus and Sumtales, a board or two a school day, at a fixed
+// time in UTC, each a little better than the one before.
+std::int64_t MakeRecords(const std::string& path) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const std::int64_t now = records::LocalMidnight(1772409600000) + 15 * 3600000;
+    records::StoreOptions o;
+    o.path = path;
+    records::Store store(o);
+    store.AddPupil("Pupil 1");
+    const std::int64_t ann = *store.AddPupil("Ann");
+    store.AddPupil("Bo");
+    int n = 0;
+    for (int day = 34; day >= 0; --day) {
+        const std::int64_t midnight = records::AddLocalDays(records::LocalMidnight(now), -day);
+        if (day % 7 == 1 || day % 7 == 2) continue;  // the weekend
+        for (const char* game : {"Twinplus", "Sumtales"}) {
+            if (std::string(game) == "Sumtales" && day % 2 == 1) continue;
+            const std::int64_t start = midnight + (game[0] == 'T' ? 10 : 11) * 3600000;
+            const records::BoardId board = store.StartBoard(
+                {ann, "Ann", game, game[0] == 'T' ? "sums=9" : "target=9", "scanning=on", start});
+            std::uint32_t at = 0;
+            for (int pick = 0; pick < 12; ++pick, ++n) {
+                const bool right = (n * 7 + day) % 10 >= 4 - (34 - day) / 10;
+                const std::uint32_t turn = 6000 - static_cast<std::uint32_t>(34 - day) * 90 + (n % 5) * 400;
+                at += turn;
+                if ((n + day) % 4 == 0) store.RecordIgnored(board, {at - 200, "guard", records::Input::Switch});
+                store.RecordPick(board, {at, turn, right, records::Input::Switch});
+            }
+            store.EndBoard(board, records::Ending::Finished, start + at);
+        }
+    }
+    return now;
+}
+
 bool DrawChooser(const std::string& folder) {
-    chooser::SetOptions(chooser::Options{});
-    harness::Program program(chooser::ChooserWinMain);
-    bool ok = Save(program, folder + "/" + kChooser + ".png");
-    program.ClickCaption("Settings...");
-    ok = Save(program, folder + "/" + kChooser + "-settings.png") && ok;
-    program.ClickCaption("Scanning on");
-    program.ClickCaption("More...");
-    return Save(program, folder + "/" + kChooser + "-settings-more.png") && ok;
+    char pattern[] = "/tmp/readme-pictures-XXXXXX";
+    const std::string records = std::string(mkdtemp(pattern)) + "/records.sqlite";
+    chooser::Options options;
+    options.recordsPath = records;
+    options.progressNowMs = MakeRecords(records);
+    options.reportProgram = "classroom-games";  // never started here: its button as it is
+    chooser::SetOptions(options);
+    bool ok = false;
+    {
+        harness::Program program(chooser::ChooserWinMain);
+        ok = Save(program, folder + "/" + kChooser + ".png");
+        program.ClickCaption("Settings...");
+        ok = Save(program, folder + "/" + kChooser + "-settings.png") && ok;
+        program.ClickCaption("Scanning on");
+        program.ClickCaption("More...");
+        ok = Save(program, folder + "/" + kChooser + "-settings-more.png") && ok;
+        program.ClickCaption("Back");
+        program.ClickCaption("Scanning on");
+        program.ClickCaption("Pupils and progress...");
+        program.ClickCaption("Ann");
+        ok = Save(program, folder + "/" + kChooser + "-pupils.png") && ok;
+        program.ClickCaption("Progress...");
+        ok = Save(program, folder + "/" + kChooser + "-progress.png") && ok;
+        program.ClickCaption("Last boards");
+        ok = Save(program, folder + "/" + kChooser + "-last-boards.png") && ok;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(records).parent_path(), ignored);
+    return ok;
 }
 
 }  // namespace

@@ -11,6 +11,13 @@ mergeInto(LibraryManager.library, {
         source: null,
         altDown: false,
         lastSize: [0, 0],
+        image: null,
+        imagePixels: 0,
+        queued: 0,  // where the program reads the queue's length (web.cpp)
+        // The queue's length, for the program.
+        count: function() {
+            if (Games.queued) HEAP32[Games.queued >> 2] = Games.queue.length;
+        },
         // Input kinds, as in backend.h.
         MouseDown: 0,
         MouseUp: 1,
@@ -22,6 +29,7 @@ mergeInto(LibraryManager.library, {
         push: function(kind, x, y, key, alt) {
             if (kind === 2 && Games.queue.length && Games.queue[Games.queue.length - 1][0] === 2) Games.queue.pop();
             Games.queue.push([kind, x | 0, y | 0, key | 0, alt ? 1 : 0]);
+            Games.count();
             if (Games.wake) {
                 clearTimeout(Games.timer);
                 var wake = Games.wake;
@@ -117,8 +125,10 @@ mergeInto(LibraryManager.library, {
     },
 
     games_open_canvas__deps: ['$Games'],
-    games_open_canvas: function(caption) {
+    games_open_canvas: function(caption, queued) {
         document.title = UTF8ToString(caption);
+        Games.queued = queued;
+        Games.count();
         if (Games.canvas) return;
         var c = document.getElementById('canvas');
         Games.canvas = c;
@@ -221,6 +231,7 @@ mergeInto(LibraryManager.library, {
             var e = Games.queue.shift();
             for (var j = 0; j < 5; ++j) HEAP32[(out >> 2) + 5 * i + j] = e[j];
         }
+        Games.count();
         return n;
     },
 
@@ -230,7 +241,13 @@ mergeInto(LibraryManager.library, {
         if (!g) return;
         // The frame, already in the canvas's byte order (R, G, B, A), seen in place in
         // the program's memory: only the changed rectangles are put on the canvas.
-        var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, fw * fh * 4), fw, fh);
+        // The view is made again only when the frame or the memory under it moved.
+        var image = Games.image;
+        if (!image || image.width !== fw || image.height !== fh || Games.imagePixels !== pixels ||
+            image.data.buffer !== HEAPU8.buffer) {
+            image = Games.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, fw * fh * 4), fw, fh);
+            Games.imagePixels = pixels;
+        }
         if (whole) {
             g.fillStyle = '#' + ('000000' + (margin >>> 0).toString(16)).slice(-6);
             var cw = Games.canvas.width, ch = Games.canvas.height;
@@ -258,9 +275,8 @@ mergeInto(LibraryManager.library, {
 
     games_play__deps: ['$Games'],
     games_play: function(samples, frames, name) {
-        var cue = UTF8ToString(name);
-        // What played, for the page's tests.
-        (window.gamesCues = window.gamesCues || []).push({cue: cue, frames: frames, at: performance.now()});
+        // What played, for a page that asks (the browser suite's test build).
+        if (Module.onCue) Module.onCue(UTF8ToString(name), frames);
         if (Games.source) {
             try {
                 Games.source.stop();

@@ -15,6 +15,7 @@ var kFromChooser = 'classroom-games.from-chooser';
 var userFile = '/home/web_user/.config/classroom-games/settings.ini';
 var schoolFile = '/etc/xdg/classroom-games/settings.ini';
 var savedText = null;
+var savedStamp = null;
 
 // The preferences, one local storage item per settings.ini key, named by its
 // section and key: "switch.blinks", "twinplus.biggest-first" (each game's Setup
@@ -47,13 +48,52 @@ function storeIni(text) {
     });
 }
 
+// The data a page's program reads, fetched at once (beside the program's own
+// download and compilation) and written where it reads it before it starts: the
+// faces, and the Chooser's icons or a game's cues (web/pack_data.py).
+function fetchPackage(name) {
+    return fetch(name + '.data')
+        .then(function(r) {
+            if (!r.ok) throw new Error(name + '.data: ' + r.status);
+            return r.arrayBuffer();
+        })
+        .then(function(buffer) {
+            var length = new DataView(buffer).getUint32(0, true);
+            return {
+                index: JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, length))),
+                bytes: new Uint8Array(buffer, 4 + length)
+            };
+        });
+}
+var packages = Promise.all((game ? ['fonts', 'cues'] : ['fonts', 'icons']).map(fetchPackage));
+function writePackages(FS) {
+    Module.addRunDependency('packages');
+    packages
+        .then(function(list) {
+            list.forEach(function(p) {
+                p.index.forEach(function(file) {
+                    var at = file.path.lastIndexOf('/');
+                    FS.mkdirTree(file.path.slice(0, at) || '/');
+                    FS.createDataFile(file.path.slice(0, at) || '/', file.path.slice(at + 1),
+                                      p.bytes.subarray(file.start, file.start + file.size), true, false, true);
+                });
+            });
+        })
+        .catch(function(e) {
+            console.warn('the site\'s data: ' + e.message);
+        })
+        .then(function() {
+            Module.removeRunDependency('packages');
+        });
+}
+
 window.pageStarted = performance.now();
 var args = game ? [game] : play ? ['classroom-games', '--play', play] : ['classroom-games'];
 var Module = window.Module = {
     arguments: args,
     preRun: [function() {
         var FS = Module.FS, ENV = Module.ENV;
-        if (params.get('seed')) ENV.GAMES_TEST_SEED = params.get('seed');
+        writePackages(FS);
         if (game) {
             // The Chooser's handover, in place of any the page was given.
             (sessionStorage.getItem(kHandover) || '').split('\n').forEach(function(entry) {
@@ -86,6 +126,10 @@ var Module = window.Module = {
         if (game) return;
         var text;
         try {
+            // Read only when the file was written since the last look.
+            var stamp = Module.FS.stat(userFile).mtime.getTime();
+            if (stamp === savedStamp) return;
+            savedStamp = stamp;
             text = Module.FS.readFile(userFile, {encoding: 'utf8'});
         } catch (e) {
             return;
@@ -115,12 +159,6 @@ var Module = window.Module = {
     printErr: function(text) {
         console.warn(text);
     },
-};
-// What the tests read of the running program (web/src/test_hook.cpp).
-window.gamesTest = {
-    state: function() {
-        return JSON.parse(Module.UTF8ToString(Module._games_test_state()));
-    }
 };
 // Back to a page the browser kept frozen: start it afresh.
 window.addEventListener('pageshow', function(e) {

@@ -2,8 +2,8 @@
 // with the network gone. A new build (a new version below) replaces what was kept.
 var kVersion = 'classroom-games-@VERSION@';
 var kFiles = [
-    './', 'index.html', 'page.js', 'games.js', 'games.wasm', 'games.data', 'manifest.webmanifest', 'icon-192.png',
-    'icon-512.png'
+    './', 'index.html', 'page.js', 'games.js', 'games.wasm', 'fonts.data', 'icons.data', 'cues.data',
+    'manifest.webmanifest', 'icon-192.png', 'icon-512.png'@TEST_FILES@
 ];
 
 self.addEventListener('install', function(e) {

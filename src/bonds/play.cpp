@@ -71,6 +71,7 @@ void PickNumber(int i) {
     BondBoard& board = Sumtales().board;
     shell::Scanning().lastPicked = i;
     const PickResult result = TakeNumber(board, Sumtales().target, i);
+    shell::RecordPick(result != PickResult::Refused);
     if (result == PickResult::Refused) {
         shell::PlayCue(shell::kCueFail);
     } else {

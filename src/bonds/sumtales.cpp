@@ -1,6 +1,7 @@
 #include "bonds/sumtales.h"
 
 #include <iterator>
+#include <string>
 
 #include "bonds/play.h"
 #include "bonds/setup_screen.h"
@@ -14,6 +15,8 @@ SumtalesState sumtales;
 inline constexpr const char* kHeading = "        Sumtales";
 
 void SetDefaults(const shell::Game&) { sumtales.target = kDefaultTarget; }
+
+void DescribeSetup(const shell::Game&, std::string& words) { shell::AddChoice(words, "target", sumtales.target); }
 
 // The table of Sumtales, its places in dialog base units `baseX` x `baseY`.
 shell::Game MakeGame(int baseX, int baseY) {
@@ -53,6 +56,7 @@ shell::Game MakeGame(int baseX, int baseY) {
         .optionCommand = TargetCommand,
         .fillBoard = FillSumtalesBoard,
         .paintFinishedValues = PaintFinishedTarget,
+        .describeSetup = DescribeSetup,
     };
     // clang-format on
 }

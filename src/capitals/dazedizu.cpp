@@ -2,6 +2,7 @@
 #include "capitals/dazedizu.h"
 
 #include <iterator>
+#include <string>
 
 #include "capitals/board_grid.h"
 #include "capitals/capital_pairs.h"
@@ -72,6 +73,20 @@ bool AcceptStart(const shell::Game&) {
     return false;
 }
 
+// The continents as the teacher's settings spell them, in the order of the boxes.
+constexpr const char* kContinentNames[kContinentCount] = {"all-but-easy", "africa", "america", "europe", "asia"};
+
+void DescribeSetup(const shell::Game&, std::string& words) {
+    std::string continents;
+    for (int k = 0; k < kContinentCount; ++k) {
+        if (!Capitals().continentChosen[k]) continue;
+        if (!continents.empty()) continents += ',';
+        continents += kContinentNames[k];
+    }
+    shell::AddChoice(words, "continents", continents);
+    shell::AddChoice(words, "pairs", shell::Matching().pairCount);
+}
+
 void FillBoard(const shell::Game&) {
     DrawPairs();
     FillBoardFromPairs();
@@ -109,6 +124,7 @@ const shell::Game kDazedizuGame{
     .acceptStart = AcceptStart,
     .fillBoard = FillBoard,
     .slotPlace = CapitalsSlotPlace,
+    .describeSetup = DescribeSetup,
 };
 // clang-format on
 

@@ -2,6 +2,7 @@
 #include "capitals/fiftystar.h"
 
 #include <iterator>
+#include <string>
 
 #include "capitals/board_grid.h"
 #include "capitals/capital_pairs.h"
@@ -23,6 +24,10 @@ void OptionCommand(const shell::Game&, HWND mainWindow, int id) { CountOptionCom
 // A switch user's pair count, handed over, as its CountOption's click without the cue.
 void PresetChoices(const shell::Game&, HWND mainWindow, const GAMEPREFERENCES& choices) {
     PresetCount(mainWindow, choices.pairCount);
+}
+
+void DescribeSetup(const shell::Game&, std::string& words) {
+    shell::AddChoice(words, "pairs", shell::Matching().pairCount);
 }
 
 void FillBoard(const shell::Game&) {
@@ -60,6 +65,7 @@ const shell::Game kFiftystarGame{
     .optionCommand = OptionCommand,
     .fillBoard = FillBoard,
     .slotPlace = CapitalsSlotPlace,
+    .describeSetup = DescribeSetup,
 };
 // clang-format on
 

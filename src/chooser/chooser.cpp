@@ -237,9 +237,9 @@ void Play(HWND window, int game) {
             inherited.push_back(const_cast<char*>(entry.c_str()));
         inherited.push_back(nullptr);
     }
-    const std::vector<std::string> environment = GameEnvironment(state.options.environment ? inherited.data() : environ,
-                                                                 HandoverOf(state.settings, game));
-    const Started started = StartGame(state.options.gamesFolder, kGames[game].program, environment);
+    std::vector<std::string> environment = GameEnvironment(state.options.environment ? inherited.data() : environ,
+                                                           HandoverOf(state.settings, game));
+    const Started started = StartRecordedGame(game, std::move(environment));
     if (started.pid < 0) {
         Tell(started.error);
         return;
@@ -257,10 +257,12 @@ void LookAtGame(HWND window) {
     std::string how;
     if (!GameEnded(state.running, how)) return;
     if (!how.empty()) Tell(std::string(kGames[state.runningGame].program) + " " + how);
+    GameFinished(!how.empty());
     state.running = -1;
     state.runningGame = -1;
     ShowWindow(window, SW_SHOWNORMAL);
     StartScanning();
+    TellRecordsProblem(window);
 }
 
 void OnCreate(HWND window) {
@@ -275,6 +277,7 @@ void OnCreate(HWND window) {
     }
     SetScanStep(window);
     OpenGames(window);
+    if (state.options.play.empty()) TellRecordsProblem(window);
     if (!state.options.play.empty()) {
         const int game = FindGame(state.options.play.c_str());
         if (game >= 0) {
@@ -292,6 +295,10 @@ void OnCommand(HWND window, int id) {
     }
     if (state.view == View::Choices) {
         ChoicesCommand(window, id);
+        return;
+    }
+    if (state.view != View::Games) {
+        PupilsCommand(window, id);
         return;
     }
     if (id >= kFirstGameId && id < kFirstGameId + kGameCount && state.running < 0) Play(window, id - kFirstGameId);
@@ -312,6 +319,7 @@ LRESULT ChooserWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             }
             return 0;
         }
+        ReadRecords();
         LookAtGame(window);
         shell::SwitchTick(state.access);
         return 0;
@@ -322,6 +330,8 @@ LRESULT ChooserWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_KEYDOWN:
         if (wParam == kControlKey) {
             state.controlHeld = true;
+        } else if (state.view == View::PupilName) {
+            if (!state.controlHeld) PupilsKey(window, wParam);
         } else if (state.controlHeld) {
             if (wParam == kSettingsKey && state.view == View::Games && state.running < 0) OpenSettings(window);
         } else {
@@ -339,8 +349,10 @@ LRESULT ChooserWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             PaintGames(hdc);
         } else if (state.view == View::Settings) {
             PaintSettings(hdc);
-        } else {
+        } else if (state.view == View::Choices) {
             PaintChoices(hdc);
+        } else {
+            PaintPupils(hdc);
         }
         EndPaint(window, &ps);
         return 0;
@@ -426,7 +438,10 @@ bool PrepareRun(int argc, char** argv) {
     for (char** entry = environ; *entry != nullptr; ++entry) options.environment->emplace_back(*entry);
     options.paths = PathsFromEnvironment([](const char* name) -> const char* { return std::getenv(name); });
     options.gamesFolder = OwnFolder();
-    LoadResult loaded = LoadSettings(options.paths);
+    PrepareRecords(options);  // the preferences of the pupil the Chooser opens on
+    SettingsPaths pupilPaths = options.paths;
+    if (!options.loadedFrom.empty()) pupilPaths.user = options.loadedFrom;
+    LoadResult loaded = LoadSettings(pupilPaths);
     for (const std::string& m : loaded.messages) std::fprintf(stderr, "classroom-games: %s\n", m.c_str());
     // Still one thread: the environment may change.
     setenv(platform::kDisplayVariable, platform::DisplayModeName(loaded.settings.display), 1);
@@ -446,6 +461,7 @@ int ChooserWinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
         state.notice = loaded.messages.back();
     }
     state.settings = loaded.settings;
+    OpenRecords();
 
     if (!shell::RegisterMainClass(kClassName, ChooserWindowProc, instance)) return 1;
     HWND window = shell::CreateMainWindow(kClassName, kCaption, instance);

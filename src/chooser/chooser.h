@@ -4,6 +4,7 @@
 // which every game started gets (platform/handover.h).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,18 @@ struct Options {
     // preferences): not what the window system later sets for the Chooser's own
     // window. Unset: the environment as it is when a game starts.
     std::optional<std::vector<std::string>> environment;
+    // The pupils' records (records/store.h); empty: no pupils, and nothing is recorded.
+    std::string recordsPath;
+    // The settings file `loaded` was read from (empty: paths.user).
+    std::string loadedFrom;
+    // The program that draws a pupil's report (classroom-games --save-report ...);
+    // empty: none.
+    std::string reportProgram;
+    // Where a teacher's exports go; empty: $XDG_DOCUMENTS_DIR, else $HOME.
+    std::string exportFolder;
+    // The progress screen's "now", milliseconds since 1970 (0: the wall clock), so that
+    // a picture of it stays the same from day to day.
+    std::int64_t progressNowMs = 0;
 };
 
 // What the next ChooserWinMain runs with.
@@ -38,5 +51,11 @@ bool PrepareRun(int argc, char** argv);
 // anything else; an unknown NAME is not an error here (the Chooser says so and
 // shows itself).
 bool ParseArguments(int argc, char** argv, std::string& play, std::string& message);
+
+// `classroom-games --save-report RECORDS PUPIL FILE`: the Chooser draws a pupil's
+// printable report in a process of its own (the report has a window system of its
+// own), and this is that process: it saves the PNG and ends, 0 when it did.
+bool IsReportRun(int argc, char** argv);
+int ReportRun(int argc, char** argv);
 
 }  // namespace chooser

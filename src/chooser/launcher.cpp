@@ -9,6 +9,11 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <string_view>
+
+#include "records/channel.h"
+
+extern char** environ;
 
 namespace chooser {
 
@@ -26,13 +31,22 @@ std::string OwnFolder() {
 std::vector<std::string> GameEnvironment(char* const* inherited, const platform::Handover& handover) {
     std::vector<std::string> environment;
     for (char* const* entry = inherited; entry != nullptr && *entry != nullptr; ++entry) {
-        if (!platform::IsHandoverEntry(*entry)) environment.emplace_back(*entry);
+        const std::string_view text(*entry);
+        const std::string_view variable = records::kRecordFdVariable;
+        const bool recordFd = text.size() > variable.size() && text.compare(0, variable.size(), variable) == 0 &&
+                              text[variable.size()] == '=';
+        if (!platform::IsHandoverEntry(*entry) && !recordFd) environment.emplace_back(*entry);
     }
     for (std::string& entry : platform::HandoverEnvironment(handover)) environment.push_back(std::move(entry));
     return environment;
 }
 
 Started StartGame(const std::string& folder, const char* program, const std::vector<std::string>& environment) {
+    return StartGameKeeping(folder, program, environment, -1);
+}
+
+Started StartGameKeeping(const std::string& folder, const char* program, const std::vector<std::string>& environment,
+                         int keepFd) {
     Started started;
     const std::string path = folder + "/" + program;
     if (folder.empty() || ::access(path.c_str(), X_OK) != 0) {
@@ -54,6 +68,7 @@ Started StartGame(const std::string& folder, const char* program, const std::vec
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(report[0]);
+        if (keepFd >= 0 && !records::KeepForGame(keepFd)) ::_exit(127);
         ::execve(path.c_str(), argv.data(), envp.data());
         const int error = errno;
         [[maybe_unused]] const ssize_t n = ::write(report[1], &error, sizeof error);
@@ -78,6 +93,32 @@ Started StartGame(const std::string& folder, const char* program, const std::vec
     }
     started.pid = pid;
     return started;
+}
+
+bool RunAndWait(const std::string& path, const std::vector<std::string>& arguments, std::string& how) {
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    char** envp = environ;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execve(path.c_str(), argv.data(), envp);
+        ::_exit(127);
+    }
+    if (pid < 0) {
+        how = std::string("cannot be started: ") + std::strerror(errno);
+        return false;
+    }
+    int status = 0;
+    pid_t got = 0;
+    do {
+        got = ::waitpid(pid, &status, 0);
+    } while (got < 0 && errno == EINTR);
+    if (got == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    how = got != pid          ? std::string("was lost")
+          : WIFEXITED(status) ? "ended with exit code " + std::to_string(WEXITSTATUS(status))
+                              : "was ended by signal " + std::to_string(WTERMSIG(status));
+    return false;
 }
 
 bool GameEnded(pid_t pid, std::string& how) {

@@ -18,7 +18,8 @@ namespace chooser {
 std::string OwnFolder();
 
 // The environment a game is started with: `inherited` (a NULL-ended list such
-// as environ) without any preference variable in it, then the handover's.
+// as environ) without any preference variable (nor a records descriptor) in it,
+// then the handover's.
 std::vector<std::string> GameEnvironment(char* const* inherited, const platform::Handover& handover);
 
 struct Started {
@@ -27,6 +28,13 @@ struct Started {
 };
 // Runs folder/program. Returns once the program runs (or could not be started).
 Started StartGame(const std::string& folder, const char* program, const std::vector<std::string>& environment);
+// The same, with `keepFd` left open in the game: the write end of its records' channel.
+Started StartGameKeeping(const std::string& folder, const char* program, const std::vector<std::string>& environment,
+                         int keepFd);
+
+// Runs `path` with `arguments` (argv[1] on) and the environment as it is, and waits
+// for it: true when it ended with code 0; else false with `how` saying how it ended.
+bool RunAndWait(const std::string& path, const std::vector<std::string>& arguments, std::string& how);
 
 // True once the game has ended (it is then reaped); `how` says how when it did
 // not end normally with code 0, and is empty otherwise.

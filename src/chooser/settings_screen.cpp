@@ -151,6 +151,7 @@ void ShowSettingsPage(HWND window) {
     } else {
         Control(window, "Back", WS_GROUP | BS_PUSHBUTTON, kMoreX, kButtonsY, kMoreWidth, 34, kMoreBackId);
     }
+    if (HasPupils()) Control(window, "Pupils and progress...", WS_GROUP | BS_PUSHBUTTON, 532, 10, 190, 34, kPupilsId);
     EnableDependents(window);
 }
 
@@ -167,8 +168,10 @@ void PaintSettings(HDC hdc) {
     const HGDIOBJ previous = SelectObject(hdc, heading);
     SetTextColor(hdc, shell::kMagenta);
     Line(hdc, 20, 0, "Settings");
+    const int headingEnd = 20 + TextWidth(hdc, "Settings");
     const HFONT line = shell::TextFont(hdc, kLineSize);
     SelectObject(hdc, line);
+    if (HasPupils()) PaintPupilName(hdc, headingEnd + 16, 522);
     SetTextColor(hdc, shell::kBlue);
     Line(hdc, 24, 62,
          state.settingsPage == 0 ? "Every game started from the Chooser opens with these"
@@ -201,6 +204,10 @@ void SettingsCommand(HWND window, int id) {
     if (id == kMoreId || id == kMoreBackId) {
         state.settingsPage = id == kMoreId ? 1 : 0;
         ShowSettingsPage(window);
+        return;
+    }
+    if (id == kPupilsId) {
+        OpenPupils(window);
         return;
     }
     for (const PreferenceRow& row : PreferenceRows()) {

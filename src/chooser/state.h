@@ -8,6 +8,7 @@
 
 #include "chooser/chooser.h"
 #include "chooser/games.h"
+#include "chooser/launcher.h"
 #include "shell/layouts.h"
 #include "shell/preferences.h"
 #include "shell/scanner.h"
@@ -15,7 +16,7 @@
 
 namespace chooser {
 
-enum class View { Games, Settings, Choices };
+enum class View { Games, Settings, Choices, Pupils, PupilName, RemovePupil, Progress };
 
 // ---- Control IDs ------------------------------------------------------------------
 constexpr int kFirstGameId = 100;  // game i: 100 + i
@@ -55,6 +56,30 @@ constexpr int kSumsDown = 11, kSumsUp = 12;
 constexpr int kTableBoxes = 13;  // + table - 2 (the 2 .. 10 times tables)
 constexpr int kTargetDown = 22, kTargetUp = 23;
 constexpr int ChoiceId(int game, int control) { return kFirstChoiceId + kChoiceIdStride * game + control; }
+// The pupils (pupils_screen.cpp): "Pupils and progress..." on the settings' first page,
+// then the pupils screen, the name screen, the removal's confirmation and the
+// progress screen.
+constexpr int kPupilsId = 53;
+constexpr int kAddPupilId = 70;
+constexpr int kRenamePupilId = 71;
+constexpr int kRemovePupilId = 72;
+constexpr int kProgressId = 73;
+constexpr int kPupilsDoneId = 74;
+constexpr int kEarlierPupilsId = 75;
+constexpr int kLaterPupilsId = 76;
+constexpr int kNameOkId = 77;
+constexpr int kNameCancelId = 78;
+constexpr int kConfirmRemoveId = 79;
+constexpr int kKeepPupilId = 80;
+constexpr int kByDayId = 81;
+constexpr int kByWeekId = 82;
+constexpr int kExportCsvId = 83;
+constexpr int kSaveReportId = 84;
+constexpr int kProgressBackId = 85;
+constexpr int kLastBoardsId = 86;
+constexpr int kFirstPupilId = 600;         // pupil i of the page shown: 600 + i
+constexpr int kFirstLetterId = 700;        // the name screen's keys: 700 + i
+constexpr int kFirstProgressGameId = 800;  // the progress screen's game i: 800 + i
 // The teacher's key chord for Settings on a scanning games screen (a switch
 // interface sends no Ctrl).
 constexpr WPARAM kControlKey = 0x11;  // VK_CONTROL
@@ -99,6 +124,29 @@ std::vector<std::string> WrappedLines(HDC hdc, const std::string& text, int widt
 void OpenChoices(HWND window);
 void PaintChoices(HDC hdc);
 void ChoicesCommand(HWND window, int id);
+// ---- The pupils and their records (pupils_screen.cpp; the browser keeps none) ----
+// Before the window system starts: where the records are, and the preferences file
+// of the pupil the Chooser opens on (options.loadedFrom).
+void PrepareRecords(Options& options);
+// Opens the records and finds the pupil the Chooser opens on (making the first when
+// there is none); the pupil's preferences are then read if they are not `loaded`'s.
+void OpenRecords();
+bool HasPupils();  // the records are kept: the settings screen leads to the pupils
+// The records could not be written: one message box, once a session, while the
+// Chooser is on the screen.
+void TellRecordsProblem(HWND window);
+// Starts game `game` with `environment` and, when records are kept, the write end of
+// a channel the Chooser then reads.
+Started StartRecordedGame(int game, std::vector<std::string> environment);
+void ReadRecords();                  // what the running game has told so far, recorded
+void GameFinished(bool abnormally);  // the running game has ended
+void OpenPupils(HWND window);
+void PaintPupils(HDC hdc);
+void PupilsCommand(HWND window, int id);
+void PupilsKey(HWND window, WPARAM key);  // typing on the name screen
+// "for NAME", the pupil at this computer, from `x` on the heading's line and no
+// further than `right`.
+void PaintPupilName(HDC hdc, int x, int right);
 // ---- The games screen (chooser.cpp) ----
 // Where tile `tile` of `count` stands on the games screen: rows of at most
 // kTilesPerRow, all inside the window above the Settings button for up to eight.

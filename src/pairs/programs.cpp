@@ -2,6 +2,7 @@
 #include "pairs/pairs.h"
 
 #include <iterator>
+#include <string>
 
 #include "pairs/board.h"
 #include "pairs/program.h"
@@ -60,6 +61,24 @@ void PresetChoices(const shell::Game& game, HWND mainWindow, const GAMEPREFERENC
 }
 void FillBoard(const shell::Game& game) { FillPairsBoard(ProgramOf(game)); }
 
+// The Setup choices as the teacher's settings spell them.
+void DescribeSetup(const shell::Game& game, std::string& words) {
+    const DrawLimits& limits = Pairs().limits;
+    if (ProgramOf(game).firstOptions == FirstOptions::NumberLimits) {
+        shell::AddChoice(words, "biggest-first", limits.biggestFirst);
+        shell::AddChoice(words, "biggest-second", limits.biggestSecond);
+    } else {
+        std::string tables;
+        for (int table = kFirstTable; table <= kLastTable; ++table) {
+            if (!limits.tableChosen[table]) continue;
+            if (!tables.empty()) tables += ',';
+            tables += std::to_string(table);
+        }
+        shell::AddChoice(words, "tables", tables);
+    }
+    shell::AddChoice(words, "sums", shell::Matching().pairCount);
+}
+
 // The table of one pairs program.
 shell::Game PairsGame(const PairsProgram& program) {
     const bool tables = program.firstOptions == FirstOptions::Tables;
@@ -91,6 +110,7 @@ shell::Game PairsGame(const PairsProgram& program) {
         .slotPlace = PairsSlotPlace,
         .beforeFinished = ComputeScore,
         .paintFinishedValues = PaintScore,
+        .describeSetup = DescribeSetup,
     };
     // clang-format on
 }

@@ -1,6 +1,9 @@
 // The launcher's handover: the GAMES_* preference variables, read and written.
 #include "platform/handover.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +29,7 @@ enum class Kind {
     NameList,    // a comma-separated list of `names`: bit i for names[i]
     NumberList,  // a comma-separated list of numbers from `low` to `high`: bit n for n
     Address,     // a feedback address (ValidFeedbackAddress), into `text`
+    PipeEnd,     // a descriptor number from 3 that names the write end of an open pipe
 };
 
 // The field a row fills (a row of kind Address has none).
@@ -148,6 +152,7 @@ const Row kRows[] = {
      .field = HANDOVER_FIELD(choices.target),
      .low = kMinTarget,
      .high = kMaxTarget},
+    {.variable = kRecordFdVariable, .kind = Kind::PipeEnd, .field = HANDOVER_FIELD(recordFd)},
 };
 #undef HANDOVER_FIELD
 
@@ -161,6 +166,14 @@ std::optional<int> WholeNumber(const char* text, int low, int high) {
     const long value = std::strtol(text, &end, 10);
     if (errno != 0 || *end != '\0' || value < low || value > high) return std::nullopt;
     return static_cast<int>(value);
+}
+
+// Only a pipe open for writing: a number that happens to name another file (a stale
+// variable, a typo) must not get anything written into it.
+bool IsPipeWriteEnd(int fd) {
+    struct stat info {};
+    const int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) == O_WRONLY && fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
 // "a, b or c" (`last` "or" or "and").
@@ -226,6 +239,11 @@ std::optional<int> ValueOf(const Row& row, const char* text) {
         if (bits == 0) return std::nullopt;
         return static_cast<int>(bits);
     }
+    case Kind::PipeEnd: {
+        const auto fd = WholeNumber(text, 3, 65535);
+        if (fd && IsPipeWriteEnd(*fd)) return fd;
+        return std::nullopt;
+    }
     case Kind::Address: break;
     }
     return std::nullopt;
@@ -241,6 +259,7 @@ std::string Expected(const Row& row) {
         return std::string(row.what) + " from " + std::to_string(row.low) + " to " + std::to_string(row.high);
     case Kind::OneOf: return std::string(row.what) + " (" + Listed(row.values, "or", NumberText) + ")";
     case Kind::NameList: return "a list of " + Listed(row.names, "and", NameText);
+    case Kind::PipeEnd: return "the write end of an open pipe";
     case Kind::Address:
         return std::string(row.what) + " of up to " + std::to_string(kMaxFeedbackAddressLength) + " characters";
     }
@@ -430,6 +449,7 @@ void GetGamePreferences(GAMEPREFERENCES* preferences) {
     preferences->firstTurnSteps = h.firstTurnSteps;
     preferences->restAfterLoops = h.restAfterLoops;
     preferences->ignoredCue = h.ignoredCue ? TRUE : FALSE;
+    preferences->recordFd = h.recordFd >= 0 ? h.recordFd : 0;
     std::strncpy(preferences->feedbackAddress, h.feedbackAddress.c_str(), sizeof preferences->feedbackAddress - 1);
     if (!h.scanningOn) return;
     const platform::SetupChoices c = platform::WithSwitchUserChoices(h.choices);

@@ -34,6 +34,8 @@ inline constexpr const char* kFirstTurnVariable = "GAMES_FIRST_TURN_STEPS";
 inline constexpr const char* kRestVariable = "GAMES_REST_AFTER_LOOPS";
 inline constexpr const char* kIgnoredCueVariable = "GAMES_IGNORED_CUE";
 inline constexpr const char* kFeedbackVariable = "GAMES_FEEDBACK_ADDRESS";
+// The write end of the pipe a game tells the launcher about its board through.
+inline constexpr const char* kRecordFdVariable = "GAMES_RECORD_FD";
 // A game's own Setup choices, for a switch user (who cannot make them on the Setup screen).
 inline constexpr const char* kContinentsVariable = "GAMES_CONTINENTS";
 inline constexpr const char* kPairsVariable = "GAMES_PAIRS";
@@ -140,6 +142,7 @@ struct Handover {
     bool ignoredCue = false;
     std::string feedbackAddress;  // empty: the build's own
     SetupChoices choices;         // the switch user's; a launcher hands them with scanning on
+    int recordFd = -1;            // an open pipe's write end, 3 or more; -1: the board is told to no one
 
     bool operator==(const Handover&) const = default;
 };

@@ -441,6 +441,7 @@ struct GAMEPREFERENCES {
     int restAfterLoops;        // 1 to 10: scanning rests after this many whole passes with no press; 0: never
     BOOL ignoredCue;           // a soft "not now" cue when a press is ignored
     char feedbackAddress[64];  // the closing screen's contact address; empty: the build's own
+    int recordFd;              // 3 or more: the pipe the board is told through (GAMES_RECORD_FD); 0: none
     // With scanningOn, the game's own Setup choices, as handed over or, where none was,
     // the switch user's defaults (choices its start button accepts); all 0 otherwise.
     DWORD continents;  // bit i: ContinentBox i ticked (All but Easy, Africa, America, Europe, Asia)

@@ -137,7 +137,8 @@ void DrawSeries(HDC hdc, const RECT& area, const Series& series, const std::vect
     for (int i = 0; i < n; ++i) {
         const int left = plot.left + (plot.right - plot.left) * i / n;
         const int right = plot.left + (plot.right - plot.left) * (i + 1) / n;
-        const int gap = std::max(1, (right - left) / 5);
+        // A gap between bars where there is room for one; a bar at least a pixel wide.
+        const int gap = right - left >= 3 ? std::max(1, (right - left) / 5) : 0;
         const double v = series.values[static_cast<std::size_t>(i)];
         if (v < 0) {
             if (periods[static_cast<std::size_t>(i)].boards == 0) continue;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <string_view>
 
 #include "records/database.h"
 
@@ -83,6 +84,11 @@ std::string CsvField(const std::string& field) {
         quoted += c;
     }
     return quoted + "\"";
+}
+
+std::string SpreadsheetText(const std::string& text) {
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) return "'" + text;
+    return text;
 }
 
 // ---- Progress -------------------------------------------------------------------------
@@ -259,7 +265,7 @@ std::string Store::ExportCsv(std::int64_t pupil) {
             } else if (column == 12) {
                 line += rows.Int(column) != 0 ? "right" : "wrong";
             } else {
-                line += CsvField(rows.Text(column));
+                line += CsvField(SpreadsheetText(rows.Text(column)));
             }
         }
         csv += line + "\r\n";

@@ -65,5 +65,8 @@ std::string IsoLocalTime(std::int64_t ms);   // "2026-03-02T09:15:04.120+01:00"
 // RFC 4180: the field as it is, or quoted (quotes doubled) when it holds a comma, a
 // quote, CR or LF.
 std::string CsvField(const std::string& field);
+// A spreadsheet runs a cell that begins with '=', '+', '-' or '@' (or a tab or a CR)
+// as a formula: such a text gets a leading apostrophe, so that it shows as written.
+std::string SpreadsheetText(const std::string& text);
 
 }  // namespace records

@@ -7,6 +7,7 @@
 #include "shell/layouts.h"
 #include "shell/main_window.h"
 #include "shell/random.h"
+#include "shell/recorder.h"
 #include "shell/screens.h"
 #include "shell/sound.h"
 
@@ -166,6 +167,7 @@ void Select(Column column, int item) {
     Repaint();
     const bool otherChosen = other.chosen.has_value();
     const bool same = otherChosen && other.items[*other.chosen].key == mine.items[item].key;
+    RecordPick(!otherChosen || same);
     if (otherChosen && !same) PlayCue(kCueFail);
     if (same)
         PairFound();

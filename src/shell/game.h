@@ -18,12 +18,16 @@
 //   slotPlace                  the MatchBoard's buttons, right after fillBoard: where each stands
 //   beforeFinished             the last pair found, before the Finished screen (the score)
 //   paintFinishedValues        Finished paint, between the two main lines, 240 font selected
+//   describeSetup              Board entered, when the board is recorded: the Setup choices in
+//                              force, each added as AddChoice (shell/recorder.h) does
 //
 // A hook left nullptr does nothing (acceptStart nullptr: the start is always accepted).
 // No virtual classes: data and plain function pointers only. Each game writes its
 // own table, with its control places and texts, in its own folder; the texts and
 // places every program shares are in shell/layouts.h.
 #pragma once
+
+#include <string>
 
 #include "platform/winapi.h"
 #include "shell/scanner.h"
@@ -161,6 +165,7 @@ struct Game {
     Place (*slotPlace)(const Game& game, Column column, int slot) = nullptr;
     void (*beforeFinished)(const Game& game) = nullptr;
     void (*paintFinishedValues)(const Game& game, HDC hdc) = nullptr;
+    void (*describeSetup)(const Game& game, std::string& words) = nullptr;
 };
 
 }  // namespace shell

@@ -5,6 +5,7 @@
 #include "shell/layouts.h"
 #include "shell/preferences.h"
 #include "shell/random.h"
+#include "shell/recorder.h"
 #include "shell/scanner.h"
 #include "shell/screens.h"
 #include "shell/sound.h"
@@ -44,6 +45,7 @@ void EnterSetup(const Game& game, HWND window) {
     if (game.createOptionsAfterStart != nullptr) game.createOptionsAfterStart(game, window);
     if (!c.scanningBeforeStart) CreateScanningBox(window, c);
     CreateBlinkRadios(window, c);
+    RecordBoardEnd(records::Ending::Left);
 }
 
 void PaintSetup(const Game& game, HWND, HDC hdc) { PaintSetupTexts(hdc, game); }
@@ -54,6 +56,7 @@ void EnterBoard(const Game& game, HWND) {
     game.board->makeButtons(game);
     StartScan(Scanning());
     ShowCursor(Scanning().scanningOn ? FALSE : TRUE);
+    RecordBoardStart(game, ScanStepMs(kScanTimerMs));
 }
 
 // The one button a switch user's Setup screen (the StartButton) or the Finished
@@ -76,6 +79,7 @@ BoardView OneButtonView() {
 void PaintBoard(const Game& game, HWND window, HDC hdc) { game.board->paint(game, window, hdc); }
 
 void EnterFinished(const Game& game, HWND window) {
+    RecordBoardEnd(records::Ending::Finished);
     if (game.showsPointerAtFinish) ShowCursor(TRUE);
     CreateReturnButton(window, game.controls);
     // A board played by the switch is left by the switch: the ReturnButton blinks
@@ -210,7 +214,7 @@ void OnSwitchPress(HWND window) {
     const Game& game = CurrentGame();
     if (shellState.screen == Screen::Board) {
         const int item = Press(Scanning(), game.board->view());
-        if (item != kNoSlot) game.board->pick(Scanning().column, item);
+        if (item != kNoSlot) game.board->pick(Scanning().column, item);  // a press picking nothing: the switch told why
     }
     if (shellState.screen == Screen::Finished && !game.showsPointerAtFinish) ShowCursor(TRUE);
     if (shellState.screen != Screen::Board && PressedItem(Access()) != kNoSlot) {
@@ -304,12 +308,16 @@ void ResetShell() {
     Scanning() = Scanner{};
     Matching() = MatchBoard{};
     ResetRandom();
+    ResetRecorder();
 }
 
 int ShellWinMain(const Game& game, HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     ResetShell();
     shellState.game = &game;
-    return RunMainWindow(game.programName, instance, showCommand);
+    StartRecording();
+    const int exitCode = RunMainWindow(game.programName, instance, showCommand);
+    StopRecording();
+    return exitCode;
 }
 
 LRESULT ShellWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -349,6 +357,7 @@ LRESULT ShellWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (message == WM_DESTROY) {
+        RecordBoardEnd(records::Ending::Closed);
         PostQuitMessage(0);
         return 0;
     }
@@ -372,6 +381,9 @@ void ChangeScreen(Screen next) {
     HoldPressesWhileNeeded();
 }
 
-void ReturnToChooser() { SendMessageA(shellState.mainWindow, WM_DESTROY, 0, 0); }
+void ReturnToChooser() {
+    RecordBoardEnd(records::Ending::Left);
+    SendMessageA(shellState.mainWindow, WM_DESTROY, 0, 0);
+}
 
 }  // namespace shell

@@ -8,6 +8,7 @@
 #include "shell/main_window.h"
 #include "shell/maker.h"
 #include "shell/random.h"
+#include "shell/recorder.h"
 #include "shell/scanner.h"
 #include "shell/screens.h"
 #include "shell/sound.h"

@@ -1,6 +1,7 @@
 // The switch, shared by the games' frame and the Chooser.
 #include "shell/switch.h"
 
+#include "shell/recorder.h"
 #include "shell/sound.h"
 
 namespace shell {
@@ -68,6 +69,7 @@ void TakeStep(Switch& s, const BoardView& view) {
         sc.blinkTicks = 0;
         sc.blinkPhase = false;
         const ScanStep step = Tick(sc, view);
+        RecordScanStep(step, sc);
         if (step.item != kNoSlot) {
             if (Framing(s)) {
                 ShowHighlight(s);
@@ -109,6 +111,7 @@ void SwitchTick(Switch& s) {
         return;
     }
     const ScanStep step = Tick(*s.scanner, view);
+    RecordScanStep(step, *s.scanner);
     if (Framing(s)) {
         ShowHighlight(s);
     } else {
@@ -175,7 +178,21 @@ SwitchRole RoleOf(const Switch& s, UINT message, WPARAM wParam) {
     return SwitchRole::None;
 }
 
-void IgnorePress(Switch& s, IgnoredReason) {
+namespace {
+IgnoredBecause AsRecorded(IgnoredReason reason) {
+    switch (reason) {
+    case IgnoredReason::Settling: return IgnoredBecause::Settling;
+    case IgnoredReason::Guard: return IgnoredBecause::Guard;
+    case IgnoredReason::HoldTooShort: return IgnoredBecause::HoldTooShort;
+    case IgnoredReason::NothingInTurn: return IgnoredBecause::NothingInTurn;
+    case IgnoredReason::PickedLast: return IgnoredBecause::PickedLast;
+    }
+    return IgnoredBecause::NothingInTurn;
+}
+}  // namespace
+
+void IgnorePress(Switch& s, IgnoredReason reason) {
+    IgnorePress(AsRecorded(reason));  // the board's records, when a launcher reads them
     if (!s.options.ignoredCue || !s.scanner->scanningOn || s.plays == nullptr || !s.plays()) return;
     if (GetSoundTimeLeft() > 0) return;
     PlayCue(kCueNotNow);
@@ -188,6 +205,10 @@ bool PicksNothing(const Switch& s, IgnoredReason* why) {
     BoardView view;
     if (!s.scanned(&view)) return true;
     if (Press(*s.scanner, view) != kNoSlot) return false;
+    if (s.settling) {
+        *why = IgnoredReason::Settling;  // a key while the screen settles
+        return true;
+    }
     const Scanner& sc = *s.scanner;
     if (view.skipsLastPicked && !sc.resting && sc.pickSlot != kNoSlot && sc.pickSlot < view.slots) {
         const int item = view.item(view.board, sc.column, sc.pickSlot);

@@ -119,7 +119,9 @@ class ChooserChecks:
         else:
             with open(path, "w") as f:
                 f.write(settings)
-        env = {"XDG_CONFIG_HOME": config, "XDG_CONFIG_DIRS": os.path.join(ctx.work, "no-school")}
+        # Its records in the work folder too, never in the user's own.
+        env = {"XDG_CONFIG_HOME": config, "XDG_CONFIG_DIRS": os.path.join(ctx.work, "no-school"),
+               "XDG_DATA_HOME": os.path.join(ctx.work, name, "data")}
         run = ProgramRun(server or ctx.server, ctx.processes, os.path.join(ctx.build, ctx.program), ctx.build,
                          CAPTION, ctx.work, name, ctx.slow, env=env, args=args)
         ctx.runs.append(run)

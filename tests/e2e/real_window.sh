@@ -91,6 +91,13 @@ if ((${#mode[@]} == 0)) && printf '%s\n' "${programs[@]}" | grep -qx classroom-g
     names+=("switch-preferences")
 fi
 
+# A pupil's two boards found on the Chooser's progress screen: a checker of its own.
+if ((${#mode[@]} == 0)) && printf '%s\n' "${programs[@]}" | grep -qx classroom-games; then
+    python3 "$here/records.py" --build "$build" --work "$work/records" >"$work/records.log" 2>&1 &
+    checkers+=("$!")
+    names+=("records")
+fi
+
 failed=()
 for i in "${!names[@]}"; do
     status=0
@@ -106,5 +113,5 @@ if ((${#failed[@]} > 0)); then
     echo "e2e: FAIL ${failed[*]} ($((SECONDS - began)) s; pictures and audio in $work)"
     exit 1
 fi
-sessions=$((${#names[@]} - ${#programs[@]}))
+sessions=$(printf '%s\n' "${names[@]}" | grep -c '^session-' || true)
 echo "e2e: PASS ${#programs[@]} programs$( ((sessions == 0)) || echo " and $sessions switch sessions") ($((SECONDS - began)) s)"

@@ -93,7 +93,16 @@ class XServer:
 
 class WindowManager:
     """openbox on an X server of ours: the windows get frames, maximised and full
-    screen are done as on a desktop, and a hidden window's frame is destroyed."""
+    screen are done as on a desktop, and a hidden window's frame is destroyed.
+
+    openbox names itself on the root window before its event loop runs, and the
+    events it read meanwhile can wait in its queue until the next one arrives: a
+    program that maps its window in that moment is never mapped (its map request
+    waits with them) and blocks in SDL's wait for the map. So openbox counts as
+    started only once it has mapped a probe window of ours, mapped again until it
+    does: each new map request wakes it."""
+
+    PROBE = "window manager probe"
 
     def __init__(self, server, processes, log_path, timeout_s=10.0):
         self.log = open(log_path, "w")
@@ -102,13 +111,31 @@ class WindowManager:
         self.proc = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdin=subprocess.DEVNULL,
                                      stdout=self.log, stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
         processes.started(self.proc, "openbox")
+        d = server.display
         end = time.monotonic() + timeout_s
-        while server.display.window_manager() is None:
-            if self.proc.poll() is not None or time.monotonic() > end:
-                self.stop()
-                raise Failure(f"openbox did not start within {timeout_s:.0f} s (see {log_path})")
+        while d.window_manager() is None:
+            self._check_starting(end, timeout_s, log_path)
             time.sleep(0.02)
-        server.display.framed = True
+        d.framed = True
+        probe = d.make_window(self.PROBE)
+        try:
+            while d.viewable_window_named(self.PROBE) is None:
+                d.unmap(probe)
+                d.map(probe)
+                poke_end = time.monotonic() + 0.5
+                while d.viewable_window_named(self.PROBE) is None and time.monotonic() < poke_end:
+                    self._check_starting(end, timeout_s, log_path)
+                    time.sleep(0.01)
+        finally:
+            d.destroy(probe)
+        while d.windows_named(self.PROBE):
+            self._check_starting(end, timeout_s, log_path)
+            time.sleep(0.01)
+
+    def _check_starting(self, end, timeout_s, log_path):
+        if self.proc.poll() is not None or time.monotonic() > end:
+            self.stop()
+            raise Failure(f"openbox did not start within {timeout_s:.0f} s (see {log_path})")
 
     def stop(self):
         Processes.stop(self.proc)

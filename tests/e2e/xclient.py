@@ -138,6 +138,12 @@ class Display:
         x.XGetAtomName.argtypes = [vp, ul]
         x.XSelectInput.argtypes = [vp, ul, ctypes.c_long]
         x.XPending.argtypes = [vp]
+        x.XCreateSimpleWindow.restype = ul
+        x.XCreateSimpleWindow.argtypes = [vp, ul, i, i, ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ul, ul]
+        x.XStoreName.argtypes = [vp, ul, ctypes.c_char_p]
+        x.XMapWindow.argtypes = [vp, ul]
+        x.XUnmapWindow.argtypes = [vp, ul]
+        x.XDestroyWindow.argtypes = [vp, ul]
         x.XNextEvent.argtypes = [vp, ctypes.POINTER(_XEvent)]
         t.XTestFakeMotionEvent.argtypes = [vp, i, i, i, ul]
         t.XTestFakeButtonEvent.argtypes = [vp, ctypes.c_uint, i, ul]
@@ -269,6 +275,25 @@ class Display:
                 seen.append((event.xclient.window, self.atom_name(event.xclient.message_type),
                              [event.xclient.data[k] for k in range(5)]))
         return seen
+
+    def make_window(self, caption):
+        """A small top-level window of this connection's own, titled `caption`, not yet mapped."""
+        window = self.x.XCreateSimpleWindow(self.d, self.root, 0, 0, 16, 16, 0, 0, 0)
+        self.x.XStoreName(self.d, window, caption.encode())
+        self.sync()
+        return window
+
+    def map(self, window):
+        self.x.XMapWindow(self.d, window)
+        self.sync()
+
+    def unmap(self, window):
+        self.x.XUnmapWindow(self.d, window)
+        self.sync()
+
+    def destroy(self, window):
+        self.x.XDestroyWindow(self.d, window)
+        self.sync()
 
     def windows_named(self, caption):
         return [w for w in self.top_windows() if self.name(w) == caption]

@@ -21,29 +21,14 @@
 #include "shell/layouts.h"
 #include "shell/random.h"
 #include "shell/shell.h"
+#include "support/contrast.h"
 #include "support/harness.h"
 #include "support/story_split.h"
 #include "support/sumtales_session.h"
 
 namespace {
 
-// ---- Contrast -------------------------------------------------------------------
-
-double Channel(std::uint32_t value) {
-    const double c = value / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-// Relative luminance of a 0x00RRGGBB pixel.
-double Luminance(std::uint32_t pixel) {
-    return 0.2126 * Channel((pixel >> 16) & 0xFF) + 0.7152 * Channel((pixel >> 8) & 0xFF) +
-           0.0722 * Channel(pixel & 0xFF);
-}
-
-double Contrast(std::uint32_t a, std::uint32_t b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using contrast::Contrast;
 
 TEST(ContrastMeasure, GivesTheKnownRatios) {
     EXPECT_NEAR(Contrast(0x000000, 0xFFFFFF), 21.0, 0.01);
@@ -66,8 +51,6 @@ RECT Physical(const RECT& r, double scale) {
                 platform::ScaleCoordinate(r.right, scale), platform::ScaleCoordinate(r.bottom, scale)};
 }
 
-bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
-
 // The weakest boundary pixel of each visible button: every pixel of the outermost
 // ring of its sides against the background the button stands on, the colour most
 // of the pixels just outside that ring have. (Outside pixels that belong to another
@@ -87,47 +70,13 @@ std::vector<Finding> WeakestBoundaries(const harness::Program& program, const st
     std::vector<Finding> findings;
     for (std::size_t i = 0; i < shown.size(); ++i) {
         if (!only.empty() && std::find(only.begin(), only.end(), shown[i].id) == only.end()) continue;
-        const RECT& r = buttons[i];
-        struct Pair {
-            int x, y, outX, outY;
-            const char* side;
-        };
-        std::vector<Pair> pairs;
-        for (int x = r.left; x < r.right; ++x) {
-            pairs.push_back({x, r.top, x, r.top - 1, "top"});
-            pairs.push_back({x, r.bottom - 1, x, r.bottom, "bottom"});
-        }
-        for (int y = r.top; y < r.bottom; ++y) {
-            pairs.push_back({r.left, y, r.left - 1, y, "left"});
-            pairs.push_back({r.right - 1, y, r.right, y, "right"});
-        }
-        std::map<std::uint32_t, int> around;
-        std::vector<Pair> measured;
-        for (const Pair& p : pairs) {
-            if (p.outX < 0 || p.outY < 0 || p.outX >= frame.width || p.outY >= frame.height) continue;
-            if (std::any_of(buttons.begin(), buttons.end(), [&](const RECT& b) { return Inside(b, p.outX, p.outY); }))
-                continue;
-            ++around[frame.At(p.outX, p.outY)];
-            measured.push_back(p);
-        }
-        if (measured.empty()) continue;
-        const auto background = std::max_element(around.begin(), around.end(),
-                                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+        const contrast::Boundary b = contrast::MeasureBoundary(frame, buttons[i], buttons);
+        if (b.measured == 0) continue;
         std::ostringstream button;
         button << screen << ": button " << shown[i].id << " \"" << shown[i].text << "\" "
                << (shown[i].enabled ? "" : "(disabled) ") << (shown[i].check ? "(checked) " : "");
-        EXPECT_GE(2 * background->second, static_cast<int>(measured.size()))
-            << button.str() << "stands on no one background";
-        Finding weakest{"", 1e9};
-        for (const Pair& p : measured) {
-            const double contrast = Contrast(frame.At(p.x, p.y), background->first);
-            if (contrast < weakest.contrast) {
-                std::ostringstream where;
-                where << button.str() << p.side << " at (" << p.x << ", " << p.y << "): 0x" << std::hex
-                      << frame.At(p.x, p.y) << " on 0x" << background->first;
-                weakest = {where.str(), contrast};
-            }
-        }
+        EXPECT_GE(2 * b.backgroundPixels, b.measured) << button.str() << "stands on no one background";
+        const Finding weakest{button.str() + b.where, b.weakest};
         findings.push_back(weakest);
     }
     return findings;

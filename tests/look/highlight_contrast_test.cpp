@@ -27,6 +27,7 @@
 #include "shell/highlight.h"
 #include "shell/random.h"
 #include "shell/shell.h"
+#include "support/contrast.h"
 #include "support/harness.h"
 #include "support/story_split.h"
 #include "support/sumtales_session.h"
@@ -35,20 +36,7 @@ namespace {
 
 using shell::HighlightColour;
 
-double Channel(std::uint32_t value) {
-    const double c = value / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double Luminance(std::uint32_t pixel) {
-    return 0.2126 * Channel((pixel >> 16) & 0xFF) + 0.7152 * Channel((pixel >> 8) & 0xFF) +
-           0.0722 * Channel(pixel & 0xFF);
-}
-
-double Contrast(std::uint32_t a, std::uint32_t b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using contrast::Contrast;
 
 constexpr HighlightColour kColours[] = {HighlightColour::Red, HighlightColour::Blue, HighlightColour::Black,
                                         HighlightColour::YellowBlack};
@@ -58,8 +46,6 @@ const char* Name(HighlightColour c) {
            : c == HighlightColour::Black ? "black"
                                          : "yellow-black";
 }
-
-bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
 // The weakest contrast of the frame's outermost ring against the background it
 // stands on (the colour most pixels just outside the ring have), with where it is.
@@ -83,42 +69,9 @@ Finding WeakestRing(const harness::Program& program, const std::string& screen) 
         }
     }
     EXPECT_EQ(frames, 1) << screen << ": one frame";
-    struct Pair {
-        int x, y, outX, outY;
-    };
-    std::vector<Pair> pairs;
-    for (int x = ring.left; x < ring.right; ++x) {
-        pairs.push_back({x, ring.top, x, ring.top - 1});
-        pairs.push_back({x, ring.bottom - 1, x, ring.bottom});
-    }
-    for (int y = ring.top; y < ring.bottom; ++y) {
-        pairs.push_back({ring.left, y, ring.left - 1, y});
-        pairs.push_back({ring.right - 1, y, ring.right, y});
-    }
-    std::map<std::uint32_t, int> around;
-    std::vector<Pair> measured;
-    for (const Pair& p : pairs) {
-        if (p.outX < 0 || p.outY < 0 || p.outX >= frame.width || p.outY >= frame.height) continue;
-        if (std::any_of(buttons.begin(), buttons.end(), [&](const RECT& b) { return Inside(b, p.outX, p.outY); }))
-            continue;
-        ++around[frame.At(p.outX, p.outY)];
-        measured.push_back(p);
-    }
-    Finding weakest;
-    EXPECT_FALSE(measured.empty()) << screen << ": the frame stands on no background";
-    if (measured.empty()) return weakest;
-    const auto background = std::max_element(around.begin(), around.end(),
-                                             [](const auto& a, const auto& b) { return a.second < b.second; });
-    for (const Pair& p : measured) {
-        const double contrast = Contrast(frame.At(p.x, p.y), background->first);
-        if (contrast < weakest.contrast) {
-            std::ostringstream where;
-            where << screen << " at (" << p.x << ", " << p.y << "): 0x" << std::hex << frame.At(p.x, p.y) << " on 0x"
-                  << background->first;
-            weakest = {where.str(), contrast};
-        }
-    }
-    return weakest;
+    const contrast::Boundary b = contrast::MeasureBoundary(frame, ring, buttons);
+    EXPECT_GT(b.measured, 0) << screen << ": the frame stands on no background";
+    return Finding{screen + ": " + b.where, b.weakest};
 }
 
 class HighlightContrast : public ::testing::Test {

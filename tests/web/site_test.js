@@ -17,11 +17,10 @@
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
 const zlib = require('zlib');
 const {execFileSync} = require('child_process');
-const puppeteer = require('puppeteer-core');
+const {serve, launch} = require('./browser.js');
 
 const [site, pictures, headlessShots] = process.argv.slice(2);
 const kWait = 30000;  // generous, finite
@@ -118,35 +117,15 @@ function compareScreens(name, got, want, ignore = []) {
 }
 
 // ---- The site, served as a school's server would ------------------------------------
-const kTypes = {
-    '.html': 'text/html',
-    '.js': 'text/javascript',
-    '.wasm': 'application/wasm',
-    '.webmanifest': 'application/manifest+json',
-    '.png': 'image/png',
-    '.data': 'application/octet-stream'
-};
 let schoolSettings = null;  // the settings.ini served beside the site, when set
-function serve() {
-    const server = http.createServer((req, res) => {
-        const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-        if (name === 'settings.ini' && schoolSettings !== null) {
-            res.writeHead(200, {'Content-Type': 'text/plain'});
-            res.end(schoolSettings);
-            return;
-        }
-        const file = path.join(site, path.normalize(name));
-        if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-            res.writeHead(404);
-            res.end();
-            return;
-        }
-        res.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream'});
-        fs.createReadStream(file).pipe(res);
-    });
-    return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
+const kRoutes = {
+    'settings.ini': (req, res) => {
+        if (schoolSettings === null) return undefined;
+        res.writeHead(200, {'Content-Type': 'text/plain'});
+        res.end(schoolSettings);
+        return true;
+    }
+};
 
 // ---- Playing, through the program's test hook -----------------------------------------
 const kBoard = 1, kFinished = 2;  // the shell's screens
@@ -372,19 +351,16 @@ async function check(name, body) {
 }
 
 (async () => {
-    const server = await serve();
+    const server = await serve(site, {routes: kRoutes});
     const base = `http://127.0.0.1:${server.address().port}/`;
-    const args = [
-        '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-        '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required',
-        // The switch games play side by side in pages that are not in front.
-        '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
-        '--disable-backgrounding-occluded-windows',
-        `--user-data-dir=${fs.mkdtempSync(path.join(require('os').tmpdir(), 'games-chromium-'))}`
-    ];
-    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
-    const chromium = execFileSync('sh', ['-c', 'command -v chromium']).toString().trim();
-    const browser = await puppeteer.launch({executablePath: chromium, headless: true, args, protocolTimeout: kWait});
+    const browser = await launch(
+        [
+            '--autoplay-policy=no-user-gesture-required',
+            // The switch games play side by side in pages that are not in front.
+            '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+            '--disable-backgrounding-occluded-windows'
+        ],
+        kWait);
     const page = await browser.newPage();
     page.on('pageerror', e => console.log(`  page error: ${e.message}`));
     await page.setViewport({width: 742, height: 493, deviceScaleFactor: 1});

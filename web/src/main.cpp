@@ -1,41 +1,38 @@
-// The site's one program: the page names what it runs (the Chooser, or one game)
-// as the first argument; the rest are that program's own.
+// The site's one program: the page names what it runs (the Chooser, or one of its
+// games) as the first argument; the rest are that program's own. The games are the
+// Chooser's tiles, started from the build's program table.
 #include <cstdlib>
 #include <cstring>
 
-#include "bonds/sumtales.h"
-#include "capitals/dazedizu.h"
-#include "capitals/fiftystar.h"
 #include "chooser/chooser.h"
-#include "pairs/pairs.h"
+#include "chooser/games.h"
 #include "platform/runtime.h"
+#include "programs/program_table.h"
 #include "shell/random.h"
 
 namespace {
 
-struct Program {
-    const char* name;
-    platform::WinMainFunction winMain;
-};
-
-constexpr Program kPrograms[] = {
-    {"Dazedizu", capitals::DazedizuWinMain}, {"Fiftystar", capitals::FiftystarWinMain}, {"Twinplus", TwinplusWinMain},
-    {"Twinminus", TwinminusWinMain},         {"Twintimes", TwintimesWinMain},           {"Twinshare", TwinshareWinMain},
-    {"Sumtales", bonds::SumtalesWinMain},
-};
+// The WinMain of the game `name`, null when it is none of the Chooser's tiles.
+programs::WinMain GameWinMain(const char* name) {
+    if (chooser::FindGame(name) < 0) return nullptr;
+    for (const programs::Program& program : programs::kPrograms) {
+        if (std::strcmp(program.name, name) == 0) return program.winMain;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A page opened with ?seed=N (the browser suite's boards): the game deals as the
-    // desktop's headless pictures of the same seed.
+#ifdef GAMES_WEB_TEST
+    // The test build's page opened with ?seed=N (the browser suite's boards): the game
+    // deals as the desktop's headless pictures of the same seed.
     if (const char* seed = std::getenv("GAMES_TEST_SEED"); seed != nullptr && seed[0] != '\0') {
         shell::ForceNextSeed(static_cast<unsigned>(std::strtoul(seed, nullptr, 10)));
     }
+#endif
     const char* name = argc > 1 ? argv[1] : "classroom-games";
-    for (const Program& program : kPrograms) {
-        if (std::strcmp(program.name, name) == 0) return platform::RunProgram(program.winMain, argc - 1, argv + 1);
-    }
+    if (programs::WinMain winMain = GameWinMain(name)) return platform::RunProgram(winMain, argc - 1, argv + 1);
     if (!chooser::PrepareRun(argc - 1, argv + 1)) return 2;
     return platform::RunProgram(chooser::ChooserWinMain, argc - 1, argv + 1);
 }

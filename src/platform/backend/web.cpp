@@ -21,7 +21,7 @@
 
 extern "C" {
 // web/games_library.js
-void games_open_canvas(const char* caption);
+void games_open_canvas(const char* caption, volatile int* queued);
 void games_set_caption(const char* caption);
 int games_wait(double ms);                      // 1 when input is queued
 int games_take_events(int* out, int capacity);  // five ints an event
@@ -40,7 +40,7 @@ namespace {
 class WebBackend : public Backend {
 public:
     bool OpenWindow(const std::string& caption, int, int, int, int) override {
-        games_open_canvas(caption.c_str());
+        games_open_canvas(caption.c_str(), &queued_);
         return true;
     }
     void SetCaption(const std::string& caption) override { games_set_caption(caption.c_str()); }
@@ -113,6 +113,9 @@ private:
     }
 
     bool Take(std::vector<InputEvent>& events) {
+        // The page counts its queued events here, so a look for input (the core's,
+        // before each message) crosses into JavaScript only when there is some.
+        if (queued_ == 0) return false;
         int buffer[5 * 64];
         const int count = games_take_events(buffer, 64);
         for (int i = 0; i < count; ++i) {
@@ -122,6 +125,7 @@ private:
         return count > 0;
     }
 
+    volatile int queued_ = 0;  // the page's queue length, kept by web/games_library.js
     bool shown_ = false;
     FramePlacement shown_placement_;
     std::vector<int> rects_;
