@@ -64,8 +64,9 @@ bool Save(const harness::Program& program, const std::string& path) {
     return true;
 }
 
-// The Chooser: its games screen and its settings screen, with the built-in defaults;
-// its pupils screen and a pupil's progress, from records made up here.
+// The Chooser: its games screen and its settings screen, with the built-in defaults,
+// and the settings' "More..." page of a switch user's preferences; its pupils screen
+// and a pupil's progress, from records made up here.
 constexpr const char* kChooser = "classroom-games";
 
 // Five weeks of Ann's Twinplus and Sumtales, a board or two a school day, at a fixed
@@ -117,6 +118,11 @@ bool DrawChooser(const std::string& folder) {
         ok = Save(program, folder + "/" + kChooser + ".png");
         program.ClickCaption("Settings...");
         ok = Save(program, folder + "/" + kChooser + "-settings.png") && ok;
+        program.ClickCaption("Scanning on");
+        program.ClickCaption("More...");
+        ok = Save(program, folder + "/" + kChooser + "-settings-more.png") && ok;
+        program.ClickCaption("Back");
+        program.ClickCaption("Scanning on");
         program.ClickCaption("Pupils and progress...");
         program.ClickCaption("Ann");
         ok = Save(program, folder + "/" + kChooser + "-pupils.png") && ok;

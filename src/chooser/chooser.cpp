@@ -27,6 +27,8 @@ constexpr const char* kCaption = "Classroom Games";
 // The one timer: the scanner's step (300 ms, the games' own, unless the teacher
 // chose a slower one), at which a running game is also looked at.
 constexpr UINT_PTR kTimerId = 1;
+// Counts a switch press once it has been held for the teacher's hold time: a one-shot timer.
+constexpr UINT_PTR kHoldTimerId = 2;
 
 // ---- The games screen's layout (client pixels) ----
 constexpr int kHeadingSize = 400;
@@ -143,6 +145,26 @@ void MakeSwitch(HWND window) {
     s.turnsBeginAtOnce = false;
     s.scanned = ScannedGames;
     s.plays = ScansGames;
+    s.holdTimerId = kHoldTimerId;
+}
+
+// How presses count and the turn moves: as in the games.
+shell::SwitchOptions SwitchOptionsOf(const Settings& s) {
+    shell::SwitchOptions o;
+    o.switches = s.switches;
+    o.guardMs = static_cast<UINT>(s.switchGuardMs);
+    o.holdMs = static_cast<UINT>(s.holdMs);
+    o.countOnRelease = s.countOnRelease;
+    o.ignoredCue = s.ignoredCue;
+    return o;
+}
+
+// The one timer runs unless the games screen waits for a press with nothing to
+// step: two switches' scanning, or a scanner at rest.
+void KeepTimer(HWND window) {
+    const bool idle = ScansGames() && (shell::StepScanning(state.access) || state.scanner.resting);
+    if (idle && state.access.stepTimerOn) shell::StopStepTimer(state.access);
+    if (!idle && !state.access.stepTimerOn) SetScanStep(window);
 }
 
 // How the games' buttons are marked in turn: as the games' are.
@@ -163,8 +185,15 @@ void StartScanning() {
     state.access.highlight = HighlightOf(state.settings);
     shell::SetScanSound(state.settings.switchUser ? static_cast<shell::ScanSound>(state.settings.scanSound)
                                                   : shell::ScanSound::Off);
+    state.access.options = SwitchOptionsOf(state.settings);
+    state.access.pending = shell::PendingPress{};
+    state.access.stepMs = static_cast<UINT>(state.settings.scanStepMs);
+    state.scanner.firstTurnSteps = state.settings.firstTurnSteps;
+    state.scanner.restAfterLoops = state.settings.restAfterLoops;
     shell::StartScan(state.scanner);
     shell::HoldPressesWhileNeeded(state.access);
+    KeepTimer(state.mainWindow);
+    shell::BeginPendingTurn(state.access, state.access.stepMs);  // two switches: the first game's turn, at once
     shell::ShowHighlight(state.access);
 }
 
@@ -178,14 +207,29 @@ void StopScanning() {
 
 void Play(HWND window, int game);
 
-// Any key, or a left press anywhere in the window, is the switch: it starts the
-// game whose button blinked last. Ctrl and the keys pressed with it are the
-// teacher's (Ctrl+S opens Settings), which no switch interface sends.
-void SwitchPress(HWND window) {
-    if (!ScansGames()) return;
-    if (!shell::AdmitPress(state.access, false, static_cast<UINT>(state.settings.switchGuardMs))) return;
+// The game in turn starts.
+void PlayInTurn(HWND window) {
     const int game = shell::PressedItem(state.access);
     if (game != shell::kNoSlot) Play(window, game);
+}
+
+// Any key, or a left press anywhere in the window, is the switch: it starts the
+// game whose button blinked last (with two switches, Space, 1 and a left press
+// move the turn, Enter, 2 and a right press start the game). Ctrl and the keys
+// pressed with it are the teacher's (Ctrl+S opens Settings), which no switch
+// interface sends.
+void SwitchPress(HWND window, UINT message, WPARAM wParam) {
+    if (!ScansGames()) return;
+    if (shell::SwitchDown(state.access, shell::PressSource(message, wParam),
+                          shell::RoleOf(state.access, message, wParam), false))
+        PlayInTurn(window);
+    KeepTimer(window);
+}
+
+void SwitchRelease(HWND window, UINT message, WPARAM wParam) {
+    if (!ScansGames()) return;
+    if (shell::SwitchUp(state.access, shell::PressSource(message, wParam))) PlayInTurn(window);
+    KeepTimer(window);
 }
 
 // A game is started with the preferences; the Chooser leaves the screen until it ends.
@@ -206,6 +250,7 @@ void Play(HWND window, int game) {
     state.running = started.pid;
     state.runningGame = game;
     StopScanning();
+    KeepTimer(window);  // it looks at the running game
     ShowWindow(window, SW_HIDE);
 }
 
@@ -267,11 +312,24 @@ LRESULT ChooserWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     switch (message) {
     case WM_CREATE: OnCreate(window); return 0;
     case WM_TIMER:
+        if (wParam == kHoldTimerId) {
+            // A press held while the games screen went away counts for nothing.
+            if (!ScansGames()) {
+                KillTimer(window, kHoldTimerId);
+                state.access.pending = shell::PendingPress{};
+            } else if (shell::SwitchHoldTimer(state.access)) {
+                PlayInTurn(window);
+            }
+            return 0;
+        }
         ReadRecords();
         LookAtGame(window);
         shell::SwitchTick(state.access);
         return 0;
-    case WM_LBUTTONDOWN: SwitchPress(window); return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN: SwitchPress(window, message, wParam); return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP: SwitchRelease(window, message, wParam); return 0;
     case WM_KEYDOWN:
         if (wParam == kControlKey) {
             state.controlHeld = true;
@@ -280,11 +338,12 @@ LRESULT ChooserWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         } else if (state.controlHeld) {
             if (wParam == kSettingsKey && state.view == View::Games && state.running < 0) OpenSettings(window);
         } else {
-            SwitchPress(window);
+            SwitchPress(window, message, wParam);
         }
         return 0;
     case WM_KEYUP:
         if (wParam == kControlKey) state.controlHeld = false;
+        SwitchRelease(window, message, wParam);
         return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps{};

@@ -1,6 +1,7 @@
 // The Chooser's table of preferences.
 #include "chooser/preferences.h"
 
+#include <cstdio>
 #include <iterator>
 
 #include "chooser/state.h"
@@ -20,7 +21,14 @@ constexpr int kHighlightY = 244;
 constexpr int kHighlightColourY = 280;
 constexpr int kSoundY = 316;
 constexpr int kFeedbackY = 352;
-constexpr int kScanSoundY = 388;
+// The "More..." page's lines.
+constexpr int kSwitchesY = 100;
+constexpr int kHoldY = 136;
+constexpr int kReleaseY = 172;
+constexpr int kFirstTurnY = 208;
+constexpr int kRestY = 244;
+constexpr int kIgnoredY = 280;
+constexpr int kScanSoundY = 316;
 
 constexpr const char* kDisplayCaptions[] = {"as it opens", "maximised", "full screen"};
 constexpr const char* kScanningCaption[] = {"Scanning on"};
@@ -37,10 +45,26 @@ constexpr std::size_t kScanSoundsOffered = 2;
 constexpr std::size_t kScanSoundsOffered = std::size(kScanSoundCaptions);
 #endif
 
+constexpr const char* kSwitchesCaptions[] = {"one: buttons blink in turn", "two: one moves, one picks"};
+constexpr const char* kReleaseCaptions[] = {"pressed", "let go"};
+constexpr const char* kIgnoredCaptions[] = {"is silent", "makes a soft sound"};
+
 bool ForASwitchUser(const Settings& s) { return s.switchUser; }
+bool OneSwitch(const Settings& s) { return s.switchUser && s.switches == 1; }
 bool WithSound(const Settings& s) { return s.soundOn; }
 bool Framed(const Settings& s) { return s.switchUser && s.highlight == 1; }
 std::string Ms(int ms) { return std::to_string(ms) + " ms"; }
+// "0.6 s", "2 s".
+std::string Seconds(int ms) {
+    const int tenths = (ms + 50) / 100;
+    char text[16];
+    if (tenths % 10 == 0) {
+        std::snprintf(text, sizeof text, "%d s", tenths / 10);
+    } else {
+        std::snprintf(text, sizeof text, "%d.%d s", tenths / 10, tenths % 10);
+    }
+    return text;
+}
 
 const PreferenceRow kRows[] = {
     {.section = "window",
@@ -183,6 +207,132 @@ const PreferenceRow kRows[] = {
      .captions = kHighlightColourCaptions,
      .enabled = Framed},
     {.section = "switch",
+     .key = "switches",
+     .kind = KeptAs::Number,
+     .low = platform::kMinSwitches,
+     .high = platform::kMaxSwitches,
+     .field = SETTINGS_FIELD(switches),
+     .hand = [](const Settings& s, platform::Handover& h) { h.switches = s.switches; },
+     .page = 1,
+     .label = "The pupil's switches",
+     .y = kSwitchesY,
+     .control = ControlKind::Radios,
+     .firstId = kFirstMoreId,
+     .x = kX,
+     .width = 200,
+     .spacing = 214,
+     .captions = kSwitchesCaptions,
+     .enabled = ForASwitchUser},
+    {.section = "switch",
+     .key = "hold-ms",
+     .kind = KeptAs::Number,
+     .low = 0,
+     .high = platform::kMaxHoldMs,
+     .field = SETTINGS_FIELD(holdMs),
+     .hand = [](const Settings& s, platform::Handover& h) { h.holdMs = s.holdMs; },
+     .page = 1,
+     .label = "A press counts if held for",
+     .y = kHoldY,
+     .control = ControlKind::Stepper,
+     .firstId = kFirstMoreId + 2,
+     .x = kX,
+     .width = kSettingsSmall,
+     .spacing = 170,
+     .step = 100,
+     .enabled = ForASwitchUser,
+     .value = [](const Settings& s) { return s.holdMs == 0 ? std::string("0 ms (any)") : Ms(s.holdMs); },
+     .valueX = kX + 45},
+    {.section = "switch",
+     .key = "count-on-release",
+     .kind = KeptAs::OnOff,
+     .low = 0,
+     .high = 1,
+     .field = SETTINGS_FIELD(countOnRelease),
+     .hand = [](const Settings& s, platform::Handover& h) { h.countOnRelease = s.countOnRelease; },
+     .page = 1,
+     .label = "It counts when the switch is",
+     .y = kReleaseY,
+     .control = ControlKind::Radios,
+     .firstId = kFirstMoreId + 4,
+     .x = kX,
+     .width = 120,
+     .spacing = 130,
+     .captions = kReleaseCaptions,
+     .enabled = ForASwitchUser},
+    {.section = "switch",
+     .key = "first-turn-steps",
+     .kind = KeptAs::Number,
+     .low = 0,
+     .high = platform::kMaxFirstTurnSteps,
+     .field = SETTINGS_FIELD(firstTurnSteps),
+     .hand = [](const Settings& s, platform::Handover& h) { h.firstTurnSteps = s.firstTurnSteps; },
+     .page = 1,
+     .label = "The first turn after a pick",
+     .y = kFirstTurnY,
+     .control = ControlKind::Stepper,
+     .firstId = kFirstMoreId + 6,
+     .x = kX,
+     .width = kSettingsSmall,
+     .spacing = 170,
+     .step = 1,
+     .enabled = OneSwitch,
+     .value =
+         [](const Settings& s) {
+             return s.firstTurnSteps == 0
+                        ? std::string("no longer")
+                        : std::to_string(s.firstTurnSteps) + " step" + (s.firstTurnSteps == 1 ? "" : "s") + " more";
+         },
+     .valueX = kX + 45,
+     .note =
+         [](const Settings& s) {
+             if (s.firstTurnSteps == 0) return std::string();
+             return "+" + Seconds(s.firstTurnSteps * s.scanStepMs);
+         },
+     .noteX = kX + 215},
+    {.section = "switch",
+     .key = "rest-after-loops",
+     .kind = KeptAs::Number,
+     .low = 0,
+     .high = platform::kMaxRestAfterLoops,
+     .field = SETTINGS_FIELD(restAfterLoops),
+     .hand = [](const Settings& s, platform::Handover& h) { h.restAfterLoops = s.restAfterLoops; },
+     .page = 1,
+     .label = "Blinking stops after",
+     .y = kRestY,
+     .control = ControlKind::Stepper,
+     .firstId = kFirstMoreId + 8,
+     .x = kX,
+     .width = kSettingsSmall,
+     .spacing = 170,
+     .step = 1,
+     .enabled = OneSwitch,
+     .value =
+         [](const Settings& s) {
+             return s.restAfterLoops == 0
+                        ? std::string("never")
+                        : std::to_string(s.restAfterLoops) + " round" + (s.restAfterLoops == 1 ? "" : "s");
+         },
+     .valueX = kX + 45,
+     .note = [](const Settings& s) { return s.restAfterLoops == 0 ? std::string() : std::string("with no press"); },
+     .noteX = kX + 215},
+    {.section = "switch",
+     .key = "ignored-cue",
+     .kind = KeptAs::OnOff,
+     .low = 0,
+     .high = 1,
+     .field = SETTINGS_FIELD(ignoredCue),
+     .hand = [](const Settings& s, platform::Handover& h) { h.ignoredCue = s.ignoredCue; },
+     .page = 1,
+     .label = "A press that does nothing",
+     .y = kIgnoredY,
+     .control = ControlKind::Radios,
+     .firstId = kFirstMoreId + 10,
+     .x = kX,
+     .width = 170,
+     .spacing = 180,
+     .captions = kIgnoredCaptions,
+     .enabled = ForASwitchUser},
+    {.section = "switch",
      .key = "scan-sound",
      .kind = KeptAs::Name,
      .low = 0,
@@ -190,6 +340,7 @@ const PreferenceRow kRows[] = {
      .names = std::span(platform::kScanSoundNames, kScanSoundsOffered),
      .field = SETTINGS_FIELD(scanSound),
      .hand = [](const Settings& s, platform::Handover& h) { h.scanSound = s.scanSound; },
+     .page = 1,
      .label = "As each button's turn begins",
      .y = kScanSoundY,
      .control = ControlKind::Radios,

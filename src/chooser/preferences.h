@@ -46,7 +46,9 @@ struct PreferenceRow {
     std::string Settings::*text = nullptr;    // Address
     // What a game is handed (nullptr: nothing of its own).
     void (*hand)(const Settings& settings, platform::Handover& handover) = nullptr;
-    // The settings screen: the row's line at `y`, its words at the left.
+    // The settings screen: the row's page (0: the first; 1: "More..."), its line
+    // at `y`, its words at the left.
+    int page = 0;
     const char* label = nullptr;
     int y = 0;
     ControlKind control = ControlKind::None;

@@ -37,7 +37,13 @@ struct Settings {
     int highlight = 0;  // of platform::kHighlightNames: the button in turn vanishes, or is framed
     int highlightColour = platform::kDefaultHighlightColour;  // of platform::kHighlightColourNames
     int highlightWidth = platform::kDefaultHighlightWidth;    // 4 to 16
-    int scanSound = 0;  // of platform::kScanSoundNames: nothing is heard as a turn begins
+    int scanSound = 0;                      // of platform::kScanSoundNames: nothing is heard as a turn begins
+    int switches = platform::kMinSwitches;  // 1 or 2
+    int holdMs = 0;                         // 0 (at once) to 2000
+    bool countOnRelease = false;            // a press counts as it is let go
+    int firstTurnSteps = 0;                 // 0 to 5
+    int restAfterLoops = 0;                 // 0 (never) to 10
+    bool ignoredCue = false;                // an ignored press is heard
     bool soundOn = true;
     int volumePercent = platform::kMaxVolume;    // 0 to 100
     std::string feedbackAddress;                 // the school's (system-wide files only); empty: the build's

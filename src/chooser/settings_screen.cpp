@@ -24,11 +24,13 @@ constexpr int kControlX = kSettingsControlX;
 constexpr int kRowHeight = kSettingsRowHeight;
 
 // Below the preferences' rows (preferences.cpp): the notice, then the buttons.
-constexpr int kNoticeY = 420;
+constexpr int kNoticeY = 388;
 constexpr int kNoticeBottom = 448;  // above the buttons
 constexpr int kNoticeWidth = 742 - 2 * kLabelX;
 constexpr int kSmallLineSize = 120;  // a notice too long for three lines at kLineSize
 constexpr int kButtonsY = 452;
+constexpr int kMoreX = kControlX + 260;  // "More..." and "Back", after Cancel
+constexpr int kMoreWidth = 110;
 
 HWND Control(HWND parent, const char* caption, DWORD style, int x, int y, int width, int height, int id) {
     return CreateWindowExA(0, "button", caption, WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent,
@@ -78,11 +80,12 @@ int ControlCount(const PreferenceRow& row) {
 void EnableDependents(HWND window) {
     const Settings& e = state.editing;
     for (const PreferenceRow& row : PreferenceRows()) {
-        if (row.enabled == nullptr) continue;
+        if (row.enabled == nullptr || row.page != state.settingsPage) continue;
         for (int i = 0; i < ControlCount(row); ++i) EnableWindow(GetDlgItem(window, row.firstId + i), row.enabled(e));
     }
     // Shown only for a switch user: without one the screen is as it always was.
     if (HWND choices = GetDlgItem(window, kChoicesId)) ShowWindow(choices, e.switchUser ? SW_SHOWNORMAL : SW_HIDE);
+    if (HWND more = GetDlgItem(window, kMoreId)) ShowWindow(more, e.switchUser ? SW_SHOWNORMAL : SW_HIDE);
 }
 
 // The click on one of the row's controls (`index` of them).
@@ -133,17 +136,28 @@ void ShowSettingsPage(HWND window) {
     ClearScreen(window);
     state.view = View::Settings;
     const Settings& e = state.editing;
-    for (const PreferenceRow& row : PreferenceRows()) MakeControl(window, row, e);
+    for (const PreferenceRow& row : PreferenceRows()) {
+        if (row.page == state.settingsPage) MakeControl(window, row, e);
+    }
     Control(window, "Save", WS_GROUP | BS_PUSHBUTTON, kControlX, kButtonsY, 110, 34, kSaveId);
     Control(window, "Cancel", WS_GROUP | BS_PUSHBUTTON, kControlX + 130, kButtonsY, 110, 34, kCancelId);
-    CreateWindowExA(0, "button", "Each game's Setup...", WS_CHILD | WS_GROUP | BS_PUSHBUTTON, kLabelX, kButtonsY, 200,
-                    34, window, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(kChoicesId)), nullptr, nullptr);
+    if (state.settingsPage == 0) {
+        CreateWindowExA(0, "button", "Each game's Setup...", WS_CHILD | WS_GROUP | BS_PUSHBUTTON, kLabelX, kButtonsY,
+                        200, 34, window, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(kChoicesId)), nullptr,
+                        nullptr);
+        // For a switch user, like the choices: without one the page is as it always was.
+        CreateWindowExA(0, "button", "More...", WS_CHILD | WS_GROUP | BS_PUSHBUTTON, kMoreX, kButtonsY, kMoreWidth, 34,
+                        window, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(kMoreId)), nullptr, nullptr);
+    } else {
+        Control(window, "Back", WS_GROUP | BS_PUSHBUTTON, kMoreX, kButtonsY, kMoreWidth, 34, kMoreBackId);
+    }
     if (HasPupils()) Control(window, "Pupils and progress...", WS_GROUP | BS_PUSHBUTTON, 532, 10, 190, 34, kPupilsId);
     EnableDependents(window);
 }
 
 void OpenSettings(HWND window) {
     state.editing = state.settings;
+    state.settingsPage = 0;
     ShowSettingsPage(window);
 }
 
@@ -159,9 +173,12 @@ void PaintSettings(HDC hdc) {
     SelectObject(hdc, line);
     if (HasPupils()) PaintPupilName(hdc, headingEnd + 16, 522);
     SetTextColor(hdc, shell::kBlue);
-    Line(hdc, 24, 62, "Every game started from the Chooser opens with these");
+    Line(hdc, 24, 62,
+         state.settingsPage == 0 ? "Every game started from the Chooser opens with these"
+                                 : "More for a pupil who uses a switch");
     SetTextColor(hdc, shell::kBlack);
     for (const PreferenceRow& row : PreferenceRows()) {
+        if (row.page != state.settingsPage) continue;
         if (row.label != nullptr) Line(hdc, kLabelX, row.y, row.label);
         if (row.caption != nullptr) Line(hdc, row.captionX, row.y, row.caption);
         if (row.value != nullptr) Line(hdc, row.valueX, row.y, row.value(e));
@@ -184,11 +201,17 @@ void SettingsCommand(HWND window, int id) {
         OpenChoices(window);
         return;
     }
+    if (id == kMoreId || id == kMoreBackId) {
+        state.settingsPage = id == kMoreId ? 1 : 0;
+        ShowSettingsPage(window);
+        return;
+    }
     if (id == kPupilsId) {
         OpenPupils(window);
         return;
     }
     for (const PreferenceRow& row : PreferenceRows()) {
+        if (row.page != state.settingsPage) continue;
         if (id >= row.firstId && id < row.firstId + ControlCount(row)) ChangePreference(row, id - row.firstId, e);
     }
     EnableDependents(window);

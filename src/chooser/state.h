@@ -40,6 +40,11 @@ constexpr int kFirstScanSoundId = 70;  // nothing, a tick, the caption spoken: 7
 constexpr int kSaveId = 50;
 constexpr int kCancelId = 51;
 constexpr int kChoicesId = 52;  // "Each game's Setup..." (for a switch user)
+// The settings' page of more switch preferences: "More..." on the first page (for
+// a switch user), "Back" on it; its rows' controls from kFirstMoreId.
+constexpr int kMoreId = 56;
+constexpr int kMoreBackId = 57;
+constexpr int kFirstMoreId = 150;
 // The second page: each game's Setup choices for a switch user, then "Back".
 constexpr int kBackId = 60;
 constexpr int kFirstChoiceId = 200;  // game g's controls: kFirstChoiceId + kChoiceIdStride * g + one of:
@@ -88,7 +93,8 @@ struct ChooserState {
     std::string notice;  // the last message told (settings not read, a game not started)
     HWND mainWindow = nullptr;
     View view = View::Games;
-    pid_t running = -1;  // the game that runs, or -1
+    int settingsPage = 0;  // of the settings screen: 0 the first, 1 "More..."
+    pid_t running = -1;    // the game that runs, or -1
     int runningGame = -1;
     HICON icons[kGameCount] = {};
     // For a pupil who uses a switch, the game buttons blink in turn, as on a board.

@@ -14,7 +14,8 @@
 namespace platform {
 
 // Resize: the main window's client area is now `x` x `y` physical pixels.
-enum class InputKind { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, Close, Resize };
+// The right button's press and release come last, so that the kinds' numbers stay.
+enum class InputKind { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, Close, Resize, RightDown, RightUp };
 
 // Coordinates are physical client-area pixels of the main window, as the display
 // has them: the core maps them onto the logical canvas. `key` is a virtual-key code;

@@ -90,6 +90,32 @@ const Row kRows[] = {
      .low = kMinHighlightWidth,
      .high = kMaxHighlightWidth},
     {.variable = kScanSoundVariable, .kind = Kind::Name, .field = HANDOVER_FIELD(scanSound), .names = kScanSoundNames},
+    {.variable = kSwitchesVariable,
+     .kind = Kind::Number,
+     .what = "a number of switches",
+     .field = HANDOVER_FIELD(switches),
+     .low = kMinSwitches,
+     .high = kMaxSwitches},
+    {.variable = kHoldVariable,
+     .kind = Kind::Number,
+     .what = "a hold time in ms",
+     .field = HANDOVER_FIELD(holdMs),
+     .low = 0,
+     .high = kMaxHoldMs},
+    {.variable = kCountOnReleaseVariable, .kind = Kind::OnOff, .field = HANDOVER_FIELD(countOnRelease)},
+    {.variable = kFirstTurnVariable,
+     .kind = Kind::Number,
+     .what = "a number of extra steps",
+     .field = HANDOVER_FIELD(firstTurnSteps),
+     .low = 0,
+     .high = kMaxFirstTurnSteps},
+    {.variable = kRestVariable,
+     .kind = Kind::Number,
+     .what = "a number of passes",
+     .field = HANDOVER_FIELD(restAfterLoops),
+     .low = 0,
+     .high = kMaxRestAfterLoops},
+    {.variable = kIgnoredCueVariable, .kind = Kind::OnOff, .field = HANDOVER_FIELD(ignoredCue)},
     {.variable = kFeedbackVariable, .kind = Kind::Address, .what = "an address", .text = &Handover::feedbackAddress},
     {.variable = kContinentsVariable,
      .kind = Kind::NameList,
@@ -419,6 +445,12 @@ void GetGamePreferences(GAMEPREFERENCES* preferences) {
     preferences->highlightColour = h.highlightColour + 1;
     preferences->highlightWidth = h.highlightWidth;
     preferences->scanSound = h.scanSound;
+    preferences->switches = h.switches;
+    preferences->holdMs = static_cast<UINT>(h.holdMs);
+    preferences->countOnRelease = h.countOnRelease ? TRUE : FALSE;
+    preferences->firstTurnSteps = h.firstTurnSteps;
+    preferences->restAfterLoops = h.restAfterLoops;
+    preferences->ignoredCue = h.ignoredCue ? TRUE : FALSE;
     preferences->recordFd = h.recordFd >= 0 ? h.recordFd : 0;
     std::strncpy(preferences->feedbackAddress, h.feedbackAddress.c_str(), sizeof preferences->feedbackAddress - 1);
     if (!h.scanningOn) return;

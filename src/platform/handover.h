@@ -28,6 +28,12 @@ inline constexpr const char* kHighlightVariable = "GAMES_HIGHLIGHT";
 inline constexpr const char* kHighlightColourVariable = "GAMES_HIGHLIGHT_COLOUR";
 inline constexpr const char* kHighlightWidthVariable = "GAMES_HIGHLIGHT_WIDTH";
 inline constexpr const char* kScanSoundVariable = "GAMES_SCAN_SOUND";
+inline constexpr const char* kSwitchesVariable = "GAMES_SWITCHES";
+inline constexpr const char* kHoldVariable = "GAMES_HOLD_MS";
+inline constexpr const char* kCountOnReleaseVariable = "GAMES_COUNT_ON_RELEASE";
+inline constexpr const char* kFirstTurnVariable = "GAMES_FIRST_TURN_STEPS";
+inline constexpr const char* kRestVariable = "GAMES_REST_AFTER_LOOPS";
+inline constexpr const char* kIgnoredCueVariable = "GAMES_IGNORED_CUE";
 inline constexpr const char* kFeedbackVariable = "GAMES_FEEDBACK_ADDRESS";
 // The write end of the pipe a game tells the launcher about its board through.
 inline constexpr const char* kRecordFdVariable = "GAMES_RECORD_FD";
@@ -57,6 +63,13 @@ constexpr int kMaxHighlightWidth = 16;
 constexpr int kDefaultHighlightWidth = 8;
 // What is heard as each turn begins: nothing, a soft tick, or the button's caption spoken.
 inline constexpr const char* kScanSoundNames[] = {"off", "tick", "speak"};
+
+// One switch that scans by itself, or two: one moves the turn, the other picks.
+constexpr int kMinSwitches = 1;
+constexpr int kMaxSwitches = 2;
+constexpr int kMaxHoldMs = 2000;        // a press counts once held this long (0: at once)
+constexpr int kMaxFirstTurnSteps = 5;   // extra steps for the first button after a pick or a new screen
+constexpr int kMaxRestAfterLoops = 10;  // whole passes with no press before scanning rests (0: never)
 
 // The continents of Dazedizu's five ContinentBoxes, as the variable spells them: bit i of
 // `SetupChoices::continents` is box i ("All but Easy", "Africa", "America", "Europe",
@@ -124,7 +137,13 @@ struct Handover {
     int highlight = 0;                              // of kHighlightNames: 0, the button in turn vanishes
     int highlightColour = kDefaultHighlightColour;  // of kHighlightColourNames
     int highlightWidth = kDefaultHighlightWidth;
-    int scanSound = 0;            // of kScanSoundNames: 0, nothing is heard as a turn begins
+    int scanSound = 0;  // of kScanSoundNames: 0, nothing is heard as a turn begins
+    int switches = kMinSwitches;
+    int holdMs = 0;
+    bool countOnRelease = false;
+    int firstTurnSteps = 0;
+    int restAfterLoops = 0;  // 0: never rests
+    bool ignoredCue = false;
     std::string feedbackAddress;  // empty: the build's own
     SetupChoices choices;         // the switch user's; a launcher hands them with scanning on
     int recordFd = -1;            // an open pipe's write end, 3 or more; -1: the board is told to no one

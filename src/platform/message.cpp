@@ -99,6 +99,13 @@ void Route(const InputEvent& event) {
         // only when it is inside.
         if (const HWND target = MouseTarget(*main, event, at)) PostMouse(target, WM_LBUTTONUP, at.x, at.y);
         break;
+    case InputKind::RightDown:
+    case InputKind::RightUp:
+        // The right button clicks nothing: it reaches the window under it (or the
+        // capture's), which a two-switch player takes for the second switch.
+        if (const HWND target = MouseTarget(*main, event, at))
+            PostMouse(target, event.kind == InputKind::RightDown ? WM_RBUTTONDOWN : WM_RBUTTONUP, at.x, at.y);
+        break;
     case InputKind::MouseMove:
         if (state.capture != nullptr) PostMouse(state.capture, WM_MOUSEMOVE, at.x, at.y);
         break;

@@ -221,6 +221,8 @@ constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
+constexpr UINT WM_RBUTTONDOWN = 0x0204;
+constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_DRAWITEM = 0x002B;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;  // to the window losing the capture; lParam: the new holder
 constexpr UINT WM_ENABLE = 0x000A;
@@ -438,6 +440,12 @@ struct GAMEPREFERENCES {
     int highlightColour;       // the frame's: 1 red, 2 blue, 3 black, 4 yellow edged with black; 0: the game's own
     int highlightWidth;        // the frame's, 4 to 16 (at the window's own size); 0: the game's own
     int scanSound;             // as each turn begins: 0 nothing, 1 a soft tick, 2 the button's caption spoken
+    int switches;              // 1: one switch, the scanner steps by itself; 2: one switch moves, one picks
+    UINT holdMs;               // up to 2000: a press counts once held this long; 0: at once
+    BOOL countOnRelease;       // a press counts as it is let go (and, with holdMs, if held that long)
+    int firstTurnSteps;        // up to 5 extra steps for the first button after a pick or a new screen
+    int restAfterLoops;        // 1 to 10: scanning rests after this many whole passes with no press; 0: never
+    BOOL ignoredCue;           // a soft "not now" cue when a press is ignored
     char feedbackAddress[64];  // the closing screen's contact address; empty: the build's own
     int recordFd;              // 3 or more: the pipe the board is told through (GAMES_RECORD_FD); 0: none
     // With scanningOn, the game's own Setup choices, as handed over or, where none was,

@@ -30,6 +30,8 @@ constexpr UINT_PTR kSettleTimerId = 2;
 // closing cue to end, and at least kClosingPauseMs after the last pick: a one-shot timer.
 constexpr UINT_PTR kClosingTimerId = 3;
 constexpr DWORD kClosingPauseMs = 1000;
+// Counts a switch press once it has been held for the teacher's hold time: a one-shot timer.
+constexpr UINT_PTR kHoldTimerId = 4;
 constexpr const char* kStartUpFailure = "This program requires Windows NT!";
 
 const Game& CurrentGame() { return *shellState.game; }
@@ -180,6 +182,10 @@ void OnCreate(HWND window) {
     Access().plays = SwitchPlays;
     Access().highlight = HandedHighlight();
     SetScanSound(HandedScanSound());
+    Access().holdTimerId = kHoldTimerId;
+    Access().options = HandedSwitchOptions();
+    Access().stepMs = ScanStepMs(kScanTimerMs);
+    HandedScannerOptions(Scanning());
     Scanning().blinkCount = game.controls.defaultBlinkCount;
     if (game.setDefaults != nullptr) game.setDefaults(game);
     if (!game.seedsAtBoardStart) SeedFromLocalTime();
@@ -210,10 +216,7 @@ void OnSwitchPress(HWND window) {
     const Game& game = CurrentGame();
     if (shellState.screen == Screen::Board) {
         const int item = Press(Scanning(), game.board->view());
-        if (item != kNoSlot)
-            game.board->pick(Scanning().column, item);
-        else
-            RecordNothingPicked(game.board->view());
+        if (item != kNoSlot) game.board->pick(Scanning().column, item);  // a press picking nothing: the switch told why
     }
     if (shellState.screen == Screen::Finished && !game.showsPointerAtFinish) ShowCursor(TRUE);
     if (shellState.screen != Screen::Board && PressedItem(Access()) != kNoSlot) {
@@ -329,15 +332,22 @@ LRESULT ShellWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             EndSettling(window);
         else if (wParam == kClosingTimerId)
             EndClosingWait(window);
-        else
+        else if (wParam == kHoldTimerId) {
+            if (SwitchHoldTimer(Access())) OnSwitchPress(window);
+        } else
             SwitchTick(Access());
         return 0;
     }
-    if (message == WM_LBUTTONDOWN || message == WM_KEYDOWN) {
+    if (message == WM_LBUTTONDOWN || message == WM_KEYDOWN || message == WM_RBUTTONDOWN) {
         // A mouse press while the screen settles is no press at all, nor one too
-        // soon after the last.
-        if (!AdmitPress(Access(), message == WM_LBUTTONDOWN, SwitchGuardMs())) return 0;
-        OnSwitchPress(window);
+        // soon after the last; with a hold time or counting on release, it counts later.
+        const bool mouse = message != WM_KEYDOWN;
+        if (SwitchDown(Access(), PressSource(message, wParam), RoleOf(Access(), message, wParam), mouse))
+            OnSwitchPress(window);
+        return 0;
+    }
+    if (message == WM_LBUTTONUP || message == WM_KEYUP || message == WM_RBUTTONUP) {
+        if (SwitchUp(Access(), PressSource(message, wParam))) OnSwitchPress(window);
         return 0;
     }
     if (message == WM_PAINT) {

@@ -2,6 +2,7 @@
 #include "shell/preferences.h"
 
 #include "shell/scanner.h"
+#include "shell/switch.h"
 
 namespace shell {
 namespace {
@@ -59,6 +60,23 @@ Highlight HandedHighlight() {
         h.colour = static_cast<HighlightColour>(p.highlightColour - 1);
     if (p.highlightWidth >= kMinFrameWidth && p.highlightWidth <= kMaxFrameWidth) h.width = p.highlightWidth;
     return h;
+}
+
+SwitchOptions HandedSwitchOptions() {
+    const GAMEPREFERENCES p = Handed();
+    SwitchOptions o;
+    o.switches = p.switches == 2 ? 2 : 1;
+    o.guardMs = p.switchGuardMs;
+    o.holdMs = p.holdMs;
+    o.countOnRelease = p.countOnRelease != FALSE;
+    o.ignoredCue = p.ignoredCue != FALSE;
+    return o;
+}
+
+void HandedScannerOptions(Scanner& scanner) {
+    const GAMEPREFERENCES p = Handed();
+    scanner.firstTurnSteps = p.firstTurnSteps;
+    scanner.restAfterLoops = p.restAfterLoops;
 }
 
 const char* FeedbackAddress(const char* own) {

@@ -33,6 +33,14 @@ UINT SwitchGuardMs();
 // a frame, when chosen, is blue and 8 pixels wide unless handed otherwise).
 Highlight HandedHighlight();
 
+// How presses count and the turn moves: the handed-over switches, guard, hold time,
+// release and ignored cue, else one switch as it always was.
+struct SwitchOptions;
+SwitchOptions HandedSwitchOptions();
+// The handed-over longer first turn and rest after idle loops, into `scanner`.
+struct Scanner;
+void HandedScannerOptions(Scanner& scanner);
+
 // The contact address of the feedback line: the handed-over one, else `own`.
 const char* FeedbackAddress(const char* own);
 

@@ -40,6 +40,7 @@ const char* IgnoredReasonName(IgnoredBecause why) {
     case IgnoredBecause::Settling: return "settling";
     case IgnoredBecause::NothingInTurn: return "nothing-in-turn";
     case IgnoredBecause::PickedLast: return "picked-last";
+    case IgnoredBecause::HoldTooShort: return "hold-too-short";
     }
     return "nothing-in-turn";
 }

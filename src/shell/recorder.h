@@ -27,6 +27,7 @@ enum class IgnoredBecause {
     Settling,       // the board has just come up
     NothingInTurn,  // no button is in turn (the empty position, between two columns)
     PickedLast,     // Sumtales: the number in turn is the one just picked
+    HoldTooShort,   // let go before the teacher's hold time
 };
 const char* IgnoredReasonName(IgnoredBecause why);
 

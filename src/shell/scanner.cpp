@@ -71,6 +71,29 @@
 //
 // A sum given back in Sumtales leaves no number picked last: the number in turn
 // next can be picked at once.
+//
+// A longer first turn (firstTurnSteps, 1 to 5): the first turn after a pick, a
+// take or a new screen keeps its button in turn, shown, for that many quiet steps
+// after its last show, before the move-on. Two columns, blinkCount 2, 2 extra
+// steps, after a choice at 0 ms:
+//
+//   ms    tick  slot  what the tick does             a press picks
+//   0      1    0     hide (at once)                 slot 0
+//   300    2    0     show, 1st                      slot 0
+//   600    3    0     hide                           slot 0
+//   900    4    0     show, 2nd                      slot 0
+//   1200   5    0     quiet: extra step 1            slot 0
+//   1500   6    0     quiet: extra step 2            slot 0
+//   1800   7    0->1  quiet: move on                 slot 0
+//   2100   8    1     hide (an ordinary turn)        slot 1
+//
+// Rest after idle loops (restAfterLoops, 1 to 10): the tick that ends a column's
+// pass counts it; when restAfterLoops whole passes over the board (each of its
+// columns once) have ended since the last press or new turn, that tick rests the
+// scanner instead (ScanStep::rests): a press picks nothing and later ticks do
+// nothing until the owner wakes it with a new turn (ScanFrom). One column of three
+// live slots, blinkCount 2, restAfterLoops 1: ticks 1 to 14 as above, and tick 15,
+// the end of the pass, rests.
 #include "shell/scanner.h"
 
 namespace shell {
@@ -87,7 +110,7 @@ Scanner& Scanning() { return scanner; }
 
 ScanStep Tick(Scanner& scanner, const BoardView& board) {
     ScanStep step;
-    if (!scanner.scanningOn) return step;
+    if (!scanner.scanningOn || scanner.resting) return step;
     scanner.turnPending = false;
     const int slots = board.slots;
     while (scanner.slot < slots && !SlotLive(board, scanner.column, scanner.slot)) ++scanner.slot;
@@ -105,8 +128,14 @@ ScanStep Tick(Scanner& scanner, const BoardView& board) {
         scanner.blinkPhase = !scanner.blinkPhase;
         return step;
     }
+    // A first turn's extra steps: the button stays in turn, shown.
+    if (scanner.extraSteps > 0 && scanner.slot < slots) {
+        --scanner.extraSteps;
+        return step;
+    }
     // The button has had all its shows and is visible: move on.
     scanner.blinkTicks = 0;
+    scanner.extraSteps = 0;
     if (scanner.slot < slots - 1) {
         ++scanner.slot;
     } else {
@@ -115,13 +144,19 @@ ScanStep Tick(Scanner& scanner, const BoardView& board) {
             scanner.column = (scanner.column + 1) % board.columns;
             scanner.pickSlot = kNoSlot;
         }
+        ++scanner.idlePasses;
+        if (scanner.restAfterLoops > 0 && scanner.idlePasses >= scanner.restAfterLoops * board.columns) {
+            scanner.resting = true;
+            scanner.pickSlot = kNoSlot;
+            step.rests = true;
+        }
     }
     return step;
 }
 
 int Press(const Scanner& scanner, const BoardView& board) {
     const int slot = scanner.pickSlot;
-    if (!scanner.scanningOn || slot == kNoSlot || slot >= board.slots) return kNoSlot;
+    if (!scanner.scanningOn || scanner.resting || slot == kNoSlot || slot >= board.slots) return kNoSlot;
     const int item = board.item(board.board, scanner.column, slot);
     if (!board.live(board.board, scanner.column, item)) return kNoSlot;
     if (board.skipsLastPicked && item == scanner.lastPicked) return kNoSlot;
@@ -133,7 +168,12 @@ void RestartTurn(Scanner& scanner) {
     scanner.blinkPhase = false;  // a turn starts with a hide
     scanner.pickSlot = kNoSlot;
     scanner.turnPending = true;
+    scanner.extraSteps = scanner.firstTurnSteps;
+    scanner.idlePasses = 0;
+    scanner.resting = false;
 }
+
+void PressHeard(Scanner& scanner) { scanner.idlePasses = 0; }
 
 void StartScan(Scanner& scanner) {
     ScanFrom(scanner, 0);

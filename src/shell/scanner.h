@@ -37,6 +37,14 @@ struct Scanner {
     int pickSlot = kNoSlot;    // the slot a press picks (kNoSlot: a press picks nothing)
     int lastPicked = kNoSlot;  // the item picked last (by mouse or switch)
     bool turnPending = false;  // a new turn waits for its first step (RestartTurn; a Tick takes it)
+    // The teacher's: extra quiet steps at the end of the first turn after a pick, a
+    // take or a new screen (0: none), and whole passes with no press after which
+    // scanning rests (0: never).
+    int firstTurnSteps = 0;
+    int restAfterLoops = 0;
+    int extraSteps = 0;    // of this turn, still to come
+    int idlePasses = 0;    // column passes ended since the last press or new turn
+    bool resting = false;  // nothing blinks, nothing is in turn, until a press wakes it
 };
 
 // The program's scanner (reset when a program starts).
@@ -48,6 +56,7 @@ struct ScanStep {
     Blink action = Blink::None;
     int column = 0;
     int item = kNoSlot;  // whose button to show or hide
+    bool rests = false;  // this tick ended the last idle pass: scanning rests from now on
 };
 
 // One timer tick (nothing while scanning is off).
@@ -64,6 +73,9 @@ int Press(const Scanner& scanner, const BoardView& board);
 // the choice. Used when a board starts, after every choice or take, and when a
 // one-button screen (the StartButton, the ReturnButton) starts blinking.
 void RestartTurn(Scanner& scanner);
+
+// The idle passes begin again: a press came.
+void PressHeard(Scanner& scanner);
 
 // The board has just been built: slot 0 of the first column, a new turn.
 void StartScan(Scanner& scanner);

@@ -14,6 +14,8 @@ inline constexpr SoundCue kCueSuccess1 = "Sounds\\success1.wav";    // board sta
 inline constexpr SoundCue kCueFail = "Sounds\\fail.wav";            // a mismatch
 inline constexpr SoundCue kCueTing = "Sounds\\ting.wav";            // a pair found
 inline constexpr SoundCue kCueYes = "Sounds\\yes.wav";              // a perfect finish
+inline constexpr SoundCue kCueNotNow = "Sounds\\notnow.wav";        // a switch press ignored (soft)
+inline constexpr SoundCue kCueRest = "Sounds\\rest.wav";            // scanning rests (soft)
 
 // PlaySoundA(cue, no module, SND_FILENAME | SND_ASYNC).
 void PlayCue(SoundCue cue);

@@ -6,7 +6,9 @@
 // (hidden or shown), the capture that makes every press in the window the switch's,
 // the guard against a press too soon after the last, and the wait while a new
 // screen settles. What is scanned comes from the owner (`scanned`): a board, one
-// button, the Chooser's games, or nothing.
+// button, the Chooser's games, or nothing. The teacher's `SwitchOptions` say how a
+// press counts (at once, once held, or as it is let go) and whether one switch or
+// two play; a press that counts picks what is in turn at that moment.
 #pragma once
 
 #include "platform/winapi.h"
@@ -15,6 +17,43 @@
 #include "shell/scanner.h"
 
 namespace shell {
+
+// Which switch a press is: the one switch, or of two the one that moves the turn
+// on and the one that picks; None: no switch at all (another key, say).
+enum class SwitchRole { None, Any, Move, Pick };
+
+// Why a press was ignored.
+enum class IgnoredReason {
+    Settling,       // a mouse press while a new screen settles
+    Guard,          // too soon after the last press that counted
+    HoldTooShort,   // let go before the hold time
+    NothingInTurn,  // nothing is in turn (the screen settles, the pause past the last button)
+    PickedLast,     // the number in turn is the one just picked
+};
+
+// The teacher's preferences for how presses count and the turn moves.
+struct SwitchOptions {
+    int switches = 1;             // 1: the scanner steps by itself; 2: step scanning
+    UINT guardMs = 0;             // a press this soon after the last that counted is ignored (0: none)
+    UINT holdMs = 0;              // a press counts once held this long (0: at once)
+    bool countOnRelease = false;  // a press counts as it is let go
+    bool ignoredCue = false;      // an ignored press is heard ("not now")
+};
+
+// A press that is down and has not counted yet (a hold time, or counting on release).
+struct PendingPress {
+    bool down = false;
+    bool counted = false;
+    int source = 0;  // a key's code, or a mouse button (kLeftButton, kRightButton)
+    SwitchRole role = SwitchRole::None;
+    bool mouse = false;
+    DWORD downMs = 0;
+    bool settledAtDown = true;  // a mouse press that went down while the screen settled never counts
+};
+constexpr int kLeftButton = -1;
+constexpr int kRightButton = -2;
+// The source of a press or release message: its key, or its mouse button.
+int PressSource(UINT message, WPARAM wParam);
 
 struct Switch {
     Scanner* scanner = nullptr;
@@ -39,7 +78,37 @@ struct Switch {
     Highlight highlight;
     HWND frame = nullptr;   // the frame standing, if any
     HWND framed = nullptr;  // the button it surrounds
+    SwitchOptions options;
+    UINT stepMs = 300;         // the step timer's period
+    bool stepTimerOn = false;  // it runs
+    UINT_PTR holdTimerId = 0;  // counts a press held long enough (0: no hold time)
+    PendingPress pending;
 };
+
+// With two switches (and scanning on) nothing moves by itself: one switch moves
+// the turn, the other picks.
+bool StepScanning(const Switch& s);
+
+// Which switch a message is (WM_KEYDOWN / WM_KEYUP with its key, WM_LBUTTONDOWN,
+// WM_RBUTTONDOWN and their releases). One switch: any key and a left press; right
+// presses are none. Two switches: Space and 1 move, Enter and 2 pick, a left press
+// moves and a right press picks; other keys are none.
+SwitchRole RoleOf(const Switch& s, UINT message, WPARAM wParam);
+
+// A switch goes down, comes up, or its hold timer (holdTimerId) ticks. True when a
+// press counted now and the owner picks what is in turn (PressedItem); a move of
+// two switches' turn, a wake from rest and an ignored press are the switch's own
+// and give false. Without a hold time or counting on release a press counts as it
+// goes down, as it always did. What is in turn when the press counts - at its
+// hold time, or its release - is what it picks: the pupil sees the turn then.
+bool SwitchDown(Switch& s, int source, SwitchRole role, bool mouse);
+bool SwitchUp(Switch& s, int source);
+bool SwitchHoldTimer(Switch& s);
+
+// Every ignored press goes through here: the "not now" cue when the teacher chose
+// it and the switch plays (never over a cue still playing: a pick's own cue is
+// not cut off by the bounce after it).
+void IgnorePress(Switch& s, IgnoredReason reason);
 
 // How the button in turn is shown: hidden for half of each blink, shown again.
 void ShowStep(const BoardView& view, const ScanStep& step);
@@ -80,11 +149,6 @@ constexpr int kSettleMs = 500;
 // (and then lets a pending turn begin).
 void StartSettling(Switch& s);
 void EndSettling(Switch& s);
-
-// Whether a switch press counts: a mouse press while the screen settles does not,
-// nor any press within `guardMs` of the last that counted (0: no guard). Only
-// while scanning is on does the guard apply.
-bool AdmitPress(Switch& s, bool mousePress, UINT guardMs);
 
 // The item a press picks now, or kNoSlot (nothing scanned, nothing in turn).
 int PressedItem(const Switch& s);

@@ -102,6 +102,17 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"GAMES_HIGHLIGHT_WIDTH", "16", true}, ValueCase{"GAMES_HIGHLIGHT_WIDTH", "3", false},
                     ValueCase{"GAMES_HIGHLIGHT_WIDTH", "17", false}));
 
+INSTANTIATE_TEST_SUITE_P(
+    SwitchTiming, HandoverValue,
+    testing::Values(ValueCase{"GAMES_SWITCHES", "2", true}, ValueCase{"GAMES_SWITCHES", "0", false},
+                    ValueCase{"GAMES_SWITCHES", "3", false}, ValueCase{"GAMES_HOLD_MS", "100", true},
+                    ValueCase{"GAMES_HOLD_MS", "2000", true}, ValueCase{"GAMES_HOLD_MS", "2001", false},
+                    ValueCase{"GAMES_COUNT_ON_RELEASE", "on", true}, ValueCase{"GAMES_COUNT_ON_RELEASE", "1", false},
+                    ValueCase{"GAMES_FIRST_TURN_STEPS", "5", true}, ValueCase{"GAMES_FIRST_TURN_STEPS", "6", false},
+                    ValueCase{"GAMES_REST_AFTER_LOOPS", "1", true}, ValueCase{"GAMES_REST_AFTER_LOOPS", "10", true},
+                    ValueCase{"GAMES_REST_AFTER_LOOPS", "11", false}, ValueCase{"GAMES_IGNORED_CUE", "on", true},
+                    ValueCase{"GAMES_IGNORED_CUE", "yes", false}));
+
 TEST(Handover, WrittenEntriesReadBackToTheSameHandover) {
     Handover h;
     h.display = DisplayMode::Fullscreen;
@@ -113,6 +124,12 @@ TEST(Handover, WrittenEntriesReadBackToTheSameHandover) {
     h.highlight = 1;
     h.highlightColour = 3;
     h.highlightWidth = 12;
+    h.switches = 2;
+    h.holdMs = 700;
+    h.countOnRelease = true;
+    h.firstTurnSteps = 3;
+    h.restAfterLoops = 4;
+    h.ignoredCue = true;
     h.feedbackAddress = "it@school.example";
     h.choices.continents = 0b10110;
     h.choices.pairCount = 12;
@@ -127,7 +144,10 @@ TEST(Handover, WrittenEntriesReadBackToTheSameHandover) {
         const auto eq = entry.find('=');
         values[entry.substr(0, eq)] = entry.substr(eq + 1);
     }
-    EXPECT_EQ(values.size(), 17u);
+    EXPECT_EQ(values.size(), 23u);
+    EXPECT_EQ(values["GAMES_SWITCHES"], "2");
+    EXPECT_EQ(values["GAMES_COUNT_ON_RELEASE"], "on");
+    EXPECT_EQ(values["GAMES_REST_AFTER_LOOPS"], "4");
     EXPECT_EQ(values["GAMES_HIGHLIGHT"], "frame");
     EXPECT_EQ(values["GAMES_HIGHLIGHT_COLOUR"], "yellow-black");
     EXPECT_EQ(values["GAMES_CONTINENTS"], "africa,america,asia");

@@ -498,6 +498,8 @@ def main():
     parser.add_argument("--slow", type=float, default=1.0, help="a factor for every timeout")
     parser.add_argument("--session", choices=("key", "click"),
                         help="classroom-games: only a switch user's whole session, by a key- or a click-type switch")
+    parser.add_argument("--preferences", action="store_true",
+                        help="classroom-games: only the switch preferences' checks (switch_preferences.py)")
     args = parser.parse_args()
 
     program = args.program
@@ -512,7 +514,11 @@ def main():
     began = time.monotonic()
     failures = 0
     try:
-        checks = ChooserChecks(ctx) if ctx.profile.kind == "chooser" else Checks(ctx)
+        if args.preferences:
+            from switch_preferences import SwitchPreferenceChecks  # pylint: disable=import-outside-toplevel
+            checks = SwitchPreferenceChecks(ctx)
+        else:
+            checks = ChooserChecks(ctx) if ctx.profile.kind == "chooser" else Checks(ctx)
         ctx.server = XServer(ctx.processes, os.path.join(ctx.work, "xvfb.log"))
     except (Failure, RuntimeError, OSError) as why:
         print(f"e2e {program}: FAIL cannot prepare the checks: {why}")

@@ -88,6 +88,11 @@ if ((${#mode[@]} == 0)) && printf '%s\n' "${programs[@]}" | grep -qx classroom-g
     python3 "$here/scan_sound.py" --build "$build" --work "$work/scan-sound" >"$work/scan-sound.log" 2>&1 &
     checkers+=("$!")
     names+=("scan-sound")
+    # The teacher's switch preferences, each through the Chooser (switch_preferences.py).
+    python3 "$here/e2e.py" --build "$build" --program classroom-games --preferences \
+        --work "$work/switch-preferences" >"$work/switch-preferences.log" 2>&1 &
+    checkers+=("$!")
+    names+=("switch-preferences")
 fi
 
 # A pupil's two boards found on the Chooser's progress screen: a checker of its own.

@@ -20,7 +20,7 @@ package=classroom-games
 app_id=org.example.ClassroomGames
 component_id=org.example.classroomgames
 programs=()  # those the build's generated program list marks installed, read once it is configured
-cues=(success2 click success1 fail ting yes continent table scan-tick)
+cues=(success2 click success1 fail ting yes continent table scan-tick notnow rest)
 icon_sizes=(16 22 24 32 48 64 128 256)
 screenshots=(Dazedizu-board Dazedizu-setup Fiftystar-board Twinplus-board Twinminus-board Twintimes-board
     Twinshare-board Sumtales-board)

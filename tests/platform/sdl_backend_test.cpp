@@ -163,16 +163,18 @@ TEST_F(SdlBackendTest, AKeyPressedWithEitherAltSaysSo) {
     EXPECT_FALSE(events[2].alt);
 }
 
-TEST_F(SdlBackendTest, OnlyTheLeftButtonIsHandedOnAndMovesAreMerged) {
+TEST_F(SdlBackendTest, TheLeftAndRightButtonsAreHandedOnAndMovesAreMerged) {
     PushMotion(1, 1);
     PushMotion(5, 6);
-    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 3, 3);
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 3, 3);
     PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20);
     PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 11, 21);
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 30, 40);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 31, 41);
 
     std::vector<InputEvent> events = Drain();
 
-    ASSERT_EQ(events.size(), 3u);
+    ASSERT_EQ(events.size(), 5u);
     EXPECT_EQ(events[0].kind, InputKind::MouseMove);
     EXPECT_EQ(events[0].x, 5);
     EXPECT_EQ(events[0].y, 6);
@@ -180,6 +182,10 @@ TEST_F(SdlBackendTest, OnlyTheLeftButtonIsHandedOnAndMovesAreMerged) {
     EXPECT_EQ(events[1].x, 10);
     EXPECT_EQ(events[1].y, 20);
     EXPECT_EQ(events[2].kind, InputKind::MouseUp);
+    EXPECT_EQ(events[3].kind, InputKind::RightDown);
+    EXPECT_EQ(events[3].x, 30);
+    EXPECT_EQ(events[3].y, 40);
+    EXPECT_EQ(events[4].kind, InputKind::RightUp);
 }
 
 TEST_F(SdlBackendTest, QuitAsksToCloseOnceThenEndsTheRun) {

@@ -117,6 +117,13 @@ void Program::MouseUpPhysical(int x, int y) {
     impl_->Run();
 }
 
+void Program::RightClickAt(int x, int y) {
+    const POINT at = PhysicalPoint(x, y);
+    impl_->Send(InputKind::RightDown, at.x, at.y);
+    impl_->Send(InputKind::RightUp, at.x, at.y);
+    impl_->Run();
+}
+
 void Program::ResizeClientArea(int width, int height) {
     impl_->Send(InputKind::Resize, width, height);
     impl_->Run();

@@ -67,6 +67,8 @@ public:
     void ClickAtPhysical(int x, int y);
     void MouseDownPhysical(int x, int y);
     void MouseUpPhysical(int x, int y);
+    // A right-button press and release at a logical client point.
+    void RightClickAt(int x, int y);
     // The window's client area becomes `width` x `height` physical pixels.
     void ResizeClientArea(int width, int height);
     void PressKey(int virtualKey = VK_SPACE);  // down then up

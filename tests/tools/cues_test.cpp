@@ -58,7 +58,11 @@ double CrossingRate(const std::vector<std::int16_t>& samples) {
 }
 
 const std::vector<std::string> kExpectedFiles = {"success2.wav", "click.wav", "success1.wav",  "fail.wav",
-                                                 "ting.wav",     "yes.wav",   "continent.wav", "table.wav"};
+                                                 "ting.wav",     "yes.wav",   "continent.wav", "table.wav",
+                                                 "notnow.wav",   "rest.wav"};
+// The cues that answer a choice, at the suite's level; the others are soft.
+const std::vector<std::string> kChoiceCues(kExpectedFiles.begin(), kExpectedFiles.begin() + 8);
+const std::vector<std::string> kSoftCues = {"notnow.wav", "rest.wav"};
 
 TEST(CueFiles, TheToolWritesEveryCueAsMono16BitPcmWav) {
     std::string pattern = (fs::temp_directory_path() / "cues_test.XXXXXX").string();
@@ -208,13 +212,25 @@ TEST(CueLoudnessMeter, MeasuresOnlyTheSoundingPart) {
 
 TEST(CueLoudness, EveryCueIsWithinOneLuOfTheSuitesLevel) {
     double quietest = 0.0, loudest = -100.0;
-    for (const std::string& name : kExpectedFiles) {
+    for (const std::string& name : kChoiceCues) {
         const double lkfs = cues::CueLoudness(cues::SynthesizeCue(name));
         EXPECT_NEAR(lkfs, cues::kCueLoudness, cues::kCueLoudnessSpread + 0.02) << name;
         quietest = std::min(quietest, lkfs);
         loudest = std::max(loudest, lkfs);
     }
     EXPECT_LE(loudest - quietest, 2.0 * cues::kCueLoudnessSpread + 0.02);
+}
+
+// An ignored press and a rest are heard, but softer than any choice's cue.
+TEST(CueLoudness, TheSoftCuesAreWellBelowEveryChoicesCue) {
+    double quietest = 0.0;
+    for (const std::string& name : kChoiceCues)
+        quietest = std::min(quietest, cues::CueLoudness(cues::SynthesizeCue(name)));
+    for (const std::string& name : kSoftCues) {
+        const double lkfs = cues::CueLoudness(cues::SynthesizeCue(name));
+        EXPECT_NEAR(lkfs, cues::kCueLoudness + cues::kSoftCueLu, 0.05) << name;
+        EXPECT_LE(lkfs, quietest - 6.0) << name;
+    }
 }
 
 TEST(CueLoudness, TheMismatchIsAboutTwoLuSofterThanTheRewards) {

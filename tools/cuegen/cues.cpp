@@ -17,6 +17,9 @@ constexpr double G4 = 392.00, A4 = 440.00, B4 = 493.88, C5 = 523.25, D5 = 587.33
 
 using enum Timbre;
 
+// The soft cues that answer no choice ("not now", a rest), this far below the suite's level.
+constexpr double kQuietLu = kSoftCueLu;
+
 struct Score {
     const char* file;
     double loudnessLu;  // relative to kCueLoudness, within kCueLoudnessSpread
@@ -45,6 +48,10 @@ const std::vector<Score> kScores = {
     {"continent.wav",  0.0, {{  0, 180, A4, 1.0, Mallet}, {210, 190, A4, 0.9, Mallet}}},
     // "Not yet" (no times table ticked): a soft flute stepping down a third.
     {"table.wav",      0.0, {{  0, 190, E5, 1.0, Flute}, {200, 200, C5, 0.9, Flute}}},
+    // "Not now" (a switch press ignored): one short, soft, low mallet tap, well below the picks.
+    {"notnow.wav",  kQuietLu, {{  0, 120, G4, 1.0, Mallet}}},
+    // Scanning rests: a soft flute sighing down a fifth, once.
+    {"rest.wav",    kQuietLu, {{  0, 260, D5, 1.0, Flute}, {240, 420, G4, 0.9, Flute, 0.99}}},
 };
 
 // The scan sound's tick, which marks each turn of a switch user's scanning: a short,

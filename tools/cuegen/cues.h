@@ -1,4 +1,4 @@
-// The suite's eight sound cues, synthesised from short scores of notes, and their
+// The suite's sound cues, synthesised from short scores of notes, and their
 // WAV files. The cuegen tool writes them into the Sounds folder at build time.
 #pragma once
 
@@ -15,6 +15,9 @@ inline constexpr int kCueRate = 44100;  // frames per second, mono
 // never what the class hears loudest.
 inline constexpr double kCueLoudness = -16.0;
 inline constexpr double kCueLoudnessSpread = 1.0;  // the largest offset, LU
+// The soft cues that answer no choice (an ignored press, scanning at rest) are this
+// much quieter than the suite's level, LU.
+inline constexpr double kSoftCueLu = -8.0;
 
 // The file names of the eight cues, as the programs ask for them in "Sounds\".
 const std::vector<std::string>& CueFileNames();

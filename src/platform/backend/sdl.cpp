@@ -458,6 +458,10 @@ void SdlBackend::Translate(const SDL_Event& event, std::vector<InputEvent>& even
             }
             InputKind kind = event.type == SDL_MOUSEBUTTONDOWN ? InputKind::MouseDown : InputKind::MouseUp;
             events.push_back({kind, event.button.x, event.button.y, 0});
+        } else if (event.button.button == SDL_BUTTON_RIGHT && event.button.windowID == ours) {
+            if (event.type == SDL_MOUSEBUTTONDOWN) AudioAhead();  // a second switch's pick
+            InputKind kind = event.type == SDL_MOUSEBUTTONDOWN ? InputKind::RightDown : InputKind::RightUp;
+            events.push_back({kind, event.button.x, event.button.y, 0});
         }
         break;
     case SDL_MOUSEMOTION:
