@@ -489,6 +489,29 @@ def installed_prefix(build):
     return "/usr/local"
 
 
+def run_plan(ctx, label, plan):
+    """Runs each (name, check) of `plan` in turn, printing a PASS or FAIL line for
+    each (a check that breaks with anything but a Failure is a fault of the test:
+    its traceback is printed); what a check started is stopped after it. Returns
+    the number of failures."""
+    failures = 0
+    for name, check in plan:
+        try:
+            check()
+            print(f"e2e {label}: PASS {name}", flush=True)
+        except Failure as why:
+            failures += 1
+            print(f"e2e {label}: FAIL {name}: {why}", flush=True)
+        except Exception:  # a fault of the test itself: say where
+            failures += 1
+            print(f"e2e {label}: FAIL {name}: the test broke:\n{traceback.format_exc()}", flush=True)
+        finally:
+            for run in ctx.runs:
+                run.stop()
+            ctx.runs.clear()
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", required=True)
@@ -524,20 +547,7 @@ def main():
         print(f"e2e {program}: FAIL cannot prepare the checks: {why}")
         return 1
     try:
-        for name, check in checks.plan():
-            try:
-                check()
-                print(f"e2e {program}: PASS {name}", flush=True)
-            except Failure as why:
-                failures += 1
-                print(f"e2e {program}: FAIL {name}: {why}", flush=True)
-            except Exception:  # a fault of the test itself: say where
-                failures += 1
-                print(f"e2e {program}: FAIL {name}: the test broke:\n{traceback.format_exc()}", flush=True)
-            finally:
-                for run in ctx.runs:
-                    run.stop()
-                ctx.runs.clear()
+        failures += run_plan(ctx, program, checks.plan())
     finally:
         ctx.server.stop()
     ctx.info(f"all checks took {time.monotonic() - began:.1f} s")

@@ -16,11 +16,10 @@ import argparse
 import os
 import sys
 import time
-import traceback
 
 import audio
 from chooser import GameRun, ChooserChecks
-from e2e import PROFILES, Context, question, three_cells
+from e2e import PROFILES, Context, question, run_plan, three_cells
 from headless import Tool
 from play import Board, Switch, read_slots
 from session import Failure, Processes, XServer
@@ -125,6 +124,14 @@ class ScanSoundChecks:
                                   after_press=after_press)
         return slot, self.run.audio.written_frames()
 
+    def wait_heard(self, reference, frame, early_s=EARLY_S, late_s=LATE_S):
+        """Until the start of `reference` has been written near `frame` (or the time
+        heard_at allows has passed: heard_at then says what was missed)."""
+        deadline = time.monotonic() + (late_s + 1.5) * self.ctx.slow
+        low, high = frame - int(early_s * audio.RATE), frame + int(late_s * audio.RATE)
+        while find_from(self.run.audio.samples(), reference, low, high) is None and time.monotonic() < deadline:
+            time.sleep(0.005)
+
     def heard_at(self, reference, frame, what, early_s=EARLY_S, late_s=LATE_S):
         """Where the reference starts, near `frame`; waits for it to be written."""
         rate = audio.RATE
@@ -173,8 +180,11 @@ class ScanSoundChecks:
                       f"after the turn was seen; {cut} cut by the next turn's")
         # A prompt picked while its words play: the click cuts them off.
         prompt, frame = self.wait_turn(switch, board.prompts, slots, "a prompt")
-        switch.press()
         words = self.sound_of(pieces(captions[prompt.id]))
+        # The press comes once the words are heard: one in the very first milliseconds of
+        # the turn would cut them off before the device had played enough of them to know.
+        self.wait_heard(words, frame)
+        switch.press()
         at, _ = self.heard_at(words, frame, f"\"{captions[prompt.id].strip()}\"")
         click = self.ctx.cue("click")
         click_at, samples = self.heard_at(click, at, "the pick's click")
@@ -242,20 +252,7 @@ def main():
         print(f"e2e {name}: FAIL cannot start Xvfb: {why}")
         return 1
     try:
-        for check_name, check in ScanSoundChecks(ctx).plan():
-            try:
-                check()
-                print(f"e2e {name}: PASS {check_name}", flush=True)
-            except Failure as why:
-                failures += 1
-                print(f"e2e {name}: FAIL {check_name}: {why}", flush=True)
-            except Exception:  # a fault of the test itself: say where
-                failures += 1
-                print(f"e2e {name}: FAIL {check_name}: the test broke:\n{traceback.format_exc()}", flush=True)
-            finally:
-                for run in ctx.runs:
-                    run.stop()
-                ctx.runs.clear()
+        failures += run_plan(ctx, name, ScanSoundChecks(ctx).plan())
     finally:
         ctx.server.stop()
     return 1 if failures else 0
