@@ -293,7 +293,9 @@ int Parse(const std::string& text, Reading& r, std::string& error) {
         const std::string value = Trimmed(line.substr(equals + 1));
         std::string why;
         if (!Take(r, section, key, value, why)) {
-            error = Quoted(key) + ": " + why;
+            error = Quoted(key);
+            error += ": ";
+            error += why;
             return number;
         }
     }

@@ -204,8 +204,12 @@ void ChannelWriter::Write(std::string line) {
 }
 
 void ChannelWriter::BoardStarted(std::string_view game, std::string_view setup) {
-    std::string line = "start " + std::string(game);
-    if (!setup.empty()) line += " " + std::string(setup);
+    std::string line = "start ";
+    line += game;
+    if (!setup.empty()) {
+        line += ' ';
+        line += setup;
+    }
     Write(std::move(line));
 }
 
