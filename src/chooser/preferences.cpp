@@ -54,17 +54,6 @@ bool OneSwitch(const Settings& s) { return s.switchUser && s.switches == 1; }
 bool WithSound(const Settings& s) { return s.soundOn; }
 bool Framed(const Settings& s) { return s.switchUser && s.highlight == 1; }
 std::string Ms(int ms) { return std::to_string(ms) + " ms"; }
-// "0.6 s", "2 s".
-std::string Seconds(int ms) {
-    const int tenths = (ms + 50) / 100;
-    char text[16];
-    if (tenths % 10 == 0) {
-        std::snprintf(text, sizeof text, "%d s", tenths / 10);
-    } else {
-        std::snprintf(text, sizeof text, "%d.%d s", tenths / 10, tenths % 10);
-    }
-    return text;
-}
 
 const PreferenceRow kRows[] = {
     {.section = "window",
@@ -286,7 +275,7 @@ const PreferenceRow kRows[] = {
      .note =
          [](const Settings& s) {
              if (s.firstTurnSteps == 0) return std::string();
-             return "+" + Seconds(s.firstTurnSteps * s.scanStepMs);
+             return "+" + SecondsText(s.firstTurnSteps * s.scanStepMs);
          },
      .noteX = kX + 215},
     {.section = "switch",

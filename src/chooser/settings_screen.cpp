@@ -230,9 +230,8 @@ void SettingsCommand(HWND window, int id) {
     if (id == kCancelId) OpenGames(window);
 }
 
-std::string TurnText(int blinkCount, int scanStepMs) {
-    // A turn: each blink a hide and a show, then one quiet step.
-    const int tenths = ((2 * blinkCount + 1) * scanStepMs + 50) / 100;
+std::string SecondsText(int ms) {
+    const int tenths = (ms + 50) / 100;
     char text[16];
     if (tenths % 10 == 0) {
         std::snprintf(text, sizeof text, "%d s", tenths / 10);
@@ -241,6 +240,9 @@ std::string TurnText(int blinkCount, int scanStepMs) {
     }
     return text;
 }
+
+// A turn: each blink a hide and a show, then one quiet step.
+std::string TurnText(int blinkCount, int scanStepMs) { return SecondsText((2 * blinkCount + 1) * scanStepMs); }
 
 std::vector<std::string> WrappedLines(HDC hdc, const std::string& text, int width) {
     std::vector<std::string> lines;

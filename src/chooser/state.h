@@ -118,6 +118,8 @@ void PaintSettings(HDC hdc);
 void SettingsCommand(HWND window, int id);
 // "1.2 s": the time one button is in turn (all its blinks and the pause after).
 std::string TurnText(int blinkCount, int scanStepMs);
+// A time to a tenth of a second: "0.6 s", "2 s".
+std::string SecondsText(int ms);
 // `text` broken at spaces (or anywhere in a word too long) into lines no wider than
 // `width` in the DC's font.
 std::vector<std::string> WrappedLines(HDC hdc, const std::string& text, int width);

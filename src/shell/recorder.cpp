@@ -113,24 +113,8 @@ bool IgnorePress(IgnoredBecause why) {
     return false;
 }
 
-void RecordNothingPicked(const BoardView& board) {
-    if (!recorder.boardOpen || !Scanning().scanningOn) return;  // mouse play: no press of the board's
-    const Scanner& s = Scanning();
-    IgnoredBecause why = IgnoredBecause::NothingInTurn;
-    if (Shell().access.settling) {
-        why = IgnoredBecause::Settling;
-    } else if (board.skipsLastPicked && s.pickSlot != kNoSlot && s.pickSlot < board.slots &&
-               board.item(board.board, s.column, s.pickSlot) == s.lastPicked &&
-               board.live(board.board, s.column, s.lastPicked)) {
-        why = IgnoredBecause::PickedLast;
-    }
-    IgnorePress(why);
-}
-
 void RecordScanStep(const ScanStep& step, const Scanner& scanner) {
-    // A turn is hide, show, ...: after its first hide no show has been counted yet.
-    if (recorder.boardOpen && step.action == Blink::Hide && scanner.blinkTicks == 0)
-        recorder.turnStartMs = GetTickCount();
+    if (recorder.boardOpen && TurnBegins(step, scanner)) recorder.turnStartMs = GetTickCount();
 }
 
 void RecordBoardEnd(records::Ending ending) {

@@ -47,8 +47,6 @@ void RecordPick(bool right);
 // A press that picked nothing; always false, so that a press's admission can
 // return it.
 bool IgnorePress(IgnoredBecause why);
-// A switch press on the Board that picked nothing: why, from the switch and the board.
-void RecordNothingPicked(const BoardView& board);
 // One scan step: the first hide of a button's turn starts the turn a pick is timed from.
 void RecordScanStep(const ScanStep& step, const Scanner& scanner);
 // The board is over (nothing when none is open).

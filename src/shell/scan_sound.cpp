@@ -172,7 +172,7 @@ std::string SpeechCue(const std::string& piece) { return "Sounds\\speech\\" + Sp
 void SoundTheTurn(const Switch& s, const BoardView& view, const ScanStep& step) {
     ScanSoundState& state = State();
     if (state.sound == ScanSound::Off) return;
-    if (step.action == Blink::Hide && s.scanner->blinkTicks == 0) {
+    if (TurnBegins(step, *s.scanner)) {
         state.pending = view.button(view.board, step.column, step.item);  // its turn begins
     } else if (step.action == Blink::None) {
         state.pending = nullptr;  // the turn is over, or nothing is in turn

@@ -62,6 +62,12 @@ struct ScanStep {
 // One timer tick (nothing while scanning is off).
 ScanStep Tick(Scanner& scanner, const BoardView& board);
 
+// Whether `step`, just taken, begins a button's turn: its first hide, before any
+// show of the turn was counted.
+inline bool TurnBegins(const ScanStep& step, const Scanner& scanner) {
+    return step.action == Blink::Hide && scanner.blinkTicks == 0;
+}
+
 // The item a switch press picks now, in `scanner.column`, or kNoSlot.
 int Press(const Scanner& scanner, const BoardView& board);
 
