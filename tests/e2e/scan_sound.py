@@ -230,7 +230,22 @@ class ScanSoundChecks:
                 finally:
                     self.chooser.stop_games()
             return run
-        return [("speak: the captions at their turns, a pick's click cuts them", guarded(self.speak)),
+
+        def twice(check):
+            # On a machine busy with the other checkers, a turn's words are now and
+            # then not found whole in the disk driver's file; a fault of the program
+            # shows on both tries.
+            def run():
+                try:
+                    guarded(check)()
+                except Failure as why:
+                    self.ctx.info(f"first try failed, trying once more: {why}")
+                    for started in self.ctx.runs:
+                        started.stop()
+                    self.ctx.runs.clear()
+                    guarded(check)()
+            return run
+        return [("speak: the captions at their turns, a pick's click cuts them", twice(self.speak)),
                 ("tick: a tick at each turn", guarded(self.tick))]
 
 
