@@ -3,6 +3,7 @@
 // Chooser's reader and held against what the pupil did, field by field.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -426,9 +427,16 @@ TEST(GameRecords, TheHandedDescriptorIsClosedOnExecAndAtTheEnd) {
     EXPECT_TRUE(shell::Recording());
     EXPECT_NE(fcntl(pipe.WriteFd(), F_GETFD) & FD_CLOEXEC, 0);
     EXPECT_NE(fcntl(pipe.WriteFd(), F_GETFL) & O_NONBLOCK, 0) << "a pick never waits for the Chooser";
+    struct stat handed {};
+    ASSERT_EQ(fstat(pipe.WriteFd(), &handed), 0);
     PlaySomeOfABoard(program);
     EXPECT_TRUE(program.Ended());
-    EXPECT_EQ(fcntl(pipe.WriteFd(), F_GETFD), -1) << "closed when the program ends";
+    // Once closed, its number may be taken again by anything this process opens
+    // (a sanitizer's threads do): closed means it no longer names the pipe.
+    struct stat now {};
+    const bool stillThePipe = fstat(pipe.WriteFd(), &now) == 0 && now.st_dev == handed.st_dev &&
+                              now.st_ino == handed.st_ino;
+    EXPECT_FALSE(stillThePipe) << "closed when the program ends";
     const std::vector<std::string> lines = ReadLines(pipe.TakeReadFd());
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[3], "end closed");
