@@ -60,7 +60,52 @@ bool Inside(const RECT& inner, const RECT& outer) {
            inner.bottom <= outer.bottom;
 }
 
+// Hands `area` to `piece` but for the rectangles `holes` (which may overlap), as
+// rectangles band by band from top to bottom, left to right; all frame pixels.
+template <typename Piece>
+void ForEachPieceAround(const RECT& area, const std::vector<RECT>& holes, Piece&& piece) {
+    std::vector<RECT> inside;
+    for (const RECT& h : holes) {
+        const RECT r{std::max(h.left, area.left), std::max(h.top, area.top), std::min(h.right, area.right),
+                     std::min(h.bottom, area.bottom)};
+        if (r.left < r.right && r.top < r.bottom) inside.push_back(r);
+    }
+    if (inside.empty()) {
+        piece(area);
+        return;
+    }
+    std::vector<LONG> edges{area.top, area.bottom};
+    for (const RECT& h : inside) {
+        edges.push_back(h.top);
+        edges.push_back(h.bottom);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::sort(inside.begin(), inside.end(), [](const RECT& a, const RECT& b) { return a.left < b.left; });
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        const LONG top = edges[i];
+        const LONG bottom = edges[i + 1];
+        LONG x = area.left;
+        for (const RECT& h : inside) {
+            if (h.top > top || h.bottom < bottom) continue;  // not in this band
+            if (h.left > x) piece(RECT{x, top, h.left, bottom});
+            x = std::max(x, h.right);
+        }
+        if (x < area.right) piece(RECT{x, top, area.right, bottom});
+    }
+}
+
 }  // namespace
+
+void SetRepaintedAfter(HDC hdc, const std::vector<RECT>& clientRects) {
+    DeviceContext* dc = LookUpDc(hdc);
+    if (dc == nullptr) return;
+    dc->repaintedAfter.clear();
+    for (const RECT& r : clientRects) {
+        const RECT area = FrameArea(*dc, r);
+        if (area.left < area.right && area.top < area.bottom) dc->repaintedAfter.push_back(area);
+    }
+}
 
 void DeferFill(HDC hdc, const RECT& rect, HBRUSH brush) {
     const DeviceContext* dc = LookUpDc(hdc);
@@ -72,7 +117,7 @@ void DeferFill(HDC hdc, const RECT& rect, HBRUSH brush) {
     if (area.left >= area.right || area.top >= area.bottom) return;
     s.deferredDc = hdc;
     s.deferredColor = object->color;
-    s.deferred.push_back(area);
+    ForEachPieceAround(area, dc->repaintedAfter, [&s](const RECT& piece) { s.deferred.push_back(piece); });
 }
 
 void DoDeferredFill() {
@@ -176,7 +221,10 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
         s.deferred.clear();
     }
     platform::DoDeferredFill();
-    if (!object->nullBrush) platform::FillFrame(area, object->color);
+    if (!object->nullBrush) {
+        platform::ForEachPieceAround(area, dc->repaintedAfter,
+                                     [color = object->color](const RECT& piece) { platform::FillFrame(piece, color); });
+    }
     return 1;
 }
 

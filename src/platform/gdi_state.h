@@ -41,6 +41,10 @@ struct DeviceContext {
     HWND window = nullptr;
     POINT origin{};  // the window's client (0, 0) on the canvas
     RECT clip{};     // canvas pixels
+    // A paint's DC: the frame pixels (within the clip) that children repaint whole
+    // after this paint, in the same round. Brush fills leave them alone: the child
+    // fills each of them once. Empty for every other DC.
+    std::vector<RECT> repaintedAfter;
     DcState state;
     std::vector<DcState> saved;  // SaveDC levels 1..n
 };
@@ -76,6 +80,9 @@ DeviceContext* LookUpDc(HDC hdc);  // the same, leaving a deferred fill waiting
 // anything else (FindDc, a DC opened or closed, a present) does it first.
 void DeferFill(HDC hdc, const RECT& rect, HBRUSH brush);
 void DoDeferredFill();
+// Tells a paint's DC which rectangles of its window's client area (client
+// pixels) its children repaint whole after it.
+void SetRepaintedAfter(HDC hdc, const std::vector<RECT>& clientRects);
 GdiObject* FindObject(HGDIOBJ obj);                          // nullptr: not a live or stock object
 const fonts::RealFont& RealFontOf(const DeviceContext& dc);  // the selected font, mapped
 

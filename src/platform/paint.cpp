@@ -107,34 +107,19 @@ namespace {
 // its owner, and erases nothing under it itself).
 bool PaintsWholeRect(const Window& w) { return w.visible && w.proc == ButtonWindowProc; }
 
-// Fills `area` but for the rectangles `holes` (which may overlap), band by band
-// from top to bottom.
-void FillAround(HDC hdc, const RECT& area, std::vector<RECT>& holes, HBRUSH brush) {
-    std::vector<LONG> edges{area.top, area.bottom};
-    for (const RECT& h : holes) {
-        edges.push_back(h.top);
-        edges.push_back(h.bottom);
+// What of `area` (client pixels) the window's children repaint whole after it,
+// in this same round: those that paint their whole rectangle and are to paint.
+std::vector<RECT> RepaintedByChildren(const Window& w, const RECT& area) {
+    std::vector<RECT> repainted;
+    for (HWND child : w.children) {
+        const Window* c = FindWindow(child);
+        if (c == nullptr || !PaintsWholeRect(*c) || !c->dirty) continue;
+        const RECT update{c->rect.left + c->update.left, c->rect.top + c->update.top, c->rect.left + c->update.right,
+                          c->rect.top + c->update.bottom};
+        const RECT covered = Intersect(update, area);
+        if (!IsEmpty(covered)) repainted.push_back(covered);
     }
-    std::sort(edges.begin(), edges.end());
-    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    std::sort(holes.begin(), holes.end(), [](const RECT& a, const RECT& b) { return a.left < b.left; });
-    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
-        const LONG top = edges[i];
-        const LONG bottom = edges[i + 1];
-        LONG x = area.left;
-        for (const RECT& h : holes) {
-            if (h.top > top || h.bottom < bottom) continue;  // not in this band
-            if (h.left > x) {
-                const RECT piece{x, top, h.left, bottom};
-                DeferFill(hdc, piece, brush);
-            }
-            x = std::max(x, h.right);
-        }
-        if (x < area.right) {
-            const RECT piece{x, top, area.right, bottom};
-            DeferFill(hdc, piece, brush);
-        }
-    }
+    return repainted;
 }
 
 }  // namespace
@@ -148,23 +133,8 @@ void EraseBackground(HWND hwnd, HDC hdc, HBRUSH brush) {
                     dc->clip.bottom - dc->origin.y};
     const RECT area = Intersect(ClientOf(*w), clip);
     if (IsEmpty(area)) return;
-    // A child that paints its whole rectangle repaints its update region in this
-    // same round, after the parent: those pixels are filled once, by the child, not
-    // erased first.
-    std::vector<RECT> holes;
-    for (HWND child : w->children) {
-        const Window* c = FindWindow(child);
-        if (c == nullptr || !PaintsWholeRect(*c) || !c->dirty) continue;
-        const RECT repainted{c->rect.left + c->update.left, c->rect.top + c->update.top, c->rect.left + c->update.right,
-                             c->rect.top + c->update.bottom};
-        const RECT covered = Intersect(repainted, area);
-        if (!IsEmpty(covered)) holes.push_back(covered);
-    }
-    if (holes.empty()) {
-        DeferFill(hdc, area, brush);
-        return;
-    }
-    FillAround(hdc, area, holes, brush);
+    // A paint's DC leaves alone what the children repaint after it.
+    DeferFill(hdc, area, brush);
 }
 
 void ValidateUnpainted(HWND hwnd) {
@@ -212,6 +182,10 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     clip = platform::Intersect(clip, onCanvas);
     if (!platform::OnScreen(*w)) clip = RECT{};
     const HDC hdc = platform::OpenDC(hwnd, POINT{onCanvas.left, onCanvas.top}, clip, true);
+    // A child that paints its whole rectangle repaints its update region in this
+    // same round, after this window: the erase and the brush fills of this paint
+    // leave those pixels to it, so that each is filled once.
+    platform::SetRepaintedAfter(hdc, platform::RepaintedByChildren(*w, update));
     ps->hdc = hdc;
     ps->rcPaint = update;
     ps->fErase = TRUE;

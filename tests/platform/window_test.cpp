@@ -210,14 +210,15 @@ TEST(Windows, MessageBoxIsShownByTheBackend) {
 
 // ---- Erasing under buttons ---------------------------------------------------------
 
-// The main window's erase leaves alone the pixels a button repaints in the same
-// round (each is filled once, by the button), and the picture is what it was.
-TEST(Erase, WhatAButtonRepaintsIsNotErasedFirstAndThePictureStaysTheSame) {
+// The main window's erase, and the fill its paint begins with, leave alone the
+// pixels a button repaints in the same round (each is filled once, by the button),
+// and the picture is what it was.
+TEST(Erase, WhatAButtonRepaintsIsNotFilledFirstAndThePictureStaysTheSame) {
     struct Case {
         const char* what;
         DWORD style;
         bool visible;
-        bool erased;  // at the erase, the button's middle takes the background colour
+        bool erased;  // the erase and the paint's fill reach the button's middle
     };
     const Case cases[] = {
         {"push button", BS_PUSHBUTTON, true, false},
@@ -225,9 +226,10 @@ TEST(Erase, WhatAButtonRepaintsIsNotErasedFirstAndThePictureStaysTheSame) {
         {"owner-drawn button", BS_OWNERDRAW, true, false},
         {"hidden push button", BS_PUSHBUTTON, false, true},
     };
-    constexpr COLORREF kBlue = RGB(0, 0, 255);
+    constexpr COLORREF kBlue = RGB(0, 0, 255);  // the class brush: the erase
+    constexpr COLORREF kRed = RGB(255, 0, 0);   // what the paint fills
     static constexpr RECT kPlace{100, 100, 180, 130};
-    static std::uint32_t sampled = 0;
+    static std::uint32_t afterErase = 0, afterFill = 0;
     static POINT middle{};
     for (double scale : {1.0, 1.75}) {
         for (const Case& c : cases) {
@@ -244,9 +246,18 @@ TEST(Erase, WhatAButtonRepaintsIsNotErasedFirstAndThePictureStaysTheSame) {
                                })
                                .PaintWith([](HWND hwnd) {
                                    PAINTSTRUCT ps{};
-                                   BeginPaint(hwnd, &ps);  // the erase
+                                   HDC hdc = BeginPaint(hwnd, &ps);  // the erase
                                    const platform::Surface& frame = platform::Frame();
-                                   sampled = frame.Row(middle.y)[middle.x];
+                                   // A fill waits for the next drawing: a text outside
+                                   // the button makes the erase happen.
+                                   TextOutA(hdc, 0, 0, "x", 1);
+                                   afterErase = frame.Row(middle.y)[middle.x];
+                                   RECT client{};
+                                   GetClientRect(hwnd, &client);
+                                   HBRUSH red = CreateSolidBrush(kRed);
+                                   FillRect(hdc, &client, red);
+                                   DeleteObject(red);
+                                   afterFill = frame.Row(middle.y)[middle.x];
                                    EndPaint(hwnd, &ps);
                                })
                                .Messages([](HWND, UINT msg, WPARAM, LPARAM lParam) {
@@ -261,12 +272,13 @@ TEST(Erase, WhatAButtonRepaintsIsNotErasedFirstAndThePictureStaysTheSame) {
             middle.y -= p->Canvas().offset.y;
             const std::vector<std::uint32_t> before = p->Frame().pixels;
             const std::uint32_t shownBefore = p->Frame().Row(middle.y)[middle.x];
-            ASSERT_EQ(shownBefore == platform::PixelOf(kBlue), !c.visible) << "the button's face, or the background";
+            ASSERT_EQ(shownBefore == platform::PixelOf(kRed), !c.visible) << "the button's face, or the paint's fill";
 
             InvalidateRect(p->MainWindow(), nullptr, TRUE);
             p->PumpUntilIdle();
 
-            EXPECT_EQ(sampled, c.erased ? platform::PixelOf(kBlue) : shownBefore);
+            EXPECT_EQ(afterErase, c.erased ? platform::PixelOf(kBlue) : shownBefore) << "after the erase";
+            EXPECT_EQ(afterFill, c.erased ? platform::PixelOf(kRed) : shownBefore) << "after the paint's fill";
             EXPECT_TRUE(p->Frame().pixels == before) << "every pixel as it was";
         }
     }
