@@ -2,6 +2,9 @@
 // a click on the board, per program.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <thread>
+
 #include "capitals/dazedizu.h"
 #include "pairs/pairs.h"
 #include "shell/random.h"
@@ -49,6 +52,23 @@ void RepaintBoard(benchmark::State& state, harness::WinMainFunction winMain, int
     }
 }
 
+// The same repaint, each after 300 ms with nothing to do, as a resize comes to a
+// board that stood still: caches, branch history and the idle core's clock are
+// what a single repaint meets, not the steady state of one repaint after another.
+void RepaintBoardAfterRest(benchmark::State& state, harness::WinMainFunction winMain, int width, int height) {
+    harness::Program program(winMain, Seeded());
+    program.Click(17);  // OK: the board, not scanned
+    program.ResizeClientArea(width, height);
+    program.PumpUntilIdle();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        state.ResumeTiming();
+        InvalidateRect(program.MainWindow(), nullptr, TRUE);
+        program.PumpUntilIdle();
+    }
+}
+
 // One scan step of a scanning board at a client area's size (a button hidden or
 // shown again, painted): the core's share of what bench/compare's CPU per tick is
 // (CPU time of both threads, the test's and the program's).
@@ -82,6 +102,14 @@ BENCHMARK_CAPTURE(RepaintBoard, Twinplus_1920x1080, TwinplusWinMain, 1920, 1080)
 BENCHMARK_CAPTURE(RepaintBoard, Twinplus_3840x2160, TwinplusWinMain, 3840, 2160)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_CAPTURE(RepaintBoardAfterRest, Twinplus_1920x1080, TwinplusWinMain, 1920, 1080)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
+BENCHMARK_CAPTURE(RepaintBoardAfterRest, Twinplus_3840x2160, TwinplusWinMain, 3840, 2160)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
 BENCHMARK_CAPTURE(ScanStep, Twinplus_742x493, TwinplusWinMain, 742, 493)
     ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime();

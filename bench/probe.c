@@ -64,40 +64,87 @@ static void SleepMs(double ms) {
 
 /* ---- /proc ------------------------------------------------------------------------ */
 
+/* What each thread of a process was last seen to have spent. A thread's time and
+ * wakeups leave /proc with it, so a plain sum over the living threads can fall
+ * between two readings (the audio thread ends when the device closes); counted
+ * from these, the totals only grow. */
+struct SeenThread {
+    pid_t pid;
+    int tid;
+    unsigned long long ns, runs;
+};
+static struct SeenThread seen[1024];
+static int seenCount;
+
+/* The growth of one thread's figures since it was last seen (all of them, the first
+ * time), remembered for the next reading. */
+static void Grown(pid_t pid, int tid, unsigned long long ns, unsigned long long runs, unsigned long long* dNs,
+                  unsigned long long* dRuns) {
+    for (int i = 0; i < seenCount; ++i) {
+        if (seen[i].pid == pid && seen[i].tid == tid) {
+            /* Smaller than before: a new thread that was given the same number. */
+            const int renewed = ns < seen[i].ns || runs < seen[i].runs;
+            *dNs = renewed ? ns : ns - seen[i].ns;
+            *dRuns = renewed ? runs : runs - seen[i].runs;
+            seen[i].ns = ns;
+            seen[i].runs = runs;
+            return;
+        }
+    }
+    *dNs = ns;
+    *dRuns = runs;
+    if (seenCount < (int)(sizeof seen / sizeof seen[0])) {
+        seen[seenCount++] = (struct SeenThread){pid, tid, ns, runs};
+    }
+}
+
 /* CPU ns (schedstat) and wakeups (voluntary context switches: each is a sleep that
- * ended), summed over the threads of `pid`; `mainRuns` (if given) the main thread's. */
+ * ended) of all the threads `pid` has had, those that ended included (up to when
+ * they were last seen); `mainRuns` (if given) the main thread's. */
 static void SchedStatOf(pid_t pid, unsigned long long* cpuNs, unsigned long long* runs, unsigned long long* mainRuns) {
+    static struct {
+        pid_t pid;
+        unsigned long long ns, runs;
+    } totals[8];
+    int t = 0;
+    while (t < 7 && totals[t].pid != 0 && totals[t].pid != pid) ++t;
+    totals[t].pid = pid;
     char path[64];
-    *cpuNs = 0;
-    *runs = 0;
     if (mainRuns != NULL) *mainRuns = 0;
     snprintf(path, sizeof path, "/proc/%d/task", (int)pid);
     DIR* dir = opendir(path);
-    if (dir == NULL) return;
-    struct dirent* d;
-    while ((d = readdir(dir)) != NULL) {
-        if (d->d_name[0] == '.') continue;
-        char file[320];
-        snprintf(file, sizeof file, "/proc/%d/task/%s/schedstat", (int)pid, d->d_name);
-        FILE* f = fopen(file, "r");
-        if (f == NULL) continue;
-        unsigned long long ns = 0;
-        if (fscanf(f, "%llu", &ns) == 1) *cpuNs += ns;
-        fclose(f);
-        snprintf(file, sizeof file, "/proc/%d/task/%s/status", (int)pid, d->d_name);
-        f = fopen(file, "r");
-        if (f == NULL) continue;
-        char line[256];
-        while (fgets(line, sizeof line, f) != NULL) {
-            unsigned long long n = 0;
-            if (sscanf(line, "voluntary_ctxt_switches: %llu", &n) == 1) {
-                *runs += n;
-                if (mainRuns != NULL && atoi(d->d_name) == (int)pid) *mainRuns = n;
+    if (dir != NULL) {
+        struct dirent* d;
+        while ((d = readdir(dir)) != NULL) {
+            if (d->d_name[0] == '.') continue;
+            char file[320];
+            snprintf(file, sizeof file, "/proc/%d/task/%s/schedstat", (int)pid, d->d_name);
+            FILE* f = fopen(file, "r");
+            if (f == NULL) continue;
+            unsigned long long ns = 0, n = 0;
+            const int gotNs = fscanf(f, "%llu", &ns) == 1;
+            fclose(f);
+            snprintf(file, sizeof file, "/proc/%d/task/%s/status", (int)pid, d->d_name);
+            f = fopen(file, "r");
+            if (f == NULL || !gotNs) {
+                if (f != NULL) fclose(f);
+                continue;
             }
+            char line[256];
+            while (fgets(line, sizeof line, f) != NULL) {
+                if (sscanf(line, "voluntary_ctxt_switches: %llu", &n) == 1) break;
+            }
+            fclose(f);
+            if (mainRuns != NULL && atoi(d->d_name) == (int)pid) *mainRuns = n;
+            unsigned long long dNs, dRuns;
+            Grown(pid, atoi(d->d_name), ns, n, &dNs, &dRuns);
+            totals[t].ns += dNs;
+            totals[t].runs += dRuns;
         }
-        fclose(f);
+        closedir(dir);
     }
-    closedir(dir);
+    *cpuNs = totals[t].ns;
+    *runs = totals[t].runs;
 }
 
 static void SchedStat(pid_t pid, unsigned long long* cpuNs, unsigned long long* runs) {
