@@ -40,30 +40,21 @@ void ClickOnBoard(benchmark::State& state, harness::WinMainFunction winMain, std
 }
 
 // The whole board repainted at a client area's size: what a resize to that size
-// costs at the least.
-void RepaintBoard(benchmark::State& state, harness::WinMainFunction winMain, int width, int height) {
+// costs at the least. With `restMs`, each repaint comes after that long with nothing
+// to do, as a resize comes to a board that stood still: caches, branch history and
+// the idle core's clock are then what a single repaint meets, not the steady state
+// of one repaint after another.
+void RepaintBoard(benchmark::State& state, harness::WinMainFunction winMain, int width, int height, int restMs) {
     harness::Program program(winMain, Seeded());
     program.Click(17);  // OK: the board, not scanned
     program.ResizeClientArea(width, height);
     program.PumpUntilIdle();
     for (auto _ : state) {
-        InvalidateRect(program.MainWindow(), nullptr, TRUE);
-        program.PumpUntilIdle();
-    }
-}
-
-// The same repaint, each after 300 ms with nothing to do, as a resize comes to a
-// board that stood still: caches, branch history and the idle core's clock are
-// what a single repaint meets, not the steady state of one repaint after another.
-void RepaintBoardAfterRest(benchmark::State& state, harness::WinMainFunction winMain, int width, int height) {
-    harness::Program program(winMain, Seeded());
-    program.Click(17);  // OK: the board, not scanned
-    program.ResizeClientArea(width, height);
-    program.PumpUntilIdle();
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        state.ResumeTiming();
+        if (restMs > 0) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(std::chrono::milliseconds(restMs));
+            state.ResumeTiming();
+        }
         InvalidateRect(program.MainWindow(), nullptr, TRUE);
         program.PumpUntilIdle();
     }
@@ -96,17 +87,17 @@ BENCHMARK_CAPTURE(ClickOnBoard, Dazedizu20, capitals::DazedizuWinMain, std::vect
 BENCHMARK_CAPTURE(ClickOnBoard, Twinplus32, TwinplusWinMain, std::vector<int>{}, 17)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(RepaintBoard, Twinplus_1920x1080, TwinplusWinMain, 1920, 1080)
+BENCHMARK_CAPTURE(RepaintBoard, Twinplus_1920x1080, TwinplusWinMain, 1920, 1080, 0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(RepaintBoard, Twinplus_3840x2160, TwinplusWinMain, 3840, 2160)
+BENCHMARK_CAPTURE(RepaintBoard, Twinplus_3840x2160, TwinplusWinMain, 3840, 2160, 0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(RepaintBoardAfterRest, Twinplus_1920x1080, TwinplusWinMain, 1920, 1080)
+BENCHMARK_CAPTURE(RepaintBoard, Twinplus_1920x1080_rested, TwinplusWinMain, 1920, 1080, 300)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(20);
-BENCHMARK_CAPTURE(RepaintBoardAfterRest, Twinplus_3840x2160, TwinplusWinMain, 3840, 2160)
+BENCHMARK_CAPTURE(RepaintBoard, Twinplus_3840x2160_rested, TwinplusWinMain, 3840, 2160, 300)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(20);
