@@ -8,13 +8,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include "chooser/preferences.h"
 
@@ -80,14 +82,24 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// The pieces of `text` between `separator`s, empty ones included, but none after
+// a last separator.
+std::vector<std::string> Pieces(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t end = std::min(text.find(separator, from), text.size());
+        pieces.push_back(text.substr(from, end - from));
+        from = end + 1;
+    }
+    return pieces;
+}
+
 // A comma-separated list, each item's bit from `bit` (0: not understood). False for
 // an empty list or one with an item not understood.
 template <typename Bit>
 bool ParseList(const std::string& text, Bit bit, unsigned* bits) {
     unsigned all = 0;
-    std::stringstream items(text);
-    std::string item;
-    while (std::getline(items, item, ',')) {
+    for (const std::string& item : Pieces(text, ',')) {
         const unsigned b = bit(Trimmed(item));
         if (b == 0) return false;
         all |= b;
@@ -402,33 +414,35 @@ std::string Written(const PreferenceRow& row, const Settings& s) {
 }
 
 std::string SettingsText(const Settings& s) {
-    std::ostringstream text;
-    text << "# Classroom Games: the teacher's preferences, kept by the Chooser.\n";
+    std::string text = "# Classroom Games: the teacher's preferences, kept by the Chooser.\n";
     const char* section = nullptr;
     for (const PreferenceRow& row : PreferenceRows()) {
         if (row.kind == KeptAs::Address) continue;  // the school's, not the user's to keep
         if (section == nullptr || std::strcmp(section, row.section) != 0) {
-            text << (section == nullptr ? "" : "\n") << "[" << row.section << "]\n";
+            text.append(section == nullptr ? "" : "\n").append("[").append(row.section).append("]\n");
             section = row.section;
         }
-        text << row.key << " = " << Written(row, s) << "\n";
+        text.append(row.key).append(" = ").append(Written(row, s)).append("\n");
     }
-    text << "\n# Each game's Setup choices for a switch user.\n";
+    text += "\n# Each game's Setup choices for a switch user.\n";
+    auto line = [&text](const char* key, const std::string& value) {
+        text.append(key).append(" = ").append(value).append("\n");
+    };
     for (int i = 0; i < kGameCount; ++i) {
         const platform::SetupChoices& c = s.choices[static_cast<std::size_t>(i)];
         const unsigned f = kGames[i].choices;
-        text << "[" << kGames[i].section << "]\n";
-        if ((f & kContinentsChoice) != 0) text << "continents = " << ContinentList(c.continents) << "\n";
-        if ((f & kPairsChoice) != 0) text << "pairs = " << c.pairCount << "\n";
+        text.append("[").append(kGames[i].section).append("]\n");
+        if ((f & kContinentsChoice) != 0) line("continents", ContinentList(c.continents));
+        if ((f & kPairsChoice) != 0) line("pairs", std::to_string(c.pairCount));
         if ((f & kBiggestChoice) != 0) {
-            text << "biggest-first = " << c.biggestFirst << "\n"
-                 << "biggest-second = " << c.biggestSecond << "\n";
+            line("biggest-first", std::to_string(c.biggestFirst));
+            line("biggest-second", std::to_string(c.biggestSecond));
         }
-        if ((f & kTablesChoice) != 0) text << "tables = " << TableList(c.tables) << "\n";
-        if ((f & kSumsChoice) != 0) text << "sums = " << c.sumCount << "\n";
-        if ((f & kTargetChoice) != 0) text << "target = " << c.target << "\n";
+        if ((f & kTablesChoice) != 0) line("tables", TableList(c.tables));
+        if ((f & kSumsChoice) != 0) line("sums", std::to_string(c.sumCount));
+        if ((f & kTargetChoice) != 0) line("target", std::to_string(c.target));
     }
-    return text.str();
+    return text;
 }
 
 }  // namespace
@@ -480,9 +494,7 @@ SettingsPaths PathsFromEnvironment(const platform::Lookup& lookup) {
     if (!home.empty()) paths.user = home + "/" + kFolder + "/" + kFileName;
     const char* dirs = lookup("XDG_CONFIG_DIRS");
     std::string list = dirs != nullptr && dirs[0] != '\0' ? dirs : "/etc/xdg";
-    std::stringstream folders(list);
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
+    for (const std::string& folder : Pieces(list, ':')) {
         if (!folder.empty() && folder[0] == '/') paths.system.push_back(folder + "/" + kFolder + "/" + kFileName);
     }
     return paths;

@@ -6,11 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <system_error>
+#include <vector>
 
 #include "platform/core.h"
 #include "platform/report.h"
@@ -98,15 +99,27 @@ bool IsRegularFile(const fs::path& path) {
     return fs::is_regular_file(path, error);
 }
 
+// All of a file, read through the C library: a C++ stream would bring its locale
+// in, and with it about half a megabyte of the C++ library kept resident in every
+// game for one small file.
+bool ReadWhole(const std::string& path, std::vector<unsigned char>& bytes) {
+    std::FILE* in = std::fopen(path.c_str(), "rbe");
+    if (in == nullptr) return false;
+    unsigned char chunk[16384];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    std::fclose(in);
+    return true;
+}
+
 }  // namespace
 
 bool ReadPng(const std::string& path, Image& out, std::string& why) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<unsigned char> file;
+    if (!ReadWhole(path, file)) {
         why = "cannot open it";
         return false;
     }
-    const std::vector<unsigned char> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (file.size() < kSignature.size() || !std::equal(kSignature.begin(), kSignature.end(), file.begin())) {
         why = "it is not a PNG file";
         return false;
