@@ -65,29 +65,30 @@ def board_captions():
     return [(200, q, q) for q in questions] + [(300, a, a) for a in answers]
 
 
-def find_from(samples, reference, low, high):
+def find_from(samples, reference, low, high, near):
     """Where `reference` starts in the output, its first sound searched from frame
     `low` to `high` (sample for sample, 512 frames of it), and how many of its frames
     follow it there: (frame, count), or (None, 0) if it is not there. Of the places
-    its start is found, the one the output follows furthest (the later of two as
-    far): a caption's first word may also be the word the turn before ended with,
-    or was cut in ("5 + 3" cut by "3 + 4"), and a word may come twice ("2 + 2")."""
+    its start is found, the one the output follows furthest (of two as far, the one
+    nearer frame `near`): a caption's first word may also be the word the turn before
+    ended with, or was cut in ("5 + 3" cut by "3 + 4"), and a word may come twice
+    ("2 + 2")."""
     first = audio.first_sound(reference)
     if first is None:
         return None, 0
     needle = audio.frames(reference, first, 512).tobytes()
     hay = samples.tobytes()
     end = (high + 512) * audio.FRAME_BYTES
-    best, longest = None, 0
+    best, rank = None, None
     at = hay.find(needle, max(0, low) * audio.FRAME_BYTES, end)
     while at >= 0:
         if at % audio.FRAME_BYTES == 0:
             start = at // audio.FRAME_BYTES - first
             count = audio.matching_frames(samples, start, reference)
-            if count >= longest:
-                best, longest = start, count
+            if rank is None or (count, -abs(start - near)) > rank:
+                best, rank = start, (count, -abs(start - near))
         at = hay.find(needle, at + 1, end)
-    return best, longest
+    return (best, rank[0]) if rank else (None, 0)
 
 
 class ScanSoundChecks:
@@ -143,7 +144,7 @@ class ScanSoundChecks:
         deadline = time.monotonic() + (late_s + 1.5) * self.ctx.slow
         low, high = frame - int(early_s * audio.RATE), frame + int(late_s * audio.RATE)
         while time.monotonic() < deadline:
-            _, count = find_from(self.run.audio.samples(), reference, low, high)
+            _, count = find_from(self.run.audio.samples(), reference, low, high, frame)
             if count > first_piece:
                 break
             time.sleep(0.005)
@@ -160,7 +161,7 @@ class ScanSoundChecks:
             time.sleep(0.05)
         while True:
             samples = self.run.audio.samples()
-            at, _ = find_from(samples, reference, low, high)
+            at, _ = find_from(samples, reference, low, high, frame)
             if at is not None or time.monotonic() > deadline:
                 break
             time.sleep(0.05)
