@@ -102,6 +102,24 @@ def match_at(samples, at, reference, count=None):
     return frames(samples, at, count) == reference[:count * 2]
 
 
+def matching_frames(samples, at, reference):
+    """How many frames of the reference the output holds from frame `at` on, sample
+    for sample, before the first that differs (or the output ends)."""
+    if at < 0:
+        return 0
+    count = min(len(reference) // 2, len(samples) // 2 - at)
+    done, step = 0, 4096
+    while done < count:
+        step = min(step, count - done)
+        if frames(samples, at + done, step) == frames(reference, done, step):
+            done += step
+        elif step == 1:
+            break
+        else:
+            step //= 2
+    return done
+
+
 def locate(samples, reference, near, window=2048):
     """The frame within `window` frames of `near` where the reference starts, or None.
     The reference may begin with silent frames, so its first sound is lined up with

@@ -185,12 +185,19 @@ class ChooserChecks:
         self.wait_blinking(run, game, timeout_s)
         run.key()
 
-    def game_window_gone(self, game, timeout_s=5.0, d=None):
+    def game_window_gone(self, game, timeout_s=5.0, d=None, after="its close request"):
         d = d or self.ctx.server.display
         end = time.monotonic() + timeout_s * self.ctx.slow
-        while d.viewable_window_named(game) is not None:
+        while (window := d.viewable_window_named(game)) is not None:
             if time.monotonic() > end:
-                raise Failure(f"{game} did not end within {timeout_s * self.ctx.slow:.0f} s of its close request")
+                pid = d.window_pid(window)
+                if not pid:
+                    state = "its window names no process"
+                elif _Started(pid).poll() is None:
+                    state = f"its process {pid} still runs"
+                else:
+                    state = f"its process {pid} has ended, its window is still shown"
+                raise Failure(f"{game} did not end within {timeout_s * self.ctx.slow:.0f} s of {after} ({state})")
             time.sleep(0.01)
 
     def stop_games(self):
@@ -464,7 +471,7 @@ class ChooserChecks:
             switch.wait_hidden([return_button], max(4.0, finished_at + 1.0 - time.monotonic()) + 4 * turn_s,
                                f"{game}'s RETURN TO CHOOSER", background=finished.pixel(0, finished.height - 1))
             switch.press()
-            self.game_window_gone(game, d=server.display)
+            self.game_window_gone(game, d=server.display, after="a switch press on RETURN TO CHOOSER")
             chooser.wait_window()
             ctx.info(f"session by {kind}: {game} from the Chooser and back in {time.monotonic() - began:.1f} s")
         chooser.check_running("after the seven games")

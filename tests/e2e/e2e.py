@@ -450,8 +450,17 @@ class Checks:
         run = self.start("demo")
         self.click_setup(run, ["key"], self.mouse.picture("chosen"), "a key press")
         play = self.mouse.control("setup", p.play)
-        self.sound_of_two_clicks(run, lambda: run.click_control(play), lambda: run.click_control(play),
-                                 "click", "Play, then Play again")
+        # Play cuts its own click off only when the second press comes within the
+        # click's 40 ms: on a busy machine the test is now and then too late for that.
+        for attempt in range(ATTEMPTS):
+            try:
+                self.sound_of_two_clicks(run, lambda: run.click_control(play), lambda: run.click_control(play),
+                                         "click", "Play, then Play again")
+                break
+            except Inconclusive as why:
+                self.ctx.info(f"cut-off not measured (attempt {attempt + 1}): {why}")
+        else:
+            raise Failure(f"the cut-off of a click by a click could not be measured in {ATTEMPTS} attempts")
         run.click_control(self.mouse.control("setup", p.finish))
         run.wait_exit("clicking Quit")
 

@@ -65,18 +65,30 @@ def board_captions():
     return [(200, q, q) for q in questions] + [(300, a, a) for a in answers]
 
 
-def find_from(samples, reference, low, high):
-    """The frame where `reference` starts in the output, its first sound searched from
-    frame `low` to `high` (sample for sample, 512 frames of it); None if it is not there."""
+def find_from(samples, reference, low, high, near):
+    """Where `reference` starts in the output, its first sound searched from frame
+    `low` to `high` (sample for sample, 512 frames of it), and how many of its frames
+    follow it there: (frame, count), or (None, 0) if it is not there. Of the places
+    its start is found, the one the output follows furthest (of two as far, the one
+    nearer frame `near`): a caption's first word may also be the word the turn before
+    ended with, or was cut in ("5 + 3" cut by "3 + 4"), and a word may come twice
+    ("2 + 2")."""
     first = audio.first_sound(reference)
     if first is None:
-        return None
+        return None, 0
     needle = audio.frames(reference, first, 512).tobytes()
     hay = samples.tobytes()
-    at = hay.find(needle, max(0, low) * audio.FRAME_BYTES, (high + 512) * audio.FRAME_BYTES)
-    while at >= 0 and at % audio.FRAME_BYTES:
-        at = hay.find(needle, at + 1, (high + 512) * audio.FRAME_BYTES)
-    return None if at < 0 else at // audio.FRAME_BYTES - first
+    end = (high + 512) * audio.FRAME_BYTES
+    best, rank = None, None
+    at = hay.find(needle, max(0, low) * audio.FRAME_BYTES, end)
+    while at >= 0:
+        if at % audio.FRAME_BYTES == 0:
+            start = at // audio.FRAME_BYTES - first
+            count = audio.matching_frames(samples, start, reference)
+            if rank is None or (count, -abs(start - near)) > rank:
+                best, rank = start, (count, -abs(start - near))
+        at = hay.find(needle, at + 1, end)
+    return (best, rank[0]) if rank else (None, 0)
 
 
 class ScanSoundChecks:
@@ -124,21 +136,32 @@ class ScanSoundChecks:
                                   after_press=after_press)
         return slot, self.run.audio.written_frames()
 
-    def wait_heard(self, reference, frame, early_s=EARLY_S, late_s=LATE_S):
-        """Until the start of `reference` has been written near `frame` (or the time
-        heard_at allows has passed: heard_at then says what was missed)."""
+    def wait_heard(self, reference, frame, first_piece, early_s=EARLY_S, late_s=LATE_S):
+        """Until the words `reference` have been written near `frame` past their first
+        piece (`first_piece` frames long), which a word of the turn before cannot
+        pass for (or the time heard_at allows has passed: heard_at then says what
+        was missed)."""
         deadline = time.monotonic() + (late_s + 1.5) * self.ctx.slow
         low, high = frame - int(early_s * audio.RATE), frame + int(late_s * audio.RATE)
-        while find_from(self.run.audio.samples(), reference, low, high) is None and time.monotonic() < deadline:
+        while time.monotonic() < deadline:
+            _, count = find_from(self.run.audio.samples(), reference, low, high, frame)
+            if count > first_piece:
+                break
             time.sleep(0.005)
 
     def heard_at(self, reference, frame, what, early_s=EARLY_S, late_s=LATE_S):
-        """Where the reference starts, near `frame`; waits for it to be written."""
+        """Where the reference starts, near `frame`, once the output has been written
+        as far as it would reach from the latest start allowed: an earlier place that
+        only begins like it is then told from it."""
         rate = audio.RATE
+        low, high = frame - int(early_s * rate), frame + int(late_s * rate)
         deadline = time.monotonic() + (late_s + 1.5) * self.ctx.slow
+        while (self.run.audio.written_frames() < high + len(reference) // 2
+               and time.monotonic() < deadline + 2.0):
+            time.sleep(0.05)
         while True:
             samples = self.run.audio.samples()
-            at = find_from(samples, reference, frame - int(early_s * rate), frame + int(late_s * rate))
+            at, _ = find_from(samples, reference, low, high, frame)
             if at is not None or time.monotonic() > deadline:
                 break
             time.sleep(0.05)
@@ -180,14 +203,16 @@ class ScanSoundChecks:
                       f"after the turn was seen; {cut} cut by the next turn's")
         # A prompt picked while its words play: the click cuts them off.
         prompt, frame = self.wait_turn(switch, board.prompts, slots, "a prompt")
-        words = self.sound_of(pieces(captions[prompt.id]))
+        keys = pieces(captions[prompt.id])
+        words = self.sound_of(keys)
         # The press comes once the words are heard: one in the very first milliseconds of
         # the turn would cut them off before the device had played enough of them to know.
-        self.wait_heard(words, frame)
+        self.wait_heard(words, frame, len(self.sound_of(keys[:1])) // 2)
         switch.press()
         at, _ = self.heard_at(words, frame, f"\"{captions[prompt.id].strip()}\"")
         click = self.ctx.cue("click")
-        click_at, samples = self.heard_at(click, at, "the pick's click")
+        click_at, samples = self.heard_at(click, at, "the pick's click", early_s=0.0,
+                                          late_s=len(words) / 2 / audio.RATE)
         if not at < click_at < at + len(words) // 2:
             raise Failure(f"the pick's click began {(click_at - at) * 1000 // audio.RATE} ms after the words "
                           f"(of {len(words) // 2 * 1000 // audio.RATE} ms): it did not cut them")
@@ -231,21 +256,7 @@ class ScanSoundChecks:
                     self.chooser.stop_games()
             return run
 
-        def twice(check):
-            # On a machine busy with the other checkers, a turn's words are now and
-            # then not found whole in the disk driver's file; a fault of the program
-            # shows on both tries.
-            def run():
-                try:
-                    guarded(check)()
-                except Failure as why:
-                    self.ctx.info(f"first try failed, trying once more: {why}")
-                    for started in self.ctx.runs:
-                        started.stop()
-                    self.ctx.runs.clear()
-                    guarded(check)()
-            return run
-        return [("speak: the captions at their turns, a pick's click cuts them", twice(self.speak)),
+        return [("speak: the captions at their turns, a pick's click cuts them", guarded(self.speak)),
                 ("tick: a tick at each turn", guarded(self.tick))]
 
 
