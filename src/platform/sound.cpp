@@ -260,3 +260,8 @@ DWORD GetSoundTimeLeft() {
     const std::uint64_t until = platform::State().playsUntilMs;
     return until > now ? static_cast<DWORD>(until - now) : 0;
 }
+
+DWORD GetSoundEndTick() {
+    const std::uint64_t until = platform::State().playsUntilMs;
+    return until > platform::CurrentBackend().NowMs() ? static_cast<DWORD>(until) : 0;
+}

@@ -421,6 +421,10 @@ BOOL PlaySoundA(LPCSTR sound, HINSTANCE module, DWORD flags);
 // This window system's own: how many more milliseconds the sound PlaySoundA started
 // last still plays (0: none plays, or it has ended or been stopped).
 DWORD GetSoundTimeLeft();
+// This window system's own: when the sound PlaySoundA started last stops, on
+// GetTickCount's clock, as it was set when the sound started (0: none plays, or it
+// has ended or been stopped). The same sound gives the same value at every call.
+DWORD GetSoundEndTick();
 // This window system's own: the `count` sound files played one after another as one
 // sound, as PlaySoundA plays one (flags as its). When one of them cannot be played,
 // none is: what played stops, and FALSE is returned (the default sound only without

@@ -79,10 +79,12 @@ std::string Trimmed(const char* caption) {
 }
 
 // A cue of another's (a pick's) still plays: a turn's sound waits for it or is left out.
+// What plays is told by when it ends, as the sound service set it: the clock is not
+// read again, so no millisecond passing in between can make our own words another's.
 bool AnotherCuePlays(const ScanSoundState& state) {
-    const DWORD left = GetSoundTimeLeft();
-    if (left == 0) return false;
-    return !state.ownPlayed || GetTickCount() + left != state.ownEndsAt;
+    const DWORD endsAt = GetSoundEndTick();
+    if (endsAt == 0) return false;
+    return !state.ownPlayed || endsAt != state.ownEndsAt;
 }
 
 void Play(ScanSoundState& state, HWND button) {
@@ -100,7 +102,7 @@ void Play(ScanSoundState& state, HWND button) {
                                     SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
     }
     state.ownPlayed = played != FALSE;
-    state.ownEndsAt = GetTickCount() + GetSoundTimeLeft();
+    state.ownEndsAt = GetSoundEndTick();
 }
 
 }  // namespace

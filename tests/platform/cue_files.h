@@ -54,7 +54,9 @@ inline void WriteWav(const fs::path& path, WavFormat format, int frames, int sam
             bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
         }
     };
-    auto tag = [&bytes](const char* text) { bytes.insert(bytes.end(), text, text + 4); };
+    auto tag = [&bytes](const char* text) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(text[i]));
+    };
     tag("RIFF");
     put(36 + dataBytes, 4);
     tag("WAVE");

@@ -116,6 +116,34 @@ TEST_F(SoundTest, EveryCueIsHandedOnSoTheLastOneIsHeard) {
     EXPECT_EQ(platform::CueLog()[1].name, "Sounds\\ting.wav");
 }
 
+// A clock that moves on by a millisecond at every reading, as a real one can
+// between any two readings.
+class TickingBackend : public cuefiles::RecordingBackend {
+public:
+    std::uint64_t NowMs() override { return ++now; }
+    std::uint64_t now = 10000;
+};
+
+// What plays is told by its end, which stays the same however often it is asked; an
+// end made again from the clock and the time left moves with the clock.
+TEST_F(SoundTest, ASoundsEndTickIsTheSameAtEveryAskWhileTheClockMovesOn) {
+    static TickingBackend ticking;  // outlives the test: the core may keep pointing at it
+    ticking.now = 10000;
+    platform::SetBackend(&ticking);
+    WriteWav("Sounds/long.wav", kDeviceFormat, kDeviceFormat.rate, 100);  // a second
+    ASSERT_EQ(PlaySoundA("Sounds\\long.wav", nullptr, kCueFlags), TRUE);
+    const DWORD endsAt = GetSoundEndTick();
+    EXPECT_NE(endsAt, 0u);
+    for (int ask = 0; ask < 5; ++ask) EXPECT_EQ(GetSoundEndTick(), endsAt) << "ask " << ask;
+    EXPECT_NE(GetTickCount() + GetSoundTimeLeft(), endsAt) << "made again from two readings, it moved";
+    ticking.now = endsAt;
+    EXPECT_EQ(GetSoundEndTick(), 0u) << "ended";
+    ASSERT_EQ(PlaySoundA("Sounds\\long.wav", nullptr, kCueFlags), TRUE);
+    PlaySoundA(nullptr, nullptr, 0);
+    EXPECT_EQ(GetSoundEndTick(), 0u) << "stopped";
+    platform::SetBackend(&Recorder());
+}
+
 TEST_F(SoundTest, DecodedCuesAreKeptUntilReset) {
     WriteWav("Sounds/click.wav", kDeviceFormat, 100, 7);
     PlaySoundA("Sounds\\click.wav", nullptr, kCueFlags);
