@@ -8,12 +8,12 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/core.h"
+#include "wav_bytes.h"
 
 namespace cuefiles {
 
@@ -46,36 +46,16 @@ constexpr WavFormat kDeviceFormat{platform::kAudioRate, platform::kAudioChannels
 // Writes a PCM WAV whose every sample has the value `sample` (raw, in the file's
 // own format), creating its folder.
 inline void WriteWav(const fs::path& path, WavFormat format, int frames, int sample) {
-    const std::uint32_t bytesPerSample = static_cast<std::uint32_t>(format.bits / 8);
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(frames * format.channels) * bytesPerSample;
-    std::vector<std::uint8_t> bytes;
-    auto put = [&bytes](std::uint32_t value, int size) {
-        for (int i = 0; i < size; ++i) {
-            bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-        }
-    };
-    auto tag = [&bytes](const char* text) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(text[i]));
-    };
-    tag("RIFF");
-    put(36 + dataBytes, 4);
-    tag("WAVE");
-    tag("fmt ");
-    put(16, 4);
-    put(1, 2);  // PCM
-    put(static_cast<std::uint32_t>(format.channels), 2);
-    put(static_cast<std::uint32_t>(format.rate), 4);
-    put(static_cast<std::uint32_t>(format.rate * format.channels) * bytesPerSample, 4);
-    put(static_cast<std::uint32_t>(format.channels) * bytesPerSample, 2);
-    put(static_cast<std::uint32_t>(format.bits), 2);
-    tag("data");
-    put(dataBytes, 4);
+    const int bytesPerSample = format.bits / 8;
+    std::vector<std::uint8_t> samples;
     for (int i = 0; i < frames * format.channels; ++i) {
-        put(static_cast<std::uint32_t>(sample), static_cast<int>(bytesPerSample));
+        wavbytes::Put(samples, static_cast<std::uint32_t>(sample), bytesPerSample);
     }
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    wavbytes::Header header;
+    header.channels = static_cast<std::uint32_t>(format.channels);
+    header.rate = static_cast<std::uint32_t>(format.rate);
+    header.bits = static_cast<std::uint32_t>(format.bits);
+    wavbytes::WriteFile(path, header, samples.size(), samples);
 }
 
 // Each test runs in a fresh temporary current directory, the recorder as the backend.

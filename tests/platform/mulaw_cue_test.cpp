@@ -6,32 +6,19 @@
 #include <vector>
 
 #include "platform/cue_decode.h"
+#include "wav_bytes.h"
 
 namespace {
 
 std::vector<std::uint8_t> MuLawWav(const std::vector<std::uint8_t>& samples, std::uint16_t bits = 8) {
-    std::vector<std::uint8_t> b;
-    auto put = [&b](std::uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    };
-    auto tag = [&b](const char* t) {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i]));
-    };
-    tag("RIFF");
-    put(36 + static_cast<std::uint32_t>(samples.size()), 4);
-    tag("WAVE");
-    tag("fmt ");
-    put(16, 4);
-    put(7, 2);
-    put(1, 2);
-    put(platform::kAudioRate, 4);
-    put(platform::kAudioRate, 4);
-    put(bits / 8, 2);
-    put(bits, 2);
-    tag("data");
-    put(static_cast<std::uint32_t>(samples.size()), 4);
-    b.insert(b.end(), samples.begin(), samples.end());
-    return b;
+    wavbytes::Header header;
+    header.tag = 7;  // mu-law
+    header.channels = 1;
+    header.rate = platform::kAudioRate;
+    header.bits = bits;
+    std::vector<std::uint8_t> file = wavbytes::HeaderBytes(header, samples.size());
+    file.insert(file.end(), samples.begin(), samples.end());
+    return file;
 }
 
 TEST(MuLawCue, DecodesToTheG711Values) {

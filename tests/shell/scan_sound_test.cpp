@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "../platform/wav_bytes.h"
 #include "platform/core.h"
 #include "shell/test_game.h"
 
@@ -27,29 +27,12 @@ constexpr const char* kScanStepVariable = "GAMES_SCAN_STEP_MS";
 // A 16-bit mono WAV of `ms` of a quiet tone.
 void WriteWav(const fs::path& path, int ms) {
     const std::uint32_t frames = 8000u * static_cast<std::uint32_t>(ms) / 1000u;
-    std::vector<std::uint8_t> b;
-    auto put = [&b](std::uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    };
-    auto tag = [&b](const char* t) {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i]));
-    };
-    tag("RIFF");
-    put(36 + 2 * frames, 4);
-    tag("WAVE");
-    tag("fmt ");
-    put(16, 4);
-    put(1, 2);
-    put(1, 2);
-    put(8000, 4);
-    put(16000, 4);
-    put(2, 2);
-    put(16, 2);
-    tag("data");
-    put(2 * frames, 4);
-    for (std::uint32_t i = 0; i < frames; ++i) put(i % 16 < 8 ? 2000u : 0xF830u, 2);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::vector<std::uint8_t> samples;
+    for (std::uint32_t i = 0; i < frames; ++i) wavbytes::Put(samples, i % 16 < 8 ? 2000u : 0xF830u, 2);
+    wavbytes::Header header;
+    header.channels = 1;
+    header.rate = 8000;
+    wavbytes::WriteFile(path, header, samples.size(), samples);
 }
 
 // Every spoken or tick cue played since `from` in the cue log.
