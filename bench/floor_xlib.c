@@ -65,16 +65,16 @@ static void FillPixels(int x, int y, int w, int h, unsigned long pixel) {
     }
 }
 
-/* A rectangle in the window's colour `pixel`: in the shared pixels and put, or a
- * core fill. */
-static void Fill(int x, int y, int w, int h, unsigned long pixel) {
+/* A rectangle in the window's colour `pixel`: a core fill, or in the shared pixels
+ * (put at once with `put`, else with the rest of the frame). */
+static void Fill(int x, int y, int w, int h, unsigned long pixel, int put) {
     if (!shared) {
         XSetForeground(dpy, gc, pixel);
         XFillRectangle(dpy, win, gc, x, y, (unsigned)w, (unsigned)h);
         return;
     }
     FillPixels(x, y, w, h, pixel);
-    XShmPutImage(dpy, win, gc, image, x, y, x, y, (unsigned)w, (unsigned)h, False);
+    if (put) XShmPutImage(dpy, win, gc, image, x, y, x, y, (unsigned)w, (unsigned)h, False);
 }
 
 static void Cell(int index, XRectangle* r) {
@@ -84,36 +84,24 @@ static void Cell(int index, XRectangle* r) {
     r->height = (unsigned short)(40 * height / 493);
 }
 
-static void DrawCells(void) {
+static void DrawCells(int put) {
     for (int i = 0; i < 2; ++i) {
         XRectangle r;
         Cell(i, &r);
-        Fill(r.x, r.y, r.width, r.height, ((i == lit) ^ ((inverted >> i) & 1)) ? yellow : grey);
+        Fill(r.x, r.y, r.width, r.height, ((i == lit) ^ ((inverted >> i) & 1)) ? yellow : grey, put);
     }
     XFlush(dpy);
 }
 
+/* The whole frame; in shared memory, as one put. */
 static void DrawAll(void) {
-    if (shared) {
-        /* One put of the whole frame, cells included. */
-        FillPixels(0, 0, width, height, white);
-        for (int i = 0; i < 2; ++i) {
-            XRectangle r;
-            Cell(i, &r);
-            FillPixels(r.x, r.y, r.width, r.height, ((i == lit) ^ ((inverted >> i) & 1)) ? yellow : grey);
-        }
-        XShmPutImage(dpy, win, gc, image, 0, 0, 0, 0, (unsigned)width, (unsigned)height, False);
-    } else {
-        Fill(0, 0, width, height, white);
-    }
+    Fill(0, 0, width, height, white, 0);
+    DrawCells(0);
+    if (shared) XShmPutImage(dpy, win, gc, image, 0, 0, 0, 0, (unsigned)width, (unsigned)height, False);
     XSetForeground(dpy, gc, black);
     const char* text = "Choose the options, then START";
     XDrawString(dpy, win, gc, 20, 36, text, (int)strlen(text));
-    if (shared) {
-        XFlush(dpy);
-    } else {
-        DrawCells();
-    }
+    XFlush(dpy);
 }
 
 static unsigned long Colour(const char* name) {
@@ -175,7 +163,7 @@ int main(int argc, char** argv) {
                         inverted ^= 1 << i;
                     }
                 }
-                DrawCells();
+                DrawCells(1);
             }
             if (e.type == ClientMessage && (Atom)e.xclient.data.l[0] == close) return 0;
         }
@@ -193,7 +181,7 @@ int main(int argc, char** argv) {
         if (select(ConnectionNumber(dpy) + 1, &fds, NULL, NULL, timeout) == 0 && blink) {
             next += 300;
             lit ^= 1;
-            DrawCells();
+            DrawCells(1);
         }
     }
 }

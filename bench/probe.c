@@ -64,87 +64,73 @@ static void SleepMs(double ms) {
 
 /* ---- /proc ------------------------------------------------------------------------ */
 
-/* What each thread of a process was last seen to have spent. A thread's time and
- * wakeups leave /proc with it, so a plain sum over the living threads can fall
- * between two readings (the audio thread ends when the device closes); counted
- * from these, the totals only grow. */
+/* Each thread of a process seen so far: what /proc showed last, and all it has spent
+ * since first seen. A thread's figures leave /proc with it, so a plain sum over the
+ * living threads can fall between two readings (the audio thread ends when the
+ * device closes); summed from these, the totals only grow. */
 struct SeenThread {
     pid_t pid;
     int tid;
-    unsigned long long ns, runs;
+    unsigned long long lastNs, lastRuns; /* as /proc showed them last */
+    unsigned long long ns, runs;         /* all of it, ended threads included */
 };
 static struct SeenThread seen[1024];
 static int seenCount;
 
-/* The growth of one thread's figures since it was last seen (all of them, the first
- * time), remembered for the next reading. */
-static void Grown(pid_t pid, int tid, unsigned long long ns, unsigned long long runs, unsigned long long* dNs,
-                  unsigned long long* dRuns) {
-    for (int i = 0; i < seenCount; ++i) {
-        if (seen[i].pid == pid && seen[i].tid == tid) {
-            /* Smaller than before: a new thread that was given the same number. */
-            const int renewed = ns < seen[i].ns || runs < seen[i].runs;
-            *dNs = renewed ? ns : ns - seen[i].ns;
-            *dRuns = renewed ? runs : runs - seen[i].runs;
-            seen[i].ns = ns;
-            seen[i].runs = runs;
-            return;
-        }
+/* Counts what one thread shows now. */
+static void See(pid_t pid, int tid, unsigned long long ns, unsigned long long runs) {
+    struct SeenThread* t = NULL;
+    for (int i = 0; i < seenCount && t == NULL; ++i) {
+        if (seen[i].pid == pid && seen[i].tid == tid) t = &seen[i];
     }
-    *dNs = ns;
-    *dRuns = runs;
-    if (seenCount < (int)(sizeof seen / sizeof seen[0])) {
-        seen[seenCount++] = (struct SeenThread){pid, tid, ns, runs};
+    if (t == NULL) {
+        if (seenCount == (int)(sizeof seen / sizeof seen[0])) return;
+        t = &seen[seenCount++];
+        *t = (struct SeenThread){pid, tid, 0, 0, 0, 0};
     }
+    /* Smaller than before: a new thread that was given the same number. */
+    if (ns < t->lastNs || runs < t->lastRuns) t->lastNs = t->lastRuns = 0;
+    t->ns += ns - t->lastNs;
+    t->runs += runs - t->lastRuns;
+    t->lastNs = ns;
+    t->lastRuns = runs;
 }
 
 /* CPU ns (schedstat) and wakeups (voluntary context switches: each is a sleep that
  * ended) of all the threads `pid` has had, those that ended included (up to when
  * they were last seen); `mainRuns` (if given) the main thread's. */
 static void SchedStatOf(pid_t pid, unsigned long long* cpuNs, unsigned long long* runs, unsigned long long* mainRuns) {
-    static struct {
-        pid_t pid;
-        unsigned long long ns, runs;
-    } totals[8];
-    int t = 0;
-    while (t < 7 && totals[t].pid != 0 && totals[t].pid != pid) ++t;
-    totals[t].pid = pid;
     char path[64];
     if (mainRuns != NULL) *mainRuns = 0;
     snprintf(path, sizeof path, "/proc/%d/task", (int)pid);
     DIR* dir = opendir(path);
-    if (dir != NULL) {
-        struct dirent* d;
-        while ((d = readdir(dir)) != NULL) {
-            if (d->d_name[0] == '.') continue;
-            char file[320];
-            snprintf(file, sizeof file, "/proc/%d/task/%s/schedstat", (int)pid, d->d_name);
-            FILE* f = fopen(file, "r");
-            if (f == NULL) continue;
-            unsigned long long ns = 0, n = 0;
-            const int gotNs = fscanf(f, "%llu", &ns) == 1;
-            fclose(f);
-            snprintf(file, sizeof file, "/proc/%d/task/%s/status", (int)pid, d->d_name);
-            f = fopen(file, "r");
-            if (f == NULL || !gotNs) {
-                if (f != NULL) fclose(f);
-                continue;
-            }
-            char line[256];
-            while (fgets(line, sizeof line, f) != NULL) {
-                if (sscanf(line, "voluntary_ctxt_switches: %llu", &n) == 1) break;
-            }
-            fclose(f);
-            if (mainRuns != NULL && atoi(d->d_name) == (int)pid) *mainRuns = n;
-            unsigned long long dNs, dRuns;
-            Grown(pid, atoi(d->d_name), ns, n, &dNs, &dRuns);
-            totals[t].ns += dNs;
-            totals[t].runs += dRuns;
+    struct dirent* d;
+    while (dir != NULL && (d = readdir(dir)) != NULL) {
+        if (d->d_name[0] == '.') continue;
+        char file[320];
+        snprintf(file, sizeof file, "/proc/%d/task/%s/schedstat", (int)pid, d->d_name);
+        FILE* f = fopen(file, "r");
+        if (f == NULL) continue;
+        unsigned long long ns = 0, n = 0;
+        const int gotNs = fscanf(f, "%llu", &ns) == 1;
+        fclose(f);
+        snprintf(file, sizeof file, "/proc/%d/task/%s/status", (int)pid, d->d_name);
+        if (!gotNs || (f = fopen(file, "r")) == NULL) continue;
+        char line[256];
+        while (fgets(line, sizeof line, f) != NULL && sscanf(line, "voluntary_ctxt_switches: %llu", &n) != 1) {
         }
-        closedir(dir);
+        fclose(f);
+        if (mainRuns != NULL && atoi(d->d_name) == (int)pid) *mainRuns = n;
+        See(pid, atoi(d->d_name), ns, n);
     }
-    *cpuNs = totals[t].ns;
-    *runs = totals[t].runs;
+    if (dir != NULL) closedir(dir);
+    *cpuNs = 0;
+    *runs = 0;
+    for (int i = 0; i < seenCount; ++i) {
+        if (seen[i].pid != pid) continue;
+        *cpuNs += seen[i].ns;
+        *runs += seen[i].runs;
+    }
 }
 
 static void SchedStat(pid_t pid, unsigned long long* cpuNs, unsigned long long* runs) {
