@@ -129,6 +129,25 @@ class SwitchPreferenceChecks(ChooserChecks):
                                    start=p.start)
         return p, screens
 
+    def game_started(self, run, game, p, screens, name):
+        """The game the Chooser started: its window, its run, and a test of whether its
+        Setup start button is hidden (the blink) in a picture."""
+        ctx = self.ctx
+        window = self.wait_game(run, game)
+        played = GameRun(ctx.server, window, game, self.games[-1], os.path.join(ctx.work, name), ctx.slow)
+        setup = screens.picture("setup")
+        start = screens.control("setup", p.start)
+        background = setup.pixel(0, setup.height - 1)  # the screen's white
+        return window, played, lambda im: vanished(im, start, background)
+
+    def back_to_chooser_and_close(self, run, window, game, when):
+        """Closes the game's window, sees the Chooser again, and closes it."""
+        self.ctx.server.display.request_close(window)
+        self.game_window_gone(game)
+        self.wait_shown(run, when)
+        run.request_close()
+        run.wait_exit("a close request on the Chooser")
+
     def chooser_rects(self):
         games = listed_games(self.ctx.build)
         return {g: tile_rect(g, games) for g in games}
@@ -199,7 +218,6 @@ class SwitchPreferenceChecks(ChooserChecks):
         """A hold time of 1 s (at a 1 s scan step, so that the turn outlasts it): a key
         held 100 ms starts nothing, held 1 s it starts the game in turn; on its Setup
         screen the same for the start button."""
-        ctx = self.ctx
         p, screens = self.game_checks(game)
         run = self.start("hold", BASE.replace("blinks = 2", "blinks = 2\nscan-step-ms = 1000") + "hold-ms = 1000\n"
                          + SESSION_CHOICES)
@@ -212,14 +230,9 @@ class SwitchPreferenceChecks(ChooserChecks):
             raise Failure("a key held 100 ms started a game with a hold time of 1 s")
         self.wait_blinking(run, game, timeout_s=60.0)
         hold_key(run, 1.1)
-        window = self.wait_game(run, game)
-        played = GameRun(ctx.server, window, game, self.games[-1], os.path.join(ctx.work, "hold-game"), ctx.slow)
+        window, played, start_hidden = self.game_started(run, game, p, screens, "hold-game")
         board = Board(screens)
-        setup = screens.picture("setup")
-        start = screens.control("setup", p.start)
-        background = setup.pixel(0, setup.height - 1)  # the screen's white
-        played.wait_for("the start button to blink", lambda im: vanished(im, start, background),
-                        timeout_s=5.0, poll_s=0.005)
+        played.wait_for("the start button to blink", start_hidden, timeout_s=5.0, poll_s=0.005)
         hold_key(played, 0.1)
         time.sleep(1.2)
         image = played.capture()
@@ -227,11 +240,7 @@ class SwitchPreferenceChecks(ChooserChecks):
             raise Failure("a key held 100 ms started the board with a hold time of 1 s")
         hold_key(played, 1.1)
         board.wait_started(played)
-        ctx.server.display.request_close(window)
-        self.game_window_gone(game)
-        self.wait_shown(run, "after the held presses")
-        run.request_close()
-        run.wait_exit("a close request on the Chooser")
+        self.back_to_chooser_and_close(run, window, game, "after the held presses")
 
     # ---- A longer first turn -----------------------------------------------------
 
@@ -244,15 +253,9 @@ class SwitchPreferenceChecks(ChooserChecks):
         self.wait_shown(run, "at start")
         run.focus()
         self.press_when_blinking(run, game, timeout_s=30.0)
-        window = self.wait_game(run, game)
-        played = GameRun(ctx.server, window, game, self.games[-1], os.path.join(ctx.work, "first-turn-game"),
-                         ctx.slow)
+        window, played, start_hidden = self.game_started(run, game, p, screens, "first-turn-game")
         board = Board(screens)
-        setup = screens.picture("setup")
-        start = screens.control("setup", p.start)
-        background = setup.pixel(0, setup.height - 1)  # the screen's white
-        played.wait_for("the start button to blink", lambda im: vanished(im, start, background),
-                        timeout_s=5.0, poll_s=0.005)
+        played.wait_for("the start button to blink", start_hidden, timeout_s=5.0, poll_s=0.005)
         played.key()
         board.wait_started(played)
         hides = []
@@ -265,11 +268,7 @@ class SwitchPreferenceChecks(ChooserChecks):
         if not 2.6 <= first <= 3.6 * ctx.slow or not 1.2 <= second <= 2.1 * ctx.slow:
             raise Failure(f"the first prompt was in turn {first:.2f} s (3.0 s expected) and the second {second:.2f} s "
                           f"(1.5 s expected)")
-        ctx.server.display.request_close(window)
-        self.game_window_gone(game)
-        self.wait_shown(run, "after the first turns")
-        run.request_close()
-        run.wait_exit("a close request on the Chooser")
+        self.back_to_chooser_and_close(run, window, game, "after the first turns")
 
     # ---- Rest after idle passes ----------------------------------------------------
 
@@ -283,15 +282,8 @@ class SwitchPreferenceChecks(ChooserChecks):
         self.wait_shown(run, "at start")
         run.focus()
         self.press_when_blinking(run, game, timeout_s=30.0)
-        window = self.wait_game(run, game)
-        played = GameRun(ctx.server, window, game, self.games[-1], os.path.join(ctx.work, "rest-game"), ctx.slow)
+        window, played, hidden = self.game_started(run, game, p, screens, "rest-game")
         board = Board(screens, bonds=True)
-        setup = screens.picture("setup")
-        start = screens.control("setup", p.start)
-        background = setup.pixel(0, setup.height - 1)  # the screen's white
-
-        def hidden(im):
-            return vanished(im, start, background)
         played.wait_for("the start button to blink", hidden, timeout_s=5.0, poll_s=0.005)
         # Two turns of 1.5 s, then the rest: shown, and shown it stays.
         deadline = time.monotonic() + 8.0 * ctx.slow
@@ -308,11 +300,7 @@ class SwitchPreferenceChecks(ChooserChecks):
             raise Failure("the press that woke the scanner started the board")
         played.key()
         board.wait_started(played)
-        ctx.server.display.request_close(window)
-        self.game_window_gone(game)
-        self.wait_shown(run, "after the rest")
-        run.request_close()
-        run.wait_exit("a close request on the Chooser")
+        self.back_to_chooser_and_close(run, window, game, "after the rest")
 
     # ---- An ignored press heard ------------------------------------------------------
 
